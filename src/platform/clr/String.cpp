@@ -1,9 +1,17 @@
 #include "platform/clr/String.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
+
+#include "platform/clr/Char.h"
+#include "platform/clr/Exceptions.h"
 
 namespace gs {
 
@@ -136,6 +144,391 @@ std::size_t String::Hash() const noexcept {
     if (!h) h = 1;
     rep_->hash.store(h, std::memory_order_relaxed);
     return h;
+}
+
+// ---- text operations ----
+
+namespace {
+
+String Make(std::u16string_view v) { return String(v); }
+
+[[noreturn]] void OutOfRange(const char* param, const char* message) {
+    throw ArgumentOutOfRangeException(String(param), String(message));
+}
+
+bool InSet(char16_t c, std::u16string_view set) noexcept {
+    return set.find(c) != std::u16string_view::npos;
+}
+
+bool EqualIgnoreCase(std::u16string_view a, std::u16string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && Char::ToUpperInvariant(a[i]) != Char::ToUpperInvariant(b[i])) return false;
+    return true;
+}
+
+int32_t Sign(int v) noexcept { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+// One collator per thread: ICU collators are not meant for concurrent use.
+icu::Collator* RootCollator(bool ignoreCase) {
+    thread_local std::unique_ptr<icu::Collator> exact, folded;
+    auto& slot = ignoreCase ? folded : exact;
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        slot.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !slot) {
+            slot.reset();
+            return nullptr;
+        }
+        slot->setStrength(ignoreCase ? icu::Collator::SECONDARY : icu::Collator::TERTIARY);
+    }
+    return slot.get();
+}
+
+}  // namespace
+
+char16_t String::operator[](int32_t index) const {
+    if (index < 0 || index >= Length()) throw IndexOutOfRangeException();
+    return Data()[index];
+}
+
+String String::Substring(int32_t start) const { return Substring(start, Length() - start); }
+
+String String::Substring(int32_t start, int32_t length) const {
+    if (start < 0) OutOfRange("startIndex", "StartIndex cannot be less than zero.");
+    if (start > Length()) OutOfRange("startIndex", "startIndex cannot be larger than length of string.");
+    if (length < 0) OutOfRange("length", "Length cannot be less than zero.");
+    if (start > Length() - length) OutOfRange("length", "Index and length must refer to a location within the string.");
+    if (start == 0 && length == Length()) return *this;
+    return String(Data() + start, static_cast<std::size_t>(length));
+}
+
+int32_t String::IndexOf(char16_t c, int32_t start) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    return IndexOf(c, start, Length() - start);
+}
+
+int32_t String::IndexOf(char16_t c, int32_t start, int32_t count) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    if (count < 0 || count > Length() - start) OutOfRange("count", "Count must be positive and count must refer to a location within the string/array/collection.");
+    const char16_t* d = Data();
+    for (int32_t i = start; i < start + count; ++i)
+        if (d[i] == c) return i;
+    return -1;
+}
+
+int32_t String::IndexOf(const String& value, int32_t start) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    return IndexOf(value, start, Length() - start);
+}
+
+int32_t String::IndexOf(const String& value, int32_t start, int32_t count) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    if (count < 0 || count > Length() - start) OutOfRange("count", "Count must be positive and count must refer to a location within the string/array/collection.");
+    auto hay = View().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
+    auto pos = hay.find(value.View());
+    return pos == std::u16string_view::npos ? -1 : start + static_cast<int32_t>(pos);
+}
+
+int32_t String::IndexOfAny(std::u16string_view chars, int32_t start) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    for (int32_t i = start; i < Length(); ++i)
+        if (InSet(Data()[i], chars)) return i;
+    return -1;
+}
+
+int32_t String::LastIndexOf(char16_t c) const { return Length() == 0 ? -1 : LastIndexOf(c, Length() - 1); }
+
+int32_t String::LastIndexOf(char16_t c, int32_t start) const {
+    if (Length() == 0) return -1;
+    if (start < 0 || start >= Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    for (int32_t i = start; i >= 0; --i)
+        if (Data()[i] == c) return i;
+    return -1;
+}
+
+int32_t String::LastIndexOf(const String& value) const {
+    return LastIndexOf(value, Length() == 0 ? 0 : Length() - 1);
+}
+
+int32_t String::LastIndexOf(const String& value, int32_t start) const {
+    if (Length() == 0) return (start == -1 || start == 0) && value.IsEmpty() ? 0 : -1;
+    if (start < 0 || start >= Length()) OutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    if (value.IsEmpty()) return start;
+    // the match must end at or before start
+    int32_t last = start - value.Length() + 1;
+    if (last < 0) return -1;
+    auto pos = View().substr(0, static_cast<std::size_t>(start) + 1).rfind(value.View());
+    return pos == std::u16string_view::npos ? -1 : static_cast<int32_t>(pos);
+}
+
+int32_t String::LastIndexOfAny(std::u16string_view chars) const {
+    for (int32_t i = Length() - 1; i >= 0; --i)
+        if (InSet(Data()[i], chars)) return i;
+    return -1;
+}
+
+bool String::StartsWith(const String& value) const noexcept {
+    return View().substr(0, std::min<std::size_t>(Length(), value.Length())) == value.View() && value.Length() <= Length();
+}
+
+bool String::EndsWith(const String& value) const noexcept {
+    return value.Length() <= Length() && View().substr(static_cast<std::size_t>(Length() - value.Length())) == value.View();
+}
+
+bool String::StartsWith(const String& value, StringComparison cmp) const {
+    switch (cmp) {
+        case StringComparison::Ordinal: return StartsWith(value);
+        case StringComparison::OrdinalIgnoreCase:
+            return value.Length() <= Length() && EqualIgnoreCase(View().substr(0, static_cast<std::size_t>(value.Length())), value.View());
+        default:
+            for (int32_t n = 0; n <= Length(); ++n)
+                if (Compare(Substring(0, n), value, cmp) == 0) return true;
+            return value.IsEmpty();
+    }
+}
+
+bool String::EndsWith(const String& value, StringComparison cmp) const {
+    switch (cmp) {
+        case StringComparison::Ordinal: return EndsWith(value);
+        case StringComparison::OrdinalIgnoreCase:
+            return value.Length() <= Length() &&
+                   EqualIgnoreCase(View().substr(static_cast<std::size_t>(Length() - value.Length())), value.View());
+        default:
+            for (int32_t n = 0; n <= Length(); ++n)
+                if (Compare(Substring(n), value, cmp) == 0) return true;
+            return value.IsEmpty();
+    }
+}
+
+bool String::Equals(const String& value, StringComparison cmp) const {
+    switch (cmp) {
+        case StringComparison::Ordinal: return *this == value;
+        case StringComparison::OrdinalIgnoreCase: return EqualIgnoreCase(View(), value.View());
+        default: return Compare(*this, value, cmp) == 0;
+    }
+}
+
+std::vector<String> String::Split(std::u16string_view separators, StringSplitOptions options) const {
+    return Split(separators, INT32_MAX, options);
+}
+
+std::vector<String> String::Split(char16_t separator, StringSplitOptions options) const {
+    return Split(std::u16string_view(&separator, 1), INT32_MAX, options);
+}
+
+std::vector<String> String::Split(std::u16string_view separators, int32_t count, StringSplitOptions options) const {
+    if (count < 0) OutOfRange("count", "Count cannot be less than zero.");
+    bool removeEmpty = options == StringSplitOptions::RemoveEmptyEntries;
+    std::vector<String> out;
+    if (count == 0 || (removeEmpty && IsEmpty())) return out;
+    if (count == 1) {
+        out.push_back(*this);
+        return out;
+    }
+    auto isSep = [&](char16_t c) { return separators.empty() ? Char::IsWhiteSpace(c) : InSet(c, separators); };
+    int32_t pieceStart = 0;
+    for (int32_t i = 0; i < Length() && static_cast<int32_t>(out.size()) < count - 1; ++i) {
+        if (!isSep(Data()[i])) continue;
+        if (!removeEmpty || i > pieceStart) out.push_back(Substring(pieceStart, i - pieceStart));
+        pieceStart = i + 1;
+    }
+    if (!removeEmpty || pieceStart < Length()) out.push_back(Substring(pieceStart));
+    return out;
+}
+
+std::vector<String> String::Split(const std::vector<String>& separators, StringSplitOptions options) const {
+    bool any = std::any_of(separators.begin(), separators.end(), [](const String& s) { return !s.IsEmpty(); });
+    if (!any) return Split(std::u16string_view(), options);
+    bool removeEmpty = options == StringSplitOptions::RemoveEmptyEntries;
+    std::vector<String> out;
+    if (removeEmpty && IsEmpty()) return out;
+    int32_t pieceStart = 0;
+    for (int32_t i = 0; i < Length();) {
+        int32_t matched = 0;
+        for (const auto& sep : separators) {
+            if (sep.IsEmpty() || sep.Length() > Length() - i) continue;
+            if (View().substr(static_cast<std::size_t>(i), static_cast<std::size_t>(sep.Length())) == sep.View()) {
+                matched = sep.Length();
+                break;
+            }
+        }
+        if (!matched) { ++i; continue; }
+        if (!removeEmpty || i > pieceStart) out.push_back(Substring(pieceStart, i - pieceStart));
+        i += matched;
+        pieceStart = i;
+    }
+    if (!removeEmpty || pieceStart < Length()) out.push_back(Substring(pieceStart));
+    return out;
+}
+
+String String::Replace(char16_t oldChar, char16_t newChar) const {
+    if (IndexOf(oldChar) < 0) return *this;
+    std::u16string out(View());
+    std::replace(out.begin(), out.end(), oldChar, newChar);
+    return Make(out);
+}
+
+String String::Replace(const String& oldValue, const String& newValue) const {
+    if (oldValue.IsEmpty()) throw ArgumentException(String("String cannot be of zero length."), String("oldValue"));
+    auto v = View();
+    auto pos = v.find(oldValue.View());
+    if (pos == std::u16string_view::npos) return *this;
+    std::u16string out;
+    std::size_t from = 0;
+    while (pos != std::u16string_view::npos) {
+        out.append(v.substr(from, pos - from));
+        out.append(newValue.View());
+        from = pos + static_cast<std::size_t>(oldValue.Length());
+        pos = v.find(oldValue.View(), from);
+    }
+    out.append(v.substr(from));
+    return Make(out);
+}
+
+String String::Insert(int32_t start, const String& value) const {
+    if (start < 0 || start > Length()) OutOfRange("startIndex", "Index must be within the bounds of the List.");
+    std::u16string out(View());
+    out.insert(static_cast<std::size_t>(start), value.View());
+    return Make(out);
+}
+
+String String::Remove(int32_t start) const {
+    if (start < 0) OutOfRange("startIndex", "StartIndex cannot be less than zero.");
+    if (start >= Length()) OutOfRange("startIndex", "startIndex must be less than length of string.");
+    return Substring(0, start);
+}
+
+String String::Remove(int32_t start, int32_t count) const {
+    if (start < 0) OutOfRange("startIndex", "StartIndex cannot be less than zero.");
+    if (count < 0) OutOfRange("count", "Count cannot be less than zero.");
+    if (count > Length() - start) OutOfRange("count", "Index and count must refer to a location within the string.");
+    std::u16string out(View());
+    out.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
+    return Make(out);
+}
+
+namespace {
+template <class Pred>
+String TrimBy(const String& s, bool head, bool tail, Pred isTrim) {
+    int32_t b = 0, e = s.Length();
+    if (head) while (b < e && isTrim(s.Data()[b])) ++b;
+    if (tail) while (e > b && isTrim(s.Data()[e - 1])) --e;
+    return (b == 0 && e == s.Length()) ? s : String(s.Data() + b, static_cast<std::size_t>(e - b));
+}
+auto WhiteSpaceOr(std::u16string_view chars) {
+    return [chars](char16_t c) { return chars.empty() ? Char::IsWhiteSpace(c) : InSet(c, chars); };
+}
+}  // namespace
+
+String String::Trim() const { return TrimBy(*this, true, true, WhiteSpaceOr({})); }
+String String::Trim(std::u16string_view chars) const { return TrimBy(*this, true, true, WhiteSpaceOr(chars)); }
+String String::TrimStart() const { return TrimBy(*this, true, false, WhiteSpaceOr({})); }
+String String::TrimStart(std::u16string_view chars) const { return TrimBy(*this, true, false, WhiteSpaceOr(chars)); }
+String String::TrimEnd() const { return TrimBy(*this, false, true, WhiteSpaceOr({})); }
+String String::TrimEnd(std::u16string_view chars) const { return TrimBy(*this, false, true, WhiteSpaceOr(chars)); }
+
+String String::ToLowerInvariant() const {
+    std::u16string out(View());
+    for (auto& c : out) c = Char::ToLowerInvariant(c);
+    return out == View() ? *this : Make(out);
+}
+
+String String::ToUpperInvariant() const {
+    std::u16string out(View());
+    for (auto& c : out) c = Char::ToUpperInvariant(c);
+    return out == View() ? *this : Make(out);
+}
+
+String String::PadLeft(int32_t totalWidth, char16_t padding) const {
+    if (totalWidth < 0) OutOfRange("totalWidth", "Non-negative number required.");
+    if (totalWidth <= Length()) return *this;
+    std::u16string out(static_cast<std::size_t>(totalWidth - Length()), padding);
+    out.append(View());
+    return Make(out);
+}
+
+String String::PadRight(int32_t totalWidth, char16_t padding) const {
+    if (totalWidth < 0) OutOfRange("totalWidth", "Non-negative number required.");
+    if (totalWidth <= Length()) return *this;
+    std::u16string out(View());
+    out.append(static_cast<std::size_t>(totalWidth - Length()), padding);
+    return Make(out);
+}
+
+bool String::IsNullOrWhiteSpace(const String& s) noexcept {
+    for (char16_t c : s.View())
+        if (!Char::IsWhiteSpace(c)) return false;
+    return true;
+}
+
+int32_t String::CompareOrdinal(const String& a, const String& b) noexcept {
+    auto r = a.View().compare(b.View());
+    return Sign(r);
+}
+
+int32_t String::Compare(const String& a, const String& b, bool ignoreCase) {
+    icu::Collator* coll = RootCollator(ignoreCase);
+    if (!coll) return ignoreCase ? Compare(a, b, StringComparison::OrdinalIgnoreCase) : CompareOrdinal(a, b);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult r = coll->compare(reinterpret_cast<const UChar*>(a.Data()), a.Length(),
+                                       reinterpret_cast<const UChar*>(b.Data()), b.Length(), status);
+    if (U_FAILURE(status)) return CompareOrdinal(a, b);
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+int32_t String::Compare(const String& a, const String& b, StringComparison cmp) {
+    switch (cmp) {
+        case StringComparison::Ordinal: return CompareOrdinal(a, b);
+        case StringComparison::OrdinalIgnoreCase: {
+            std::size_t n = std::min(a.View().size(), b.View().size());
+            for (std::size_t i = 0; i < n; ++i) {
+                char16_t x = Char::ToUpperInvariant(a.Data()[i]), y = Char::ToUpperInvariant(b.Data()[i]);
+                if (x != y) return x < y ? -1 : 1;
+            }
+            return a.Length() < b.Length() ? -1 : a.Length() > b.Length() ? 1 : 0;
+        }
+        case StringComparison::InvariantCulture: return Compare(a, b, false);
+        case StringComparison::InvariantCultureIgnoreCase: return Compare(a, b, true);
+    }
+    return CompareOrdinal(a, b);
+}
+
+String String::Concat(std::initializer_list<String> parts) {
+    std::u16string out;
+    for (const auto& p : parts) out.append(p.View());
+    return Make(out);
+}
+
+String String::Concat(const std::vector<String>& parts) {
+    std::u16string out;
+    for (const auto& p : parts) out.append(p.View());
+    return Make(out);
+}
+
+String String::Join(const String& separator, const std::vector<String>& parts) {
+    std::u16string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.append(separator.View());
+        out.append(parts[i].View());
+    }
+    return Make(out);
+}
+
+String String::Repeat(char16_t c, int32_t count) {
+    if (count < 0) OutOfRange("count", "Non-negative number required.");
+    return Make(std::u16string(static_cast<std::size_t>(count), c));
+}
+
+String operator+(const String& a, const String& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    std::size_t n = static_cast<std::size_t>(a.Length()) + static_cast<std::size_t>(b.Length());
+    String r;
+    r.rep_ = String::allocate(n);
+    std::memcpy(r.rep_->data, a.Data(), static_cast<std::size_t>(a.Length()) * sizeof(char16_t));
+    std::memcpy(r.rep_->data + a.Length(), b.Data(), static_cast<std::size_t>(b.Length()) * sizeof(char16_t));
+    return r;
 }
 
 }  // namespace gs
