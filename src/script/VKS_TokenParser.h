@@ -1,0 +1,107 @@
+#pragma once
+// The script tokenizer and the packed token-list record.
+//
+// Parse turns source text into tokens (comments included); positions count UTF-16 code
+// units. The record stores every distinct token text once (UTF-8) and each token in four
+// bytes; positions are not stored.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clr/String.h"
+#include "script/Token.h"
+#include "script/VKS_ByteReader.h"
+
+namespace gs {
+
+// An ordered list of keyword texts with a hashed membership test. Entries are only ever
+// appended; duplicates are kept, as in a plain list.
+class VKS_KeywordList {
+public:
+    VKS_KeywordList() = default;
+    VKS_KeywordList(std::initializer_list<const char*> utf8);
+    VKS_KeywordList(const VKS_KeywordList& o);
+    VKS_KeywordList& operator=(const VKS_KeywordList& o);
+
+    void Add(const String& keyword);
+    bool Contains(std::u16string_view text) const { return index_.find(text) != index_.end(); }
+    bool Contains(const String& text) const { return Contains(text.View()); }
+    // The stored text equal to `text`, or null.
+    const String* Find(std::u16string_view text) const;
+
+    int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
+    const String& operator[](int32_t i) const { return items_.at(static_cast<std::size_t>(i)); }
+    const std::vector<String>& Items() const noexcept { return items_; }
+    auto begin() const noexcept { return items_.begin(); }
+    auto end() const noexcept { return items_.end(); }
+
+private:
+    void Rebuild();
+    std::vector<String> items_;
+    // Views into the (immutable, refcounted) texts held by items_.
+    std::unordered_map<std::u16string_view, std::size_t> index_;
+};
+
+class IVKS_TokenParser {
+public:
+    virtual ~IVKS_TokenParser() = default;
+    virtual VKS_KeywordList& types() = 0;                       // the type keywords; grows
+    virtual const VKS_KeywordList& keywords() const = 0;
+    virtual std::vector<Token> Parse(const String& text) = 0;
+    // Appends one record to `out`; on failure nothing is appended.
+    virtual void SaveTokenList(const std::vector<Token>& tokens, std::vector<uint8_t>& out) = 0;
+    // Reads one record from the reader's position.
+    virtual std::vector<Token> ReadTokenList(VKS_ByteReader& in) = 0;
+};
+
+class VKS_TokenParser : public IVKS_TokenParser {
+public:
+    VKS_TokenParser();
+
+    VKS_KeywordList& types() override { return types_; }
+    const VKS_KeywordList& keywords() const override { return keywords_; }
+    std::vector<Token> Parse(const String& text) override;
+    void SaveTokenList(const std::vector<Token>& tokens, std::vector<uint8_t>& out) override;
+    std::vector<Token> ReadTokenList(VKS_ByteReader& in) override;
+
+    // The line counter of the text being parsed (the last parse's final line afterwards).
+    int32_t line() const noexcept { return line_; }
+
+    // Units one identifier's generic-name look-ahead may examine, nested look-aheads
+    // included. Real generic names need a handful; hostile text ("a<a<a<...") would
+    // otherwise make the look-ahead exponential.
+    static constexpr int32_t kLookAheadBudget = 256;
+    // All look-aheads of one parse together may examine this many units per character of
+    // text (plus a floor); past that they give up at once, so hostile text stays linear.
+    static constexpr int64_t kParseBudgetPerChar = 16;
+    static constexpr int64_t kParseBudgetFloor = 65536;
+
+private:
+    struct Scan;  // the text being scanned
+
+    int32_t FindStart(const Scan& s, int32_t pos, bool countLines);
+    int32_t GetToken(const Scan& s, int32_t n, Token& t);
+    int32_t ScanString(const Scan& s, int32_t n, Token& t);
+    int32_t ScanChar(const Scan& s, int32_t n, Token& t);
+    int32_t ScanName(const Scan& s, int32_t n, Token& t);
+    int32_t ScanNumber(const Scan& s, int32_t n, Token& t);
+    int32_t ScanUnknown(const Scan& s, int32_t n, Token& t);
+    bool GenericLookAhead(const Scan& s, int32_t lt, std::u16string& collected, int32_t& end);
+    String Intern(std::u16string_view text);
+    void AddMerged(std::vector<Token>& list, Token&& t);
+
+    VKS_KeywordList types_;
+    VKS_KeywordList keywords_;
+    int32_t line_ = 0;
+
+    // Per-parse state.
+    int32_t budget_ = 0;
+    int64_t parseBudget_ = 0;
+    bool exhausted_ = false;
+    std::u16string scratch_;
+    std::unordered_map<std::u16string_view, String> interned_;  // views into the parsed text
+};
+
+}  // namespace gs
