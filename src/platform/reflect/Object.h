@@ -51,6 +51,10 @@ public:
     virtual bool Equals(const Value& other) const;
     virtual int32_t GetHashCode() const;
 
+    // Boxed value types answer a new box holding a copy (value-type copy semantics);
+    // reference types answer null.
+    virtual Object* CloneBox() const { return nullptr; }
+
     // Engine objects that were destroyed explicitly compare as none while still referenced.
     virtual bool IsDestroyed() const noexcept { return false; }
 
