@@ -106,6 +106,9 @@ U FromValue(const Value& v) {
     } else if constexpr (std::is_same_v<U, double>) {
         if (v.Kind() != ValueKind::Double) Refuse(v, TypeOf<U>());
         return v.AsDouble();
+    } else if constexpr (std::is_same_v<U, Decimal>) {
+        if (v.Kind() != ValueKind::Decimal) Refuse(v, TypeOf<U>());
+        return v.AsDecimal();
     } else if constexpr (std::is_same_v<U, String>) {
         if (v.IsNull()) return String();
         if (!v.IsString()) Refuse(v, TypeOf<U>());
@@ -143,7 +146,7 @@ Value ToValue(R&& r) {
     if constexpr (std::is_same_v<U, Value>) {
         return std::forward<R>(r);
     } else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, char16_t> || std::is_arithmetic_v<U> ||
-                         std::is_same_v<U, String>) {
+                         std::is_same_v<U, String> || std::is_same_v<U, Decimal>) {
         return Value(r);
     } else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
         return Value(String(r));

@@ -414,6 +414,7 @@ GS_CORE_TYPEOF(uint64_t, UInt64)
 GS_CORE_TYPEOF(float, Single)
 GS_CORE_TYPEOF(double, Double)
 GS_CORE_TYPEOF(String, String)
+GS_CORE_TYPEOF(Decimal, Decimal)
 GS_CORE_TYPEOF(Value, Object)
 GS_CORE_TYPEOF(Object, Object)
 #undef GS_CORE_TYPEOF

@@ -1,45 +1,25 @@
 #include "platform/reflect/NumberText.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <bit>
+
+#include "platform/clr/Number.h"
 
 namespace gs {
 
-String FormatInt64(int64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    return String(buf);
+String FormatInt64(int64_t v) { return Number::ToString(v); }
+String FormatUInt64(uint64_t v) { return Number::ToString(v); }
+String FormatDouble(double v) { return Number::ToString(v); }
+String FormatSingle(float v) { return Number::ToString(v); }
+
+String FormatDecimalBits(DecimalBits d) { return String(std::bit_cast<Decimal>(d).ToString().c_str()); }
+
+bool DecimalBitsEqual(DecimalBits a, DecimalBits b) {
+    return Decimal::Compare(std::bit_cast<Decimal>(a), std::bit_cast<Decimal>(b)) == 0;
 }
 
-String FormatUInt64(uint64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
-    return String(buf);
+int32_t DecimalBitsHash(DecimalBits d) {
+    std::size_t h = std::bit_cast<Decimal>(d).Hash();
+    return static_cast<int32_t>(h ^ (h >> 32));
 }
-
-namespace {
-String FormatG(double v, int digits) {
-    if (std::isnan(v)) return String("NaN");
-    if (std::isinf(v)) return String(v > 0 ? "Infinity" : "-Infinity");
-    if (v == 0.0) return String("0");   // also -0
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
-    return String(buf);
-}
-}  // namespace
-
-String FormatDouble(double v) { return FormatG(v, 15); }
-String FormatSingle(float v) { return FormatG(static_cast<double>(v), 7); }
-
-String FormatDecimalBits(DecimalBits d) {
-    // Replaced by the platform decimal's own text once it is wired in.
-    (void)d;
-    return String("0");
-}
-
-bool DecimalBitsEqual(DecimalBits a, DecimalBits b) { return a.lo == b.lo && a.hi == b.hi; }
-
-int32_t DecimalBitsHash(DecimalBits d) { return static_cast<int32_t>(d.lo ^ (d.lo >> 32) ^ d.hi ^ (d.hi >> 32)); }
 
 }  // namespace gs

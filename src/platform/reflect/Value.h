@@ -9,6 +9,9 @@
 #include <new>
 #include <utility>
 
+#include <bit>
+
+#include "platform/clr/Decimal.h"
 #include "platform/clr/String.h"
 #include "platform/reflect/Object.h"
 
@@ -44,6 +47,7 @@ struct DecimalBits {
     uint64_t lo = 0;
     uint64_t hi = 0;
 };
+static_assert(sizeof(Decimal) == sizeof(DecimalBits) && std::is_trivially_copyable_v<Decimal>);
 
 class Value {
 public:
@@ -81,6 +85,7 @@ public:
         u_.obj = static_cast<const Object*>(r.Detach());
     }
 
+    Value(const Decimal& d) noexcept : kind_(ValueKind::Decimal) { u_.dec = std::bit_cast<DecimalBits>(d); }
     static Value FromDecimalBits(DecimalBits bits) noexcept {
         Value v;
         v.kind_ = ValueKind::Decimal;
@@ -149,6 +154,7 @@ public:
     float AsSingle() const noexcept { return u_.f; }
     double AsDouble() const noexcept { return u_.d; }
     DecimalBits AsDecimalBits() const noexcept { return u_.dec; }
+    Decimal AsDecimal() const noexcept { return std::bit_cast<Decimal>(u_.dec); }
     const String& AsString() const noexcept { return u_.str; }
     Object* AsObject() const noexcept { return kind_ == ValueKind::Object ? const_cast<Object*>(u_.obj) : nullptr; }
     const HostType* EnumType() const noexcept { return kind_ == ValueKind::Enum ? u_.en.type : nullptr; }
