@@ -168,6 +168,7 @@ struct VKS_TokenParser::Scan {
     const char16_t* d;
     int32_t len;
     const uint8_t* cls;
+    const OperatorTexts* ops;
     std::u16string_view View(int32_t from, int32_t to) const {
         return {d + from, static_cast<std::size_t>(to - from)};
     }
@@ -179,17 +180,25 @@ VKS_TokenParser::VKS_TokenParser()
                 "true", "false", "null", "new", "foreach", "in", "class", "interface", "using", "public",
                 "private", "static", "try", "catch", "throw"} {}
 
-String VKS_TokenParser::Intern(std::u16string_view text) {
+const VKS_TokenParser::NameInfo& VKS_TokenParser::Name(std::u16string_view text) {
     auto it = interned_.find(text);
     if (it != interned_.end()) return it->second;
-    String s(text);
-    interned_.emplace(s.View(), s);
-    return s;
+    NameInfo info;
+    if (const String* kw = keywords_.Find(text)) {
+        info = {*kw, TokenType::KEYWORD};
+    } else if (const String* ty = types_.Find(text)) {
+        info = {*ty, TokenType::TYPE};
+    } else {
+        info = {String(text), TokenType::IDENTIFIER};
+    }
+    std::u16string_view key = info.text.View();
+    return interned_.emplace(key, std::move(info)).first->second;
 }
 
 std::vector<Token> VKS_TokenParser::Parse(const String& text) {
-    Scan s{text.Data(), text.Length(), Classes()};
+    Scan s{text.Data(), text.Length(), Classes(), &Ops()};
     std::vector<Token> list;
+    list.reserve(static_cast<std::size_t>(s.len / 6) + 8);
     line_ = 1;
     interned_.clear();
     parseBudget_ = kParseBudgetFloor + kParseBudgetPerChar * s.len;
@@ -230,11 +239,13 @@ int32_t VKS_TokenParser::FindStart(const Scan& s, int32_t pos, bool countLines) 
 int32_t VKS_TokenParser::GetToken(const Scan& s, int32_t n, Token& t) {
     t.pos = n;
     t.line = line_;
-    t.text = Blank();
     t.type = TokenType::UNKNOWN;
-    if (n < 0 || n >= s.len) return -1;
+    if (n < 0 || n >= s.len) {
+        t.text = Blank();
+        return -1;
+    }
 
-    const OperatorTexts& ops = Ops();
+    const OperatorTexts& ops = *s.ops;
     char16_t ch = s.d[n];
     char16_t nx = n + 1 < s.len ? s.d[n + 1] : 0;
     auto single = [&]() {
@@ -363,19 +374,16 @@ int32_t VKS_TokenParser::ScanName(const Scan& s, int32_t n, Token& t) {
     int32_t e = n + 1;
     while (e < s.len && ((s.cls[s.d[e]] & (kLetter | kDigit)) || s.d[e] == u'_')) ++e;
     std::u16string_view w = s.View(n, e);
+    const NameInfo& name = Name(w);
+    t.text = name.text;
+    t.type = name.kind;
+    if (name.kind == TokenType::KEYWORD) return e;
 
-    if (const String* kw = keywords_.Find(w)) {
-        t.type = TokenType::KEYWORD;
-        t.text = *kw;
-        return e;
-    }
     int32_t b = e;
     while (b < s.len && s.d[b] == u' ') ++b;
     bool generic = b < s.len && s.d[b] == u'<';
 
-    if (const String* ty = types_.Find(w)) {
-        t.type = TokenType::TYPE;
-        t.text = *ty;
+    if (name.kind == TokenType::TYPE) {
         if (!generic) return e;
         // A generic type name: everything up to the matching '>', blanks dropped. A
         // statement stop first means no generic name; what lay between is dropped.
@@ -407,8 +415,6 @@ int32_t VKS_TokenParser::ScanName(const Scan& s, int32_t n, Token& t) {
             return end;
         }
     }
-    t.type = TokenType::IDENTIFIER;
-    t.text = Intern(w);
     return e;
 }
 

@@ -89,7 +89,20 @@ private:
     int32_t ScanNumber(const Scan& s, int32_t n, Token& t);
     int32_t ScanUnknown(const Scan& s, int32_t n, Token& t);
     bool GenericLookAhead(const Scan& s, int32_t lt, std::u16string& collected, int32_t& end);
-    String Intern(std::u16string_view text);
+    // A name's shared text and whether it is a keyword or a type keyword.
+    struct NameInfo {
+        String text;
+        TokenType kind;  // KEYWORD, TYPE or IDENTIFIER
+    };
+    struct ViewHash {
+        std::size_t operator()(std::u16string_view v) const noexcept {
+            uint64_t h = 1469598103934665603ull;
+            for (char16_t c : v) h = (h ^ c) * 1099511628211ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    const NameInfo& Name(std::u16string_view text);
+    String Intern(std::u16string_view text) { return Name(text).text; }
     void AddMerged(std::vector<Token>& list, Token&& t);
 
     VKS_KeywordList types_;
@@ -101,7 +114,8 @@ private:
     int64_t parseBudget_ = 0;
     bool exhausted_ = false;
     std::u16string scratch_;
-    std::unordered_map<std::u16string_view, String> interned_;  // views into the parsed text
+    // Texts met in this parse; keys view the entry's own text.
+    std::unordered_map<std::u16string_view, NameInfo, ViewHash> interned_;
 };
 
 }  // namespace gs
