@@ -80,6 +80,9 @@ bool TryParse(const String& s, bool& out) noexcept;
 
 }  // namespace Number
 
+// gs::ToString(x) for numbers, bool and char.
+using Number::ToString;
+
 // The platform's Convert from floating point to integers: rounds half to even, then
 // OverflowException when outside the target range (NaN included).
 namespace Convert {
