@@ -1,0 +1,4 @@
+#include "platform/engine/Serialize.h"
+namespace gs::engine {
+void RegisterBuiltinComponents() {}
+}

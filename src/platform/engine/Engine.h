@@ -1,0 +1,222 @@
+#pragma once
+// The headless engine: one instance per process (tests make one per case). Tick(dt) runs
+// one frame in the engine's order:
+//   1. pending Start of components created before this frame
+//   2. Update
+//   3. step routines (next frame, game/real seconds, conditions, async operations)
+//   4. LateUpdate
+//   5. step routines waiting for the end of the frame
+//   6. due timed destructions, then every destruction deferred during the frame
+//   7. scene loads and unloads requested during the frame
+// Clocks are injectable: Tick(dt) advances real time by dt and game time by dt times the
+// time scale; RunFrame() takes dt from the real clock (steady clock unless replaced).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/GameObject.h"
+
+namespace gs::engine {
+
+class Platform;
+class PlayerPrefsStore;
+class ResourceStore;
+class WebService;
+struct RoutineTask;
+
+struct EngineConfig {
+    std::filesystem::path dataFolder;             // persistent data (preferences live here)
+    std::filesystem::path resourcesFolder;        // built-in resources (Resources.Load)
+    std::filesystem::path streamingAssetsFolder;  // read through web requests
+    std::filesystem::path scenesFolder;           // "<scene name>.json" documents
+    nlohmann::json settings = nlohmann::json::object();   // device and platform answers
+};
+
+class Scene {
+public:
+    const String& name() const noexcept { return name_; }
+    bool isLoaded() const noexcept { return loaded_; }
+    const std::vector<gs::Ref<GameObject>>& GetRootGameObjects() const noexcept { return roots_; }
+    int rootCount() const noexcept { return static_cast<int>(roots_.size()); }
+    int buildIndex() const noexcept { return -1; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+    String name_;
+    bool loaded_ = true;
+    bool persistent_ = false;   // the survive-scene-load scene
+    std::vector<gs::Ref<GameObject>> roots_;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; Get() throws when there is none.
+    static Engine* Current() noexcept;
+    static Engine& Get();
+
+    const EngineConfig& config() const noexcept { return config_; }
+
+    // ---- frames and clocks
+    void Tick(double realDeltaSeconds);
+    void RunFrame();
+    void SetRealClock(std::function<double()> secondsNow);
+    int64_t frameCount() const noexcept { return frameCount_; }
+    double time() const noexcept { return time_; }
+    double deltaTime() const noexcept { return deltaTime_; }
+    double unscaledTime() const noexcept { return unscaledTime_; }
+    double unscaledDeltaTime() const noexcept { return unscaledDeltaTime_; }
+    double realtimeSinceStartup() const noexcept { return realtime_; }
+    double timeScale() const noexcept { return timeScale_; }
+    void set_timeScale(double s) noexcept { timeScale_ = s < 0 ? 0 : s; }
+    bool inFrame() const noexcept { return inFrame_; }
+
+    // ---- scenes
+    Scene* activeScene() const noexcept { return activeScene_; }
+    bool SetActiveScene(Scene* scene);
+    Scene* GetSceneByName(const String& name) const;
+    int sceneCount() const noexcept;
+    Scene* GetSceneAt(int index) const;
+    // Scene documents come from the scenes folder or from RegisterSceneDocument.
+    void RegisterSceneDocument(const String& name, nlohmann::json document);
+    // Loads after the current frame (at once when called outside a frame).
+    gs::Ref<AsyncOperation> LoadScene(const String& name, LoadSceneMode mode = LoadSceneMode::Single);
+    gs::Ref<AsyncOperation> UnloadScene(const String& name);
+    // A new empty scene, for objects made in code.
+    Scene* CreateScene(const String& name);
+
+    // ---- objects
+    void Destroy(EngineObject* obj, double delaySeconds = 0);
+    void DestroyImmediate(EngineObject* obj);
+    void DontDestroyOnLoad(GameObject* go);
+    // Clones original (a scene object or a template) with all its components and fields.
+    // An active clone awakes and is enabled before this returns.
+    GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation);
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // Every live scene object (in scenes), in scene and hierarchy order.
+    std::vector<GameObject*> AllSceneObjects(bool includeInactive) const;
+    // Registers a template (or other asset) the engine destroys at shutdown unless destroyed before.
+    void AdoptAsset(gs::Ref<EngineObject> asset);
+    // A template object that is in no scene; its components receive no events.
+    gs::Ref<GameObject> CreateTemplate(String name);
+
+    // ---- application
+    void Pause(bool paused);
+    void Quit();   // OnApplicationQuit to every component, preferences saved
+    bool quitRequested() const noexcept { return quitRequested_; }
+
+    // Subsystems (made on first use).
+    ResourceStore& resources();
+    PlayerPrefsStore& prefs();
+    WebService& web();
+    Platform& platform();
+
+    // Async operations the engine completes itself: polled at the start of every frame
+    // until poll() answers true.
+    void AddPoller(std::function<bool()> poll);
+
+    // Internal bookkeeping used by components and objects.
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void QueueStart(Component* c);
+    RoutineId StartRoutineOn(Component* owner, const String& name, Routine routine);
+    void StopRoutinesOf(Component* owner, const String* name, RoutineId id);
+    bool IsRoutineRunning(const Component* owner, RoutineId id) const;
+    void PlaceInScene(GameObject* go, Scene* scene);
+    void RemoveRoot(GameObject* go);
+
+private:
+    void RunRoutines(bool endOfFrame);
+    void ResumeTask(RoutineTask& task);
+    void RunDestructions();
+    void DestroyNow(EngineObject* obj);
+    void DestroyTree(GameObject* go);
+    void RunSceneLoads();
+    void DoLoadScene(const String& name, LoadSceneMode mode);
+    void DoUnloadScene(Scene* scene);
+    void Compact();
+    void ShutdownObjects();
+
+    EngineConfig config_;
+    int64_t frameCount_ = 0;
+    double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0, realtime_ = 0;
+    double timeScale_ = 1;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    std::function<double()> realClock_;
+    double lastRealNow_ = -1;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistentScene_ = nullptr;
+    std::vector<std::pair<String, nlohmann::json>> sceneDocuments_;
+    struct SceneRequest {
+        String name;
+        bool unload;
+        LoadSceneMode mode;
+        gs::Ref<AsyncOperation> op;
+    };
+    std::vector<SceneRequest> sceneRequests_;
+
+    std::vector<Component*> behaviours_;
+    size_t liveBehaviours_ = 0;
+    std::vector<gs::Ref<Component>> pendingStart_;
+    std::vector<std::unique_ptr<RoutineTask>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<gs::Ref<EngineObject>> destroyQueue_;
+    struct TimedDestroy {
+        double due;
+        gs::Ref<EngineObject> obj;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<gs::Ref<EngineObject>> assets_;
+    // Every object made outside a scene; at shutdown the live ones are destroyed, which
+    // breaks the object <-> component cycles of templates nobody destroyed.
+    std::vector<gs::WeakRef<GameObject>> templates_;
+    size_t templatesPruned_ = 0;
+    std::vector<std::function<bool()>> pollers_;
+
+    std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<PlayerPrefsStore> prefs_;
+    std::unique_ptr<WebService> web_;
+    std::unique_ptr<Platform> platform_;
+};
+
+// The platform's static time view of the running engine.
+struct Time {
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float unscaledTime();
+    static float realtimeSinceStartup();
+    static float timeScale();
+    static void set_timeScale(float s);
+    static int frameCount();
+};
+
+// Static object operations of the platform, on the running engine.
+inline void Destroy(EngineObject* obj, float delay = 0) { Engine::Get().Destroy(obj, delay); }
+inline void DestroyImmediate(EngineObject* obj) { Engine::Get().DestroyImmediate(obj); }
+inline void DontDestroyOnLoad(GameObject* go) { Engine::Get().DontDestroyOnLoad(go); }
+inline GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation) {
+    return Engine::Get().Instantiate(original, position, rotation);
+}
+inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false) {
+    return Engine::Get().Instantiate(original, parent, worldPositionStays);
+}
+
+}  // namespace gs::engine
