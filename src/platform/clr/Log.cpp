@@ -24,7 +24,11 @@ const char* LevelName(Level level) noexcept {
 
 void Write(Level level, const String& text) {
     std::lock_guard lock(g_mutex);
-    Slot()->Write(level, text);
+    try {
+        Slot()->Write(level, text);
+    } catch (...) {
+        // a failing sink must not turn logging into an error at the call site
+    }
 }
 
 std::shared_ptr<Sink> SetSink(std::shared_ptr<Sink> sink) {

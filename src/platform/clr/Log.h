@@ -22,7 +22,7 @@ struct Entry {
 class Sink {
 public:
     virtual ~Sink() = default;
-    // Called under the log's lock: one call at a time.
+    // Called under the log's lock: one call at a time; must not log itself.
     virtual void Write(Level level, const String& text) = 0;
 };
 

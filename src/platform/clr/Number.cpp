@@ -387,9 +387,9 @@ String Special(double v) {
 
 bool RoundTrips(double v, int precision) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
     double back = 0;
-    std::from_chars(buf, buf + std::strlen(buf), back);
+    std::from_chars(buf, r.ptr, back);
     return back == v;
 }
 
@@ -403,9 +403,9 @@ String FloatingText(double v, Kind kind, std::u16string_view format) {
         bool ok = kind == Kind::Double ? RoundTrips(v, 15)
                                        : [&] {
                                              char buf[40];
-                                             std::snprintf(buf, sizeof buf, "%.*e", 6, v);
+                                             auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
                                              float back = 0;
-                                             std::from_chars(buf, buf + std::strlen(buf), back);
+                                             std::from_chars(buf, r.ptr, back);
                                              return back == static_cast<float>(v);
                                          }();
         precision = ok ? base : wide;
@@ -578,8 +578,9 @@ NumberDigits DoubleDigits(double v, int precision) {
     if (precision < 1) precision = 1;
     if (precision > 40) precision = 40;
     char buf[64];
-    int len = std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
-    std::string_view t(buf, static_cast<std::size_t>(len));
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, precision - 1);
+    *r.ptr = 0;
+    std::string_view t(buf, static_cast<std::size_t>(r.ptr - buf));
     auto e = t.find('e');
     for (std::size_t i = 0; i < e; ++i)
         if (t[i] != '.') n.digits.push_back(t[i]);
