@@ -252,7 +252,7 @@ u128 StripZeros(u128 c, int& scale) {
         scale = 0;
         return 0;
     }
-    while (scale > 0) {
+    while (scale > 0 && (c & 1) == 0) {
         u128 r;
         u128 q = DivMod(c, 10, r);
         if (r != 0) break;
@@ -680,6 +680,7 @@ struct DecimalImpl {
         if (exp > 96) return DecimalStatus::Overflow;  // also NaN and infinities
         bool neg = (bits >> 63) != 0;
         double dbl = neg ? -input : input;
+        if (dbl < 1e-28) return DecimalStatus::Ok;  // below one unit of the last place
 
         // Scale to a 15-digit integer the way the platform does (in double arithmetic).
         int power = 14 - ((exp * 19728) >> 16);
@@ -703,12 +704,12 @@ struct DecimalImpl {
             out = Raw(u128(mant) * kPow10u64[-power], 0, neg);
             return DecimalStatus::Ok;
         }
+        // Drop trailing zeros, never below scale 0 and at most 14 (a 15-digit number).
         int lmax = power < 14 ? power : 14;
-        while (lmax > 0 && mant % 10 == 0) {
-            mant /= 10;
-            --power;
-            --lmax;
-        }
+        if (lmax >= 8 && mant % 100000000 == 0) { mant /= 100000000; power -= 8; lmax -= 8; }
+        if (lmax >= 4 && mant % 10000 == 0) { mant /= 10000; power -= 4; lmax -= 4; }
+        if (lmax >= 2 && mant % 100 == 0) { mant /= 100; power -= 2; lmax -= 2; }
+        if (lmax >= 1 && mant % 10 == 0) { mant /= 10; power -= 1; }
         out = Raw(mant, power, neg);
         return DecimalStatus::Ok;
     }
@@ -721,6 +722,7 @@ struct DecimalImpl {
         if (exp > 96) return DecimalStatus::Overflow;
         bool neg = (bits >> 31) != 0;
         double dbl = neg ? -static_cast<double>(input) : static_cast<double>(input);
+        if (dbl < 1e-28) return DecimalStatus::Ok;
 
         int power = 6 - ((exp * 19728) >> 16);
         if (power >= 0) {
