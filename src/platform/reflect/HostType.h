@@ -46,6 +46,7 @@ struct ParameterInfo {
     bool hasDefault = false;      // a declared default value exists (defaultValue)
     Value defaultValue;
     bool optional = false;
+    bool isOut = false;           // out parameter: the caller passes a ValueCell (Collections.h)
 };
 
 enum class MemberKind : uint8_t { Constructor, Method, Field, Property, Event };

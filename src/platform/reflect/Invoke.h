@@ -35,6 +35,8 @@ bool FitsExactly(const Value& v, const HostType* param) noexcept;
 namespace detail {
 // Members of a new array type (Length, GetValue, SetValue ...); defined with the collections.
 void BuildArrayMembers(HostType& arrayType);
+// The concrete type of the collections' enumerators.
+const HostType* EnumeratorType();
 }  // namespace detail
 
 }  // namespace gs

@@ -1,4 +1,4 @@
 #include "platform/reflect/Invoke.h"
 namespace gs::detail {
-void BuildArrayMembers(HostType&) {}
+void RegisterConvertType() {}
 }

@@ -1,0 +1,4 @@
+#include "platform/reflect/Invoke.h"
+namespace gs::detail {
+void RegisterJsonType() {}
+}
