@@ -643,10 +643,7 @@ struct DecimalImpl {
         u128 ca = Coef(a), cb = Coef(b);
         int cmp = CompareAbs(ca, sa, cb, sb);
         if (cmp == 0) {
-            uint32_t flags = b.flags_ > a.flags_ ? b.flags_ : a.flags_;
-            Decimal z;
-            z.flags_ = flags;
-            out = z;
+            out = Raw(0, sa > sb ? sa : sb, a.IsNegative());
             return DecimalStatus::Ok;
         }
         if (cmp < 0) {
