@@ -198,7 +198,7 @@ const VKS_TokenParser::NameInfo& VKS_TokenParser::Name(std::u16string_view text)
 std::vector<Token> VKS_TokenParser::Parse(const String& text) {
     Scan s{text.Data(), text.Length(), Classes(), &Ops()};
     std::vector<Token> list;
-    list.reserve(static_cast<std::size_t>(s.len / 6) + 8);
+    list.reserve(static_cast<std::size_t>(std::min(s.len / 6, 1 << 20)) + 8);
     line_ = 1;
     interned_.clear();
     parseBudget_ = kParseBudgetFloor + kParseBudgetPerChar * s.len;

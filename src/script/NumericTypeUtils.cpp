@@ -1,0 +1,261 @@
+#include "script/NumericTypeUtils.h"
+
+#include <limits>
+
+#include "platform/clr/Exceptions.h"
+#include "script/RegHelper_Type.h"
+#include "script/VKType.h"
+
+namespace gs::NumericTypeUtils {
+namespace {
+
+using i128 = __int128;
+
+constexpr ValueKind kKinds[kCount] = {ValueKind::Double, ValueKind::Single, ValueKind::Int64,  ValueKind::UInt64,
+                                      ValueKind::Int32,  ValueKind::UInt32, ValueKind::Int16,  ValueKind::UInt16,
+                                      ValueKind::SByte,  ValueKind::Byte,   ValueKind::Char};
+
+constexpr bool isFloatRank(int r) { return r == T_Double || r == T_Float; }
+constexpr bool isSignedRank(int r) { return r == T_Long || r == T_Int || r == T_Short || r == T_SByte; }
+
+// Range of every integer rank (index = rank; floats unused).
+struct Range {
+    i128 lo, hi;
+};
+constexpr Range kRanges[kCount] = {
+    {0, 0},
+    {0, 0},
+    {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
+    {0, std::numeric_limits<uint64_t>::max()},
+    {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
+    {0, std::numeric_limits<uint32_t>::max()},
+    {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()},
+    {0, std::numeric_limits<uint16_t>::max()},
+    {std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max()},
+    {0, std::numeric_limits<uint8_t>::max()},
+    {0, 0xFFFF},
+};
+
+// An integer operand whose value is carried exactly as its rank says (the usual case).
+inline bool exactInteger(int rank, const Value& v, i128& out) noexcept {
+    if (rank < T_Long || v.Kind() != kKinds[rank]) return false;
+    if (rank == T_Char) out = v.AsChar();
+    else if (isSignedRank(rank)) out = v.AsInt64();
+    else out = static_cast<i128>(v.AsUInt64());
+    return true;
+}
+
+inline bool integerToValue(int rank, i128 x, Value& out) noexcept {
+    if (x < kRanges[rank].lo || x > kRanges[rank].hi) return false;
+    switch (rank) {
+        case T_Long: out = Value(static_cast<int64_t>(x)); return true;
+        case T_ULong: out = Value(static_cast<uint64_t>(x)); return true;
+        case T_Int: out = Value(static_cast<int32_t>(x)); return true;
+        case T_UInt: out = Value(static_cast<uint32_t>(x)); return true;
+        case T_Short: out = Value(static_cast<int16_t>(x)); return true;
+        case T_UShort: out = Value(static_cast<uint16_t>(x)); return true;
+        case T_SByte: out = Value(static_cast<int8_t>(x)); return true;
+        case T_Byte: out = Value(static_cast<uint8_t>(x)); return true;
+        case T_Char: out = Value(static_cast<char16_t>(x)); return true;
+        default: return false;
+    }
+}
+
+// The value brought to its rank's type by the general conversion, then widened to decimal.
+bool toDecimal(int rank, const Value& v, Decimal& out) noexcept {
+    if (rank < 0) return false;
+    Value converted;
+    const Value* p = &v;
+    if (v.Kind() != kKinds[rank]) {
+        try {
+            converted = VKS_ConvertChangeType(v, kKinds[rank]);
+        } catch (...) {
+            return false;
+        }
+        p = &converted;
+    }
+    switch (rank) {
+        case T_Double: return Decimal::TryFromDouble(p->AsDouble(), out) == DecimalStatus::Ok;
+        case T_Float: return Decimal::TryFromSingle(p->AsSingle(), out) == DecimalStatus::Ok;
+        case T_Char: out = Decimal(static_cast<uint32_t>(p->AsChar())); return true;
+        default:
+            out = isSignedRank(rank) ? Decimal(p->AsInt64()) : Decimal(p->AsUInt64());
+            return true;
+    }
+}
+
+bool fromDecimal(int rank, const Decimal& d, Value& out) noexcept {
+    switch (rank) {
+        case T_Double: out = Value(d.ToDouble()); return true;
+        case T_Float: out = Value(d.ToSingle()); return true;
+        case T_Long: { int64_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_ULong: { uint64_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_Int: { int32_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_UInt: { uint32_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_Short: { int16_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_UShort: { uint16_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_SByte: { int8_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_Byte: { uint8_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
+        case T_Char: { uint16_t x; if (!d.TryToInteger(x)) return false; out = Value(static_cast<char16_t>(x)); return true; }
+        default: return false;
+    }
+}
+
+}  // namespace
+
+const std::array<const HostType*, kCount>& _TypeList() {
+    static const std::array<const HostType*, kCount> list = [] {
+        const CoreTypeSet& c = CoreTypes();
+        return std::array<const HostType*, kCount>{c.Double, c.Single, c.Int64, c.UInt64, c.Int32, c.UInt32,
+                                                   c.Int16,  c.UInt16, c.SByte, c.Byte,   c.Char};
+    }();
+    return list;
+}
+
+int RankOf(const HostType* type) noexcept {
+    if (!type) return -1;
+    const auto& l = _TypeList();
+    for (int i = 0; i < kCount; ++i)
+        if (l[static_cast<std::size_t>(i)] == type) return i;
+    return -1;
+}
+
+int RankOf(const VKType* type) noexcept { return type ? type->numericRank : -1; }
+
+ValueKind KindOf(int rank) noexcept { return rank >= 0 && rank < kCount ? kKinds[rank] : ValueKind::Null; }
+
+VKType* IdOf(int rank) noexcept {
+    static VKType* const* ids = [] {
+        static VKType* a[kCount];
+        for (int i = 0; i < kCount; ++i) a[i] = VKType::From(_TypeList()[static_cast<std::size_t>(i)]);
+        return a;
+    }();
+    return rank >= 0 && rank < kCount ? ids[rank] : nullptr;
+}
+
+int GetReturnRank(int a, int b) noexcept {
+    if (a == T_Double || b == T_Double) return T_Double;
+    if (a == T_Float || b == T_Float) return T_Float;
+    if (a == T_ULong || b == T_ULong) return T_ULong;
+    if (a == T_Long || b == T_Long || (a == T_Int && b == T_UInt) || (a == T_UInt && b == T_Int)) return T_Long;
+    if (a == T_UInt || b == T_UInt) return T_UInt;
+    return T_Int;
+}
+
+const HostType* GetReturnType_Math2Value(const HostType* leftType, const HostType* rightType) {
+    return _TypeList()[static_cast<std::size_t>(GetReturnRank(RankOf(leftType), RankOf(rightType)))];
+}
+
+Decimal GetDecimalValue(const HostType* type, const Value& value) {
+    int rank = RankOf(type);
+    if (rank < 0) throw Exception(String("unknown decimal type..."));
+    Value converted = value.Kind() == kKinds[rank] ? value : VKS_ConvertChangeType(value, kKinds[rank]);
+    Decimal d;
+    switch (rank) {
+        case T_Double: return Decimal::FromDouble(converted.AsDouble());
+        case T_Float: return Decimal::FromSingle(converted.AsSingle());
+        default:
+            if (!toDecimal(rank, converted, d)) throw OverflowException();
+            return d;
+    }
+}
+
+Value Decimal2TargetType(const HostType* type, const Decimal& value) {
+    int rank = RankOf(type);
+    if (rank < 0) throw Exception(String("unknown target type..."));
+    Value out;
+    if (!fromDecimal(rank, value, out)) throw OverflowException(String("Value was either too large or too small for the target type."));
+    return out;
+}
+
+Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool& convertSuccess) {
+    convertSuccess = false;
+    int target = RankOf(targetType);
+    if (target < 0 || originalRank < 0) return Value();
+    Value out;
+    i128 x;
+    if (!isFloatRank(target) && exactInteger(originalRank, src, x)) {
+        if (!integerToValue(target, x, out)) return Value();
+        convertSuccess = true;
+        return out;
+    }
+    Decimal d;
+    if (!toDecimal(originalRank, src, d) || !fromDecimal(target, d, out)) return Value();
+    convertSuccess = true;
+    return out;
+}
+
+Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_ContentValue& right,
+                 VKType*& returntype, bool& math2ValueSuccess) {
+    math2ValueSuccess = false;
+    returntype = nullptr;
+    int rightRank = RankOf(right.type);
+    if (leftRank < 0 || rightRank < 0) return Value();
+    int R = GetReturnRank(leftRank, rightRank);
+    Value out;
+    i128 a, b;
+    if (exactInteger(leftRank, left, a) && exactInteger(rightRank, right.value, b)) {
+        // Exact integer arithmetic: decimal quotients of 64-bit operands never round across
+        // an integer, so truncating here gives the decimal path's result.
+        i128 r;
+        switch (opCode) {
+            case u'+': r = a + b; break;
+            case u'-': r = a - b; break;
+            case u'*': r = a * b; break;
+            case u'/': if (b == 0) return Value(); r = a / b; break;
+            case u'%': if (b == 0) return Value(); r = a % b; break;
+            default: return Value();
+        }
+        if (!isFloatRank(R)) {
+            if (!integerToValue(R, r, out)) return Value();
+            returntype = IdOf(R);
+            math2ValueSuccess = true;
+            return out;
+        }
+    }
+    Decimal d1, d2, r;
+    if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return Value();
+    DecimalStatus st;
+    switch (opCode) {
+        case u'+': st = Decimal::TryAdd(d1, d2, r); break;
+        case u'-': st = Decimal::TrySubtract(d1, d2, r); break;
+        case u'*': st = Decimal::TryMultiply(d1, d2, r); break;
+        case u'/': st = Decimal::TryDivide(d1, d2, r); break;
+        case u'%': st = Decimal::TryRemainder(d1, d2, r); break;
+        default: return Value();
+    }
+    if (st != DecimalStatus::Ok || !fromDecimal(R, r, out)) return Value();
+    returntype = IdOf(R);
+    math2ValueSuccess = true;
+    return out;
+}
+
+bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_ContentValue& right,
+               bool& mathLogicSuccess) {
+    mathLogicSuccess = false;
+    int rightRank = RankOf(right.type);
+    if (leftRank < 0 || rightRank < 0) return false;
+    int c;
+    i128 a, b;
+    if (exactInteger(leftRank, left, a) && exactInteger(rightRank, right.value, b)) {
+        c = a < b ? -1 : (a > b ? 1 : 0);
+    } else {
+        Decimal d1, d2;
+        if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return false;
+        c = Decimal::Compare(d1, d2);
+    }
+    bool result;
+    switch (logicCode) {
+        case logictoken::less: result = c < 0; break;
+        case logictoken::less_equal: result = c <= 0; break;
+        case logictoken::more: result = c > 0; break;
+        case logictoken::more_equal: result = c >= 0; break;
+        case logictoken::equal: result = c == 0; break;
+        case logictoken::not_equal: result = c != 0; break;
+        default: return false;
+    }
+    mathLogicSuccess = true;
+    return result;
+}
+
+}  // namespace gs::NumericTypeUtils

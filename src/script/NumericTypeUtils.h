@@ -1,0 +1,60 @@
+#pragma once
+// Numeric promotion and arithmetic shared by the eleven number types. Both operands are
+// brought into the platform decimal, computed there and converted back into the promoted
+// result type; a failure (non-number operand, overflow, division by zero, result out of
+// range) is reported through the success flag so the caller can fall back to the general
+// host-type behaviour. Integer operands take an exact 128-bit path that gives the same
+// results and failures as the decimal path.
+#include <array>
+#include <cstdint>
+
+#include "platform/clr/Decimal.h"
+#include "platform/reflect/HostType.h"
+#include "script/IVKS_Type.h"
+#include "script/VKS_Value.h"
+
+namespace gs {
+
+class VKType;
+
+namespace NumericTypeUtils {
+
+constexpr int T_Double = 0;
+constexpr int T_Float = 1;
+constexpr int T_Long = 2;
+constexpr int T_ULong = 3;
+constexpr int T_Int = 4;
+constexpr int T_UInt = 5;
+constexpr int T_Short = 6;
+constexpr int T_UShort = 7;
+constexpr int T_SByte = 8;
+constexpr int T_Byte = 9;
+constexpr int T_Char = 10;
+constexpr int kCount = 11;
+
+// The eleven host number types in rank order.
+const std::array<const HostType*, kCount>& _TypeList();
+// Rank of a host type / identity in _TypeList, -1 when it is none of them.
+int RankOf(const HostType* type) noexcept;
+int RankOf(const VKType* type) noexcept;
+// The Value kind carrying each rank.
+ValueKind KindOf(int rank) noexcept;
+VKType* IdOf(int rank) noexcept;
+
+// Throwing forms, as named: "unknown decimal type..." / "unknown target type..." for a
+// type that is not a number type; overflow and conversion errors of the platform.
+Decimal GetDecimalValue(const HostType* type, const Value& value);
+Value Decimal2TargetType(const HostType* type, const Decimal& value);
+// The promoted result type of a binary operation (see the rank rules); int for non-numbers.
+const HostType* GetReturnType_Math2Value(const HostType* leftType, const HostType* rightType);
+int GetReturnRank(int a, int b) noexcept;
+
+// Generic over the original / left number type, given by its rank.
+Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool& convertSuccess);
+Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_ContentValue& right,
+                 VKType*& returntype, bool& math2ValueSuccess);
+bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_ContentValue& right,
+               bool& mathLogicSuccess);
+
+}  // namespace NumericTypeUtils
+}  // namespace gs

@@ -1,0 +1,285 @@
+#include "script/VKS_Content.h"
+
+#include "platform/clr/Exceptions.h"
+#include "script/SType.h"
+#include "script/VKS_Dele.h"
+#include "script/VKType.h"
+
+namespace gs {
+namespace {
+
+// Tables up to this size are searched linearly; bigger ones (long top-level scripts) get
+// a hash index.
+constexpr std::size_t kIndexThreshold = 24;
+
+String intText(int32_t v) { return gs::Value(v).ToString(); }
+
+VKS_Symbol thisSymbol() {
+    static const VKS_Symbol s = VKS_Symbol::Intern(String("this"));
+    return s;
+}
+
+}  // namespace
+
+VKS_Content::VKS_Content(Ref<IVKS_Environment> env, bool debug)
+    : environment(std::move(env)), useDebug(debug) {}
+
+VKS_Content::~VKS_Content() = default;
+
+const HostType* VKS_Content::GetType() const noexcept { return EngineTypes().Content; }
+
+String VKS_Content::CallName() const {
+    String prefix;
+    if (CallType) {
+        if (!CallType->filename.IsEmpty()) prefix = String("(") + CallType->filename + String(")");
+        prefix = prefix + CallType->Name + String(":");
+    }
+    return prefix + function;
+}
+
+// ---- variable table ----
+
+VKS_CellRef* VKS_Content::FindSlot(VKS_Symbol name) noexcept {
+    if (index_) {
+        auto it = index_->find(name.Id());
+        return it == index_->end() ? nullptr : &values_[it->second].second;
+    }
+    for (std::size_t i = values_.size(); i-- > 0;) {
+        if (values_[i].first == name) return &values_[i].second;
+    }
+    return nullptr;
+}
+
+VKS_ContentValue* VKS_Content::FindLocal(VKS_Symbol name) const noexcept {
+    VKS_CellRef* slot = const_cast<VKS_Content*>(this)->FindSlot(name);
+    return slot ? slot->Get() : nullptr;
+}
+
+void VKS_Content::Push(VKS_Symbol name, VKS_CellRef cell) {
+    values_.emplace_back(name, std::move(cell));
+    if (index_) {
+        index_->emplace(name.Id(), static_cast<uint32_t>(values_.size() - 1));
+    } else if (values_.size() > kIndexThreshold) {
+        index_ = std::make_unique<std::unordered_map<uint32_t, uint32_t>>();
+        index_->reserve(values_.size() * 2);
+        for (std::size_t i = 0; i < values_.size(); ++i) index_->emplace(values_[i].first.Id(), static_cast<uint32_t>(i));
+    }
+}
+
+void VKS_Content::PopTo(std::size_t size) {
+    while (values_.size() > size) {
+        if (index_) index_->erase(values_.back().first.Id());
+        values_.pop_back();
+    }
+    if (index_ && values_.size() <= kIndexThreshold / 2) index_.reset();
+}
+
+void VKS_Content::Define(VKS_Symbol name, VKType* type) {
+    if (FindSlot(name)) throw Exception(String("已经定义过"));
+    Push(name, VKS_ContentValue::New(type, gs::Value()));
+}
+
+void VKS_Content::DefineAndSet(VKS_Symbol name, VKType* type, const gs::Value& value) {
+    if (FindSlot(name)) {
+        String typeText = type ? type->ToString() : String();
+        throw Exception(typeText + String(":") + name.Text() + String("已经定义过"));
+    }
+    Push(name, VKS_ContentValue::New(type, value));
+}
+
+// The cell of a field of the calling class; found=false when the class has no such field
+// (or it is an instance field and there is no calling instance).
+VKS_CellRef* VKS_Content::FindField(VKS_Symbol name, bool& found) {
+    found = false;
+    const SType::Member* m = CallType->FindMember(name);
+    if (!m) return nullptr;
+    if (m->bStatic) {
+        if (!CallType->staticMemberInstance) throw NullReferenceException();
+        auto it = CallType->staticMemberInstance->find(name);
+        if (it == CallType->staticMemberInstance->end()) throw KeyNotFoundException();
+        found = true;
+        return &it->second;
+    }
+    if (!CallThis) return nullptr;
+    VKS_CellRef* cell = CallThis->FindMember(name);
+    if (!cell) throw KeyNotFoundException();
+    found = true;
+    return cell;
+}
+
+VKS_CellRef VKS_Content::GetQuiet(VKS_Symbol name) {
+    if (name == thisSymbol()) {
+        // Outside a class method the identity of the absent class is refused (argument error).
+        VKType* t = VKType::From(CallType.Get());
+        return VKS_ContentValue::New(t, gs::Value(CallThis));
+    }
+    if (VKS_CellRef* slot = FindSlot(name)) return *slot;
+    if (!CallType) return nullptr;
+    bool found = false;
+    if (VKS_CellRef* field = FindField(name, found); found) return *field;
+    if (CallType->FindFunction(name)) {
+        Ref<DeleFunction> f = MakeRef<DeleFunction>(CallType, CallThis, name);
+        return VKS_ContentValue::New(VKType::From(EngineTypes().DeleFunction), gs::Value(std::move(f)));
+    }
+    return nullptr;
+}
+
+VKS_CellRef VKS_Content::Get(VKS_Symbol name) {
+    VKS_CellRef c = GetQuiet(name);
+    if (!c) throw Exception(String("值") + name.Text() + String("没有定义过"));
+    return c;
+}
+
+void VKS_Content::Set(VKS_Symbol name, const gs::Value& value) {
+    if (VKS_CellRef* slot = FindSlot(name)) {
+        VKS_ContentValue& cell = **slot;
+        if (cell.type == CoreIds().Var && !value.IsNull()) {
+            const HostType* t = value.Type();
+            if (t) cell.type = VKType::From(t);
+        }
+        cell.value = value;
+        return;
+    }
+    if (CallType) {
+        bool found = false;
+        VKS_CellRef* field = FindField(name, found);
+        if (found) {
+            (*field)->value = value;
+            return;
+        }
+        String text = String("值没有定义过") + name.Text() + String(",") + CallType->Name + String("\n");
+        for (const auto& m : CallType->members()) text = text + m.first.Text() + String(",");
+        throw Exception(text);
+    }
+    throw Exception(String("值没有定义过") + name.Text());
+}
+
+// ---- scopes ----
+
+void VKS_Content::DepthRemove() {
+    if (scopes_.empty()) throw InvalidOperationException(String("Stack empty."));
+    std::size_t start = scopes_.back();
+    scopes_.pop_back();
+    PopTo(start);
+}
+
+VKS_ContentMark VKS_Content::Record() const noexcept {
+    return VKS_ContentMark{static_cast<uint32_t>(scopes_.size()), static_cast<uint32_t>(stackContent_.size())};
+}
+
+void VKS_Content::Restore(const VKS_ContentMark& mark, const IVKS_Expression* node) {
+    while (scopes_.size() > mark.scopeDepth) DepthRemove();
+    if (!useDebug) return;
+    while (!stackExpr_.empty() && stackExpr_.back() != node) stackExpr_.pop_back();
+    // Callee contexts left by calls that failed inside the try are dropped as well, so a
+    // long-lived context does not keep (and dump) every past failure.
+    while (stackContent_.size() > mark.contentDepth) stackContent_.pop_back();
+}
+
+// ---- debug stacks ----
+
+void VKS_Content::ThrowInStack() const { throw Exception(String("InStack error")); }
+
+void VKS_Content::ThrowOutStack(const IVKS_Expression* node) const {
+    if (stackExpr_.empty()) throw InvalidOperationException(String("Stack empty."));
+    String nodeText = node ? node->ToString() : String();
+    throw Exception(String("OutStack error:") + nodeText + String(" err:") + stackExpr_.back()->ToString());
+}
+
+void VKS_Content::InStack(VKS_Content* callee) {
+    if (!useDebug) return;
+    if (!stackContent_.empty() && stackContent_.back().Get() == callee) throw Exception(String("InStackContent error"));
+    stackContent_.push_back(Ref<VKS_Content>(callee));
+}
+
+void VKS_Content::OutStack(VKS_Content* callee) {
+    if (!useDebug) return;
+    if (stackContent_.empty()) throw InvalidOperationException(String("Stack empty."));
+    if (stackContent_.back().Get() == callee) {
+        stackContent_.pop_back();
+        return;
+    }
+    String calleeText = callee ? callee->ToString() : String();
+    throw Exception(String("OutStackContent error:") + calleeText + String(" err:") + stackContent_.back()->ToString());
+}
+
+// ---- dumps ----
+
+void VKS_Content::AppendDumpValue(String& out) const {
+    for (std::size_t i = stackContent_.size(); i-- > 0;) stackContent_[i]->AppendDumpValue(out);
+    out = out + String("DumpValue:") + CallName() + String("\n");
+    for (const auto& v : values_) {
+        out = out + String("V:") + v.first.Text() + String("=") + (v.second ? v.second->ToString() : String()) +
+              String("\n");
+    }
+}
+
+String VKS_Content::DumpValue() const {
+    String out;
+    AppendDumpValue(out);
+    return out;
+}
+
+void VKS_Content::AppendDumpStack(String& out, const VKS_TokenList* tokens) const {
+    if (!useDebug) return;
+    if (CallType && CallType->tokenlist) tokens = CallType->tokenlist.get();
+    for (std::size_t i = stackContent_.size(); i-- > 0;) stackContent_[i]->AppendDumpStack(out, tokens);
+    out = out + String("DumpStack:") + CallName() + String("\n");
+    // Token texts of a node range; indexes outside the list (a list that does not belong to
+    // the code) are skipped rather than read.
+    auto tokenText = [tokens](int32_t i) -> String {
+        if (i < 0 || static_cast<std::size_t>(i) >= tokens->size()) return String();
+        return (*tokens)[static_cast<std::size_t>(i)].text + String(" ");
+    };
+    for (std::size_t i = stackExpr_.size(); i-- > 0;) {
+        const IVKS_Expression* e = stackExpr_[i];
+        String line = String("<Vusk>:line(") + intText(e->lineBegin()) + String("-") + intText(e->lineEnd()) + String(")");
+        int32_t b = e->tokenBegin(), en = e->tokenEnd();
+        if (tokens && !(b == 0 && en == 0)) {
+            if (static_cast<int64_t>(en) - b >= 20) {
+                for (int32_t k = b; k <= b + 7; ++k) line = line + tokenText(k);
+                line = line + String("...");
+                for (int32_t k = en - 7; k <= en; ++k) line = line + tokenText(k);
+            } else {
+                for (int64_t k = b; k <= en; ++k) line = line + tokenText(static_cast<int32_t>(k));
+            }
+        }
+        out = out + line + String("\n");
+    }
+}
+
+String VKS_Content::DumpStack(const VKS_TokenList* tokens) const {
+    String out;
+    AppendDumpStack(out, tokens);
+    return out;
+}
+
+Ref<VKS_Content> VKS_Content::Clone() const {
+    Ref<VKS_Content> c = MakeRef<VKS_Content>(environment, useDebug);
+    c->values_ = values_;
+    if (c->values_.size() > kIndexThreshold) {
+        c->index_ = std::make_unique<std::unordered_map<uint32_t, uint32_t>>();
+        for (std::size_t i = 0; i < c->values_.size(); ++i) c->index_->emplace(c->values_[i].first.Id(), static_cast<uint32_t>(i));
+    }
+    c->CallType = CallType;
+    c->CallThis = CallThis;
+    return c;
+}
+
+// ---- block ----
+
+VKS_CellRef VKS_Expression_Block::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    content.DepthAdd();
+    VKS_CellRef result;
+    for (const VKS_ExprPtr& e : list_) {
+        if (!e) continue;
+        result = e->ComputeValue(content);
+        if (result && result->breakBlock != VKS_ContentValue::kNone) break;
+    }
+    content.DepthRemove();
+    content.OutStack(this);
+    return result;
+}
+
+}  // namespace gs

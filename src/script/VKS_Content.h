@@ -1,0 +1,145 @@
+#pragma once
+// VKS_Content: the execution context of one script function call (or one piece of
+// top-level code): variables of every open scope in one table, the calling class and
+// instance, and the two debug stacks the error dumps are made from.
+//
+// Variables form a stack: a scope closing removes exactly the names defined since it
+// opened, so the table is a vector searched from the top (a hash index joins in for large
+// top-level tables). Names are interned symbols: no text is hashed at run time.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/clr/String.h"
+#include "platform/reflect/Object.h"
+#include "script/IVKS_Environment.h"
+#include "script/IVKS_Expression.h"
+#include "script/VKS_Symbol.h"
+#include "script/VKS_Value.h"
+
+namespace gs {
+
+class SType;
+class SInstance;
+class VKType;
+
+// What Record answers and Restore takes: the scope level and the depth of the call stack
+// at the time of the record.
+struct VKS_ContentMark {
+    uint32_t scopeDepth = 0;
+    uint32_t contentDepth = 0;
+};
+
+class VKS_Content : public Object {
+public:
+    using Value = VKS_ContentValue;   // VKS_Content.Value
+
+    VKS_Content(Ref<IVKS_Environment> environment, bool useDebug);
+    explicit VKS_Content(Ref<IVKS_Environment> environment) : VKS_Content(std::move(environment), false) {}
+    ~VKS_Content() override;
+
+    const HostType* GetType() const noexcept override;
+
+    // ---- fields ----
+    Ref<IVKS_Environment> environment;
+    String function;            // running script function; empty when none
+    const bool useDebug;
+    Ref<SType> CallType;        // script class whose method runs, or null
+    Ref<SInstance> CallThis;    // instance whose method runs, or null
+
+    // Prefix "(" file ")" class ":" (when a class runs) followed by `function`.
+    String CallName() const;
+
+    // ---- variables ----
+    // "已经定义过" when the name is visible already.
+    void Define(VKS_Symbol name, VKType* type);
+    // type text + ":" + name + "已经定义过" when the name is visible already.
+    void DefineAndSet(VKS_Symbol name, VKType* type, const gs::Value& value);
+    void Set(VKS_Symbol name, const gs::Value& value);
+    // The variable's own cell; "值" + name + "没有定义过" when not found.
+    VKS_CellRef Get(VKS_Symbol name);
+    VKS_CellRef GetQuiet(VKS_Symbol name);
+    // Text conveniences for host code (they intern the name).
+    void Define(const String& name, VKType* type) { Define(VKS_Symbol::Intern(name), type); }
+    void DefineAndSet(const String& name, VKType* type, const gs::Value& v) { DefineAndSet(VKS_Symbol::Intern(name), type, v); }
+    void Set(const String& name, const gs::Value& v) { Set(VKS_Symbol::Intern(name), v); }
+    VKS_CellRef Get(const String& name) { return Get(VKS_Symbol::Intern(name)); }
+    VKS_CellRef GetQuiet(const String& name) { return GetQuiet(VKS_Symbol::Intern(name)); }
+
+    // The local variable only (no class fields, no "this"); null when absent.
+    VKS_ContentValue* FindLocal(VKS_Symbol name) const noexcept;
+    // Variables in definition order.
+    const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
+
+    // ---- scopes ----
+    void DepthAdd() { scopes_.push_back(static_cast<uint32_t>(values_.size())); }
+    void DepthRemove();
+    int32_t Depth() const noexcept { return static_cast<int32_t>(scopes_.size()); }
+    VKS_ContentMark Record() const noexcept;
+    // Closes the scopes opened since the mark and, with debug stacks, cuts the node stack back
+    // to `node` and the call stack back to its depth at the mark.
+    void Restore(const VKS_ContentMark& mark, const IVKS_Expression* node);
+
+    // ---- debug stacks (no-ops without useDebug) ----
+    void InStack(const IVKS_Expression* node) {
+        if (!useDebug) return;
+        if (!stackExpr_.empty() && stackExpr_.back() == node) ThrowInStack();
+        stackExpr_.push_back(node);
+    }
+    void OutStack(const IVKS_Expression* node) {
+        if (!useDebug) return;
+        if (!stackExpr_.empty() && stackExpr_.back() == node) {
+            stackExpr_.pop_back();
+            return;
+        }
+        ThrowOutStack(node);
+    }
+    void InStack(VKS_Content* callee);
+    void OutStack(VKS_Content* callee);
+    const std::vector<const IVKS_Expression*>& stackExpr() const noexcept { return stackExpr_; }
+    const std::vector<Ref<VKS_Content>>& stackContent() const noexcept { return stackContent_; }
+
+    // ---- dumps ----
+    String DumpValue() const;
+    String DumpStack(const VKS_TokenList* tokens) const;
+    String Dump() const { return DumpValue() + DumpStack(nullptr); }
+    String Dump(const VKS_TokenList* tokens) const { return DumpValue() + DumpStack(tokens); }
+
+    // A copy for a lambda: same environment, debug flag, cells, class and instance; no scopes,
+    // no function name, empty debug stacks.
+    Ref<VKS_Content> Clone() const;
+
+private:
+    [[noreturn]] void ThrowInStack() const;
+    [[noreturn]] void ThrowOutStack(const IVKS_Expression* node) const;
+    VKS_CellRef* FindSlot(VKS_Symbol name) noexcept;
+    void Push(VKS_Symbol name, VKS_CellRef cell);
+    void PopTo(std::size_t size);
+    VKS_CellRef* FindField(VKS_Symbol name, bool& found);
+    void AppendDumpStack(String& out, const VKS_TokenList* tokens) const;
+    void AppendDumpValue(String& out) const;
+
+    std::vector<std::pair<VKS_Symbol, VKS_CellRef>> values_;
+    std::vector<uint32_t> scopes_;   // start index in values_ of each open scope
+    std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> index_;   // symbol id -> slot, for big tables
+    std::vector<const IVKS_Expression*> stackExpr_;
+    std::vector<Ref<VKS_Content>> stackContent_;
+};
+
+// The statement block: runs its statements in a scope of its own and stops at the first
+// result that carries a control-flow marker.
+class VKS_Expression_Block : public VKS_ExpressionBase {
+public:
+    VKS_Expression_Block(int32_t tbegin, int32_t tend, int32_t lbegin, int32_t lend)
+        : VKS_ExpressionBase(tbegin, tend, lbegin, lend) {}
+    VKS_ExprList* listParam() override { return &list_; }
+    VKS_CellRef ComputeValue(VKS_Content& content) override;
+    String ToString() const override { return String("Block|"); }
+
+private:
+    VKS_ExprList list_;
+};
+
+}  // namespace gs
