@@ -297,6 +297,8 @@ struct ParsedNumber {
     bool nonZeroTail = false;
 };
 
+constexpr int kScaleCap = 1000000;  // far beyond any value; keeps huge inputs from overflowing
+
 template <class Ch>
 bool ParseText(std::basic_string_view<Ch> s, ParsedNumber& n, bool allowExponent) {
     size_t i = 0, len = s.size();
@@ -320,9 +322,9 @@ bool ParseText(std::basic_string_view<Ch> s, ParsedNumber& n, bool allowExponent
                 } else if (c != '0') {
                     n.nonZeroTail = true;
                 }
-                if (!inFraction) ++n.scale;
+                if (!inFraction && n.scale < kScaleCap) ++n.scale;
                 nonZero = true;
-            } else if (inFraction) {
+            } else if (inFraction && n.scale > -kScaleCap) {
                 --n.scale;
             }
         } else if (i < len && c == '.' && !inFraction) {
