@@ -236,6 +236,19 @@ std::vector<std::u16string_view> Sections(std::u16string_view f) {
     return out;
 }
 
+// "E0", "E+00", "e-0": the length of an exponent part starting at f[i], 0 when none.
+std::size_t ExponentSpec(std::u16string_view f, std::size_t i, bool& plus, int& digits) {
+    if (f[i] != u'E' && f[i] != u'e') return 0;
+    std::size_t j = i + 1;
+    plus = false;
+    if (j < f.size() && (f[j] == u'+' || f[j] == u'-')) { plus = f[j] == u'+'; ++j; }
+    std::size_t start = j;
+    while (j < f.size() && f[j] == u'0') ++j;
+    if (j == start) return 0;
+    digits = static_cast<int>(j - start);
+    return j - i;
+}
+
 String Custom(NumberDigits n, std::u16string_view format) {
     auto sections = Sections(format);
     std::u16string_view sec = sections[0];
@@ -246,14 +259,22 @@ String Custom(NumberDigits n, std::u16string_view format) {
 
     // First pass: the shape of the pattern.
     int intPlaces = 0, firstIntZero = -1, fracPlaces = 0, lastFracZero = 0, percent = 0, permille = 0;
-    bool decimal = false, group = false;
-    int scaling = 0;
+    bool decimal = false, group = false, scientific = false, expPlus = false;
+    int scaling = 0, expDigits = 0;
     {
         char16_t quote = 0;
         int pendingCommas = 0;
         for (std::size_t i = 0; i < sec.size(); ++i) {
             char16_t c = sec[i];
             if (quote) { if (c == quote) quote = 0; continue; }
+            if (!scientific) {
+                std::size_t len = ExponentSpec(sec, i, expPlus, expDigits);
+                if (len) {
+                    scientific = true;
+                    i += len - 1;
+                    continue;
+                }
+            }
             switch (c) {
                 case u'\\': ++i; break;
                 case u'\'': case u'"': quote = c; break;
@@ -281,7 +302,22 @@ String Custom(NumberDigits n, std::u16string_view format) {
         if (!decimal) scaling += pendingCommas;
     }
     if (!n.digits.empty()) n.scale += 2 * percent + 3 * permille - 3 * scaling;
-    RoundAt(n, n.scale + fracPlaces);
+    int32_t exponent = 0;
+    if (scientific) {
+        // the integer placeholders fix how many digits stand before the point
+        if (!n.digits.empty()) {
+            exponent = n.scale - intPlaces;
+            n.scale = intPlaces;
+        }
+        RoundAt(n, intPlaces + fracPlaces > 0 ? intPlaces + fracPlaces : 1);
+        if (!n.digits.empty() && n.scale > intPlaces) {   // rounding carried into a new digit
+            exponent += n.scale - intPlaces;
+            n.scale = intPlaces;
+        }
+        if (n.digits.empty()) exponent = 0;
+    } else {
+        RoundAt(n, n.scale + fracPlaces);
+    }
     bool negative = n.negative && !explicitSign;
 
     // Integer digits, with leading zeros up to the first '0' placeholder.
@@ -303,7 +339,7 @@ String Custom(NumberDigits n, std::u16string_view format) {
     // Ungrouped digits go right-aligned into the placeholders; the first takes any excess.
     int intSeen = 0, fracSeen = 0;
     int excess = static_cast<int>(ints.size()) - intPlaces;
-    bool inFraction = false;
+    bool inFraction = false, exponentDone = false;
     char16_t quote = 0;
     for (std::size_t i = 0; i < sec.size(); ++i) {
         char16_t c = sec[i];
@@ -311,6 +347,22 @@ String Custom(NumberDigits n, std::u16string_view format) {
             if (c == quote) quote = 0;
             else out.push_back(c);
             continue;
+        }
+        if (scientific && !exponentDone) {
+            bool plus;
+            int digits;
+            std::size_t len = ExponentSpec(sec, i, plus, digits);
+            if (len) {
+                exponentDone = true;
+                out.push_back(c);
+                if (exponent < 0) out.push_back(u'-');
+                else if (plus) out.push_back(u'+');
+                std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+                while (static_cast<int>(e.size()) < digits) e.insert(e.begin(), '0');
+                Append(out, e);
+                i += len - 1;
+                continue;
+            }
         }
         switch (c) {
             case u'\\':

@@ -2,7 +2,7 @@
 // Number text as the platform writes and reads it, always in the invariant culture.
 // Defaults: double 15 significant digits, float 7, "True"/"False", a char as itself.
 // Format strings: standard ("G", "F2", "N0", "D2", "E", "P", "C", "X8", "R") and simple
-// custom patterns ("0.00", "#,##0", "0.#%", sections with ';').
+// custom patterns ("0.00", "#,##0", "0.#%", "0.00E+00", sections with ";").
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -118,6 +118,12 @@ TEST(NumberText, CustomFormats) {
         {Number::ToString(int32_t{42}, u"'#'0"), "#42"},
         {Number::ToString(int32_t{1234567}, u"0,,"), "1"},
         {Number::ToString(int32_t{5}, u"00:00"), "00:05"},
+        {Number::ToString(1234.5, u"0.00E+00"), "1.23E+03"},
+        {Number::ToString(1234.5, u"00.0e0"), "12.3e2"},
+        {Number::ToString(0.00012, u"0.0E-0"), "1.2E-4"},
+        {Number::ToString(9.99, u"0.0E+0"), "1.0E+1"},
+        {Number::ToString(0.0, u"0.0E+0"), "0.0E+0"},
+        {Number::ToString(int32_t{42}, u"'E'0"), "E42"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got.ToUtf8(), c.want) << c.want;
 }
