@@ -2,6 +2,7 @@
 // The platform's error classes as host types: a script `catch` matches by class. A caught
 // C++ exception of the Exceptions.h hierarchy becomes an ExceptionObject whose HostType is
 // its class ("System.ArgumentNullException" derives from "System.ArgumentException" ...).
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -16,7 +17,10 @@ public:
     const Exception& Get() const noexcept { return *error_; }
     const std::shared_ptr<const Exception>& Ptr() const noexcept { return error_; }
     // Throws the held error again with its own C++ class.
-    [[noreturn]] void Throw() const { error_->Rethrow(); }
+    [[noreturn]] void Throw() const {
+        error_->Rethrow();
+        std::terminate();   // Rethrow always throws
+    }
     const HostType* GetType() const noexcept override { return type_; }
     String ToString() const override { return error_->ToString(); }
 
