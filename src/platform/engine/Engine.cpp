@@ -8,6 +8,7 @@
 
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -772,6 +773,7 @@ void Engine::ShutdownObjects() {
     pendingStart_.clear();
     destroyQueue_.clear();
     timedDestroys_.clear();
+    AssetBundle::UnloadAllAssetBundles(true);
     if (resources_) resources_->Shutdown();
     for (auto& a : assets_) {
         if (auto* go = dynamic_cast<GameObject*>(a.Get())) DestroyTree(go);
