@@ -5,7 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "net/NetSettings.h"
 
 namespace gs {
 namespace {
@@ -13,11 +12,6 @@ namespace {
 nlohmann::json& root() {
     static nlohmann::json r = nlohmann::json::object();
     return r;
-}
-
-template <class T>
-bool inRange(int64_t v) {
-    return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<int64_t>(std::numeric_limits<T>::max());
 }
 
 }  // namespace
@@ -73,27 +67,6 @@ bool Settings::GetBool(std::string_view path, bool def) {
 std::string Settings::GetString(std::string_view path, const std::string& def) {
     const auto* n = Find(path);
     return n && n->is_string() ? n->get<std::string>() : def;
-}
-
-void Settings::ApplyTo(NetSettings& net) {
-    if (const auto* secrets = Find("net.secretNumbers"); secrets && secrets->is_object()) {
-        for (const auto& [key, value] : secrets->items()) {
-            int64_t id = -1;
-            try { id = std::stoll(key); } catch (const std::exception&) {}
-            if (!inRange<uint16_t>(id) || !value.is_number_integer() || !inRange<uint32_t>(value.get<int64_t>()))
-                throw std::runtime_error("net.secretNumbers: \"" + key + "\" needs an RPC id and a 32-bit unsigned number");
-            net.secretNumbers[static_cast<uint16_t>(id)] = static_cast<uint32_t>(value.get<int64_t>());
-        }
-    }
-    int64_t dataFile = GetInt("net.dataFileSecret", net.dataFileSecret);
-    if (inRange<uint32_t>(dataFile)) net.dataFileSecret = static_cast<uint32_t>(dataFile);
-    net.defaultServerHost = GetString("net.serverHost", net.defaultServerHost);
-    int64_t port = GetInt("net.serverPort", net.defaultServerPort);
-    if (port > 0 && port < 65536) net.defaultServerPort = static_cast<int32_t>(port);
-    int64_t connectMs = GetInt("net.connectTimeoutMs", net.connectTimeoutMs);
-    if (connectMs > 0 && inRange<int32_t>(connectMs)) net.connectTimeoutMs = static_cast<int32_t>(connectMs);
-    int64_t sendMs = GetInt("net.sendTimeoutMs", net.sendTimeoutMs);
-    if (sendMs > 0 && inRange<int32_t>(sendMs)) net.sendTimeoutMs = static_cast<int32_t>(sendMs);
 }
 
 }  // namespace gs
