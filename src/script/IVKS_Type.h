@@ -74,6 +74,9 @@ public:
     const MethodInfo* info = nullptr;
     bool cachefail = false;
     bool slow = false;
+    // The name the call site wrote; a host member table keeps it so that a cached call can
+    // fall back to a full call (a receiver of another type, a search that failed).
+    VKS_Symbol function;
 };
 
 // The member table of a script type. Argument lists may be null (a host call without

@@ -1,49 +1,556 @@
 #include "script/RegHelper_TypeFunction.h"
 
 #include "platform/clr/Exceptions.h"
+#include "script/IVKS_Environment.h"
+#include "script/VKS_Content.h"
+#include "script/VKS_Dele.h"
+#include "script/VKS_GenericMethod.h"
+#include "script/VKType.h"
 
 namespace gs {
+
+// Arguments as reflection takes them: the values, and the host type of each cell's type
+// (null where the cell has no type: the null literal).
+struct RegHelper_TypeFunction::Collected {
+    std::vector<Value> values;
+    std::vector<const HostType*> types;
+    bool untyped = false;   // an argument has no type: the exact lookups are skipped
+};
+
 namespace {
 
-// Placeholder table until the reflection member calls are in: every operation refuses.
-class PendingTypeFunction final : public IVKS_TypeFunction {
-public:
-    explicit PendingTypeFunction(const HostType* t) : type_(t) {}
-    VKS_CellRef New(VKS_Content&, const VKS_CellList*) override { throw NotImplementedException(); }
-    VKS_CellRef StaticCall(VKS_Content&, VKS_Symbol, const VKS_CellList*) override { throw NotImplementedException(); }
-    VKS_CellRef StaticCall(VKS_Content&, VKS_Symbol, const VKS_CellList*, MethodCache*) override {
-        throw NotImplementedException();
-    }
-    VKS_CellRef StaticCallCache(VKS_Content&, const VKS_CellList*, MethodCache*) override {
-        throw NotImplementedException();
-    }
-    VKS_CellRef StaticValueGet(VKS_Content&, VKS_Symbol) override { throw NotImplementedException(); }
-    bool StaticValueSet(VKS_Content&, VKS_Symbol, const Value&) override { throw NotImplementedException(); }
-    bool hasMemberCall(VKS_Symbol) override { throw NotImplementedException(); }
-    VKS_CellRef MemberCall(VKS_Content&, const Value&, VKS_Symbol, const VKS_CellList*) override {
-        throw NotImplementedException();
-    }
-    VKS_CellRef MemberCall(VKS_Content&, const Value&, VKS_Symbol, const VKS_CellList*, MethodCache*) override {
-        throw NotImplementedException();
-    }
-    VKS_CellRef MemberValueGet(VKS_Content&, const Value&, VKS_Symbol) override { throw NotImplementedException(); }
-    VKS_CellRef MemberCallCache(VKS_Content&, const Value&, const VKS_CellList*, MethodCache*) override {
-        throw NotImplementedException();
-    }
-    bool MemberValueSet(VKS_Content&, const Value&, VKS_Symbol, const Value&) override {
-        throw NotImplementedException();
-    }
-    VKS_CellRef IndexGet(VKS_Content&, const Value&, const Value&) override { throw NotImplementedException(); }
-    void IndexSet(VKS_Content&, const Value&, const Value&, const Value&) override { throw NotImplementedException(); }
+const String kNotFound("函数不存在function:");
 
-private:
-    const HostType* type_;
-};
+[[noreturn]] void throwNotFound(const HostType* type, const String& name) {
+    throw Exception(kNotFound + VKS_HostTypeText(type) + String(".") + name);
+}
+
+[[noreturn]] void throwNoIndexer(const HostType* type) {
+    throw NotSupportedException(String("类型") + VKS_HostTypeText(type) + String("没有索引器"));
+}
+
+// `value` converted towards `target` by the script type of its run-time type, unless it
+// is null or already of that type.
+Value towards(VKS_Content& content, const Value& value, const HostType* target) {
+    if (value.IsNull() || !target) return value;
+    const HostType* rt = value.Type();
+    if (rt == target) return value;
+    return content.environment->GetType(VKType::From(rt))->ConvertTo(content, value, VKType::From(target));
+}
+
+VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
+    return VKS_ContentValue::New(VKType::From(m->ReturnType()), std::move(v));
+}
+
+void forgetCache(MethodCache* cache) {
+    if (!cache) return;
+    cache->info = nullptr;
+    cache->slow = false;
+    cache->cachefail = true;   // the call node makes a new record and searches again
+}
+
+void fillCache(MethodCache* cache, const MethodInfo* m, bool slow) {
+    if (!cache) return;
+    cache->info = m;
+    cache->slow = slow;
+    cache->cachefail = false;
+}
 
 }  // namespace
 
+String VKS_HostTypeText(const HostType* type) { return type ? type->FullName() : String(); }
+
 std::unique_ptr<IVKS_TypeFunction> MakeRegHelperTypeFunction(const HostType* type) {
-    return std::make_unique<PendingTypeFunction>(type);
+    return std::make_unique<RegHelper_TypeFunction>(type);
+}
+
+RegHelper_TypeFunction::RegHelper_TypeFunction(const HostType* t) : type(t) {
+    if (!t) throw ArgumentNullException(String("type"));
+}
+
+RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
+
+static void collectArgs(const VKS_CellList* params, RegHelper_TypeFunction::Collected& c, bool forNew) {
+    if (!params) return;
+    c.values.reserve(params->size());
+    c.types.reserve(params->size());
+    for (const VKS_CellRef& cell : *params) {
+        if (!cell) {
+            c.values.emplace_back();
+            c.types.push_back(nullptr);
+            c.untyped = true;
+            continue;
+        }
+        c.values.push_back(cell->value);
+        VKType* t = cell->type;
+        if (!t) {
+            c.types.push_back(nullptr);
+            c.untyped = true;
+        } else if (t->stype) {
+            // A script instance reaches host methods as a plain object; construction has no rule for it.
+            c.types.push_back(forNew ? nullptr : CoreTypes().Object);
+        } else {
+            c.types.push_back(t->type);
+        }
+    }
+}
+
+// ---- construction ----
+
+VKS_CellRef RegHelper_TypeFunction::New(VKS_Content&, const VKS_CellList* params) {
+    Collected c;
+    collectArgs(params, c, true);
+    VKType* id = VKType::From(type);
+    if (c.values.empty()) return VKS_ContentValue::New(id, type->CreateInstance({}));
+    const MethodInfo* ctor = type->GetConstructor(c.types);
+    // Arguments without a constructor that takes them are an error, never silently dropped.
+    if (!ctor) throwNotFound(type, String(".ctor"));
+    return VKS_ContentValue::New(id, ctor->Invoke(Value(), c.values));
+}
+
+// ---- generic type arguments ----
+
+std::vector<const HostType*> RegHelper_TypeFunction::TypeArguments(VKS_Content& content, const String& function,
+                                                                   String& name) const {
+    std::vector<const HostType*> out;
+    int32_t lt = function.IndexOf(u'<');
+    if (lt <= 0) {
+        name = function;
+        return out;
+    }
+    name = function.Substring(0, lt);
+    String inner = function.Substring(lt + 1, function.Length() - lt - 2);
+    for (const String& piece : inner.Split(u',')) {
+        IVKS_Type* t = content.environment->GetTypeByKeyword(piece.Trim());
+        out.push_back(t ? VKType::ToHostType(t->type()) : nullptr);
+    }
+    return out;
+}
+
+const MethodInfo* RegHelper_TypeFunction::FindTMethod(const String& func, const VKS_CellList* params,
+                                                      const std::vector<const HostType*>& gtypes) {
+    std::size_t n = params ? params->size() : 0;
+    // The whole key text is the cache key: two closings never share an entry.
+    String key = func + String("_") + Value(static_cast<int32_t>(n)).ToString() + String(":");
+    if (params)
+        for (const VKS_CellRef& cell : *params)
+            if (cell && cell->type) key = key + cell->type->ToString();
+    for (const HostType* g : gtypes) key = key + VKS_HostTypeText(g);
+    if (cacheT_) {
+        auto it = cacheT_->find(key);
+        if (it != cacheT_->end()) return it->second;
+    }
+    for (const GenericMethodDefinition* def : GenericMethodsOf(type)) {
+        if (!(def->Name() == func)) continue;
+        const auto& pattern = def->Pattern();
+        if (pattern.size() != n) continue;
+        bool fits = true;
+        for (std::size_t i = 0; i < n && fits; ++i) {
+            if (!pattern[i]) continue;   // generic parameter or generic type: any argument
+            const VKS_CellRef& cell = (*params)[i];
+            fits = cell && VKType::ToHostType(cell->type) == pattern[i];
+        }
+        if (!fits) continue;
+        const MethodInfo* m = def->MakeGenericMethod(gtypes);
+        if (!cacheT_) cacheT_ = std::make_unique<std::unordered_map<String, const MethodInfo*, StringHash>>();
+        cacheT_->emplace(key, m);
+        return m;
+    }
+    return nullptr;
+}
+
+// ---- the slow search ----
+
+const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(VKS_Content& content, bool bStatic, const String& funcname,
+                                                        const std::vector<const HostType*>& types,
+                                                        std::vector<Value>& values) {
+    if (!slowCache_) {
+        auto built = std::make_unique<std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>>();
+        for (const MethodInfo* m : type->Methods()) {
+            String k = m->IsStatic() ? String("s=") + m->Name() : m->Name();
+            (*built)[k].push_back(m);
+        }
+        slowCache_ = std::move(built);
+    }
+    auto it = slowCache_->find(bStatic ? String("s=") + funcname : funcname);
+    if (it == slowCache_->end()) return nullptr;
+    const std::vector<const MethodInfo*>& list = it->second;
+    for (const MethodInfo* m : list) {
+        const auto& ps = m->Parameters();
+        if (ps.size() < types.size()) continue;
+        std::vector<Value> work(values.begin(), values.end());
+        bool ok = true;
+        for (std::size_t i = 0; i < ps.size() && ok; ++i) {
+            const ParameterInfo& p = ps[i];
+            if (i >= types.size()) {
+                if (p.optional || p.hasDefault) work.push_back(p.defaultValue);
+                else ok = false;
+                continue;
+            }
+            if (p.type == types[i]) continue;
+            if (!types[i]) {
+                ok = !p.type->IsValueType();
+                continue;
+            }
+            try {
+                Value conv = content.environment->GetType(VKType::From(types[i]))
+                                 ->ConvertTo(content, values[i], VKType::From(p.type));
+                if (conv.IsNull()) ok = false;
+                else work[i] = std::move(conv);
+            } catch (const std::exception&) {
+                ok = false;   // a failed conversion only rejects this candidate
+            }
+        }
+        if (!ok) continue;
+        values = std::move(work);
+        return m;
+    }
+    // One candidate only: it is taken with the arguments as they are.
+    if (list.size() == 1) return list[0];
+    return nullptr;
+}
+
+// ---- static calls ----
+
+const MethodInfo* RegHelper_TypeFunction::FindStatic(VKS_Content& content, const String& function,
+                                                     const VKS_CellList* params, Collected& c, bool& slow,
+                                                     VKS_CellRef& answered, MethodCache* cache) {
+    slow = false;
+    const MethodInfo* m = nullptr;
+    if (!c.untyped) m = type->GetMethod(function, c.types);
+    if (!m && function.EndsWith(String(">"))) {
+        String name;
+        std::vector<const HostType*> gtypes = TypeArguments(content, function, name);
+        m = FindTMethod(name, params, gtypes);
+        if (m) return m;
+    }
+    if (m) return m;
+    // Statics declared by an ancestor: its own table searches (and converts) for it.
+    for (const HostType* p = type->BaseType(); p; p = p->BaseType()) {
+        if (!c.untyped) {
+            const MethodInfo* found = p->GetMethod(function, c.types);
+            if (found) return found;
+        }
+        IVKS_TypeFunction* table = nullptr;
+        try {
+            IVKS_Type* st = content.environment->GetType(VKType::From(p));
+            table = st ? st->function() : nullptr;
+        } catch (const std::exception&) {
+            table = nullptr;
+        }
+        if (!table) continue;
+        if (auto* host = dynamic_cast<RegHelper_TypeFunction*>(table)) {
+            // Search only: an error of the ancestor's own method, once found and run, is the
+            // caller's to see; a failed search just moves the walk on.
+            Collected nested;
+            collectArgs(params, nested, false);
+            bool nestedSlow = false;
+            VKS_CellRef nestedAnswer;
+            const MethodInfo* found = nullptr;
+            try {
+                found = host->FindStatic(content, function, params, nested, nestedSlow, nestedAnswer, cache);
+            } catch (const std::exception&) {
+                found = nullptr;
+            }
+            if (nestedAnswer) {
+                answered = nestedAnswer;
+                return nullptr;
+            }
+            if (found) {
+                c = std::move(nested);
+                slow = nestedSlow;
+                return found;
+            }
+            continue;
+        }
+        try {
+            answered = table->StaticCall(content, VKS_Symbol::Intern(function), params, cache);
+            return nullptr;
+        } catch (const std::exception&) {
+            // dropped: the walk goes on with the next ancestor
+        }
+    }
+    m = GetMethodSlow(content, true, function, c.types, c.values);
+    if (m) slow = true;
+    return m;
+}
+
+VKS_CellRef RegHelper_TypeFunction::StaticCall(VKS_Content& content, VKS_Symbol function,
+                                               const VKS_CellList* params) {
+    return StaticCall(content, function, params, nullptr);
+}
+
+VKS_CellRef RegHelper_TypeFunction::StaticCall(VKS_Content& content, VKS_Symbol function,
+                                               const VKS_CellList* params, MethodCache* cache) {
+    return FullCall(content, true, nullptr, function, params, cache);
+}
+
+// ---- instance calls ----
+
+const MethodInfo* RegHelper_TypeFunction::FindMember(VKS_Content& content, const String& function,
+                                                     const VKS_CellList* params, Collected& c, bool& slow) {
+    slow = false;
+    const MethodInfo* m = nullptr;
+    if (!c.untyped) m = type->GetMethod(function, c.types);
+    if (m) return m;
+    if (function.EndsWith(String(">"))) {
+        String name;
+        std::vector<const HostType*> gtypes = TypeArguments(content, function, name);
+        m = FindTMethod(name, params, gtypes);
+        if (!m) throwNotFound(type, function);
+        const auto& ps = m->Parameters();
+        for (std::size_t i = 0; i < ps.size() && i < c.values.size(); ++i) {
+            const VKS_CellRef& cell = (*params)[i];
+            VKType* at = cell ? cell->type : nullptr;
+            if (ps[i].type == VKType::ToHostType(at)) continue;
+            c.values[i] = content.environment->GetType(at)->ConvertTo(content, c.values[i], VKType::From(ps[i].type));
+        }
+        return m;
+    }
+    if (!c.untyped) {
+        for (const HostType* iface : type->GetInterfaces()) {
+            m = iface->GetMethod(function, c.types);
+            if (m) return m;
+        }
+    }
+    m = GetMethodSlow(content, false, function, c.types, c.values);
+    if (m) slow = true;
+    return m;
+}
+
+VKS_CellRef RegHelper_TypeFunction::MemberCall(VKS_Content& content, const Value& object_this, VKS_Symbol func,
+                                               const VKS_CellList* params) {
+    return MemberCall(content, object_this, func, params, nullptr);
+}
+
+VKS_CellRef RegHelper_TypeFunction::MemberCall(VKS_Content& content, const Value& object_this, VKS_Symbol func,
+                                               const VKS_CellList* params, MethodCache* cache) {
+    return FullCall(content, false, &object_this, func, params, cache);
+}
+
+VKS_CellRef RegHelper_TypeFunction::FullCall(VKS_Content& content, bool isStatic, const Value* object_this,
+                                             VKS_Symbol function, const VKS_CellList* params, MethodCache* cache) {
+    if (cache) cache->function = function;
+    try {
+        Collected c;
+        collectArgs(params, c, false);
+        bool slow = false;
+        const MethodInfo* m = nullptr;
+        if (isStatic) {
+            VKS_CellRef answered;
+            m = FindStatic(content, function.Text(), params, c, slow, answered, cache);
+            if (answered) return answered;
+        } else {
+            m = FindMember(content, function.Text(), params, c, slow);
+        }
+        if (!m) throwNotFound(type, function.Text());
+        fillCache(cache, m, slow);
+        Value r = m->Invoke(isStatic ? Value() : *object_this, c.values);
+        return resultCell(m, std::move(r));
+    } catch (...) {
+        // A failed call leaves nothing behind: the next run of the call site searches again.
+        forgetCache(cache);
+        throw;
+    }
+}
+
+// ---- cached calls ----
+
+VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value* object_this,
+                                               const VKS_CellList* params, MethodCache* cache) {
+    if (!cache) throw ArgumentNullException(String("cache"));
+    const MethodInfo* m = cache->info;
+    bool retry = !m;
+    // A cached instance method is only run on a receiver it belongs to; another receiver
+    // (another type reaching the same call site) gets a full call.
+    if (m && object_this && !m->IsStatic() && !m->DeclaringType()->IsInstanceOfType(*object_this)) retry = true;
+    if (retry) {
+        if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
+        if (object_this) return MemberCall(content, *object_this, cache->function, params, cache);
+        return StaticCall(content, cache->function, params, cache);
+    }
+    std::vector<Value> values;
+    if (params) {
+        values.reserve(params->size());
+        for (const VKS_CellRef& cell : *params) values.push_back(cell ? cell->value : Value());
+    }
+    if (cache->slow) {
+        const auto& ps = m->Parameters();
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            if (i >= values.size()) {
+                values.push_back(ps[i].defaultValue);
+                continue;
+            }
+            VKType* at = (*params)[i] ? (*params)[i]->type : nullptr;
+            if (ps[i].type == VKType::ToHostType(at)) continue;
+            values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
+        }
+    }
+    Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values);
+    return resultCell(m, std::move(r));
+}
+
+VKS_CellRef RegHelper_TypeFunction::StaticCallCache(VKS_Content& content, const VKS_CellList* params,
+                                                    MethodCache* cache) {
+    return CachedCall(content, nullptr, params, cache);
+}
+
+VKS_CellRef RegHelper_TypeFunction::MemberCallCache(VKS_Content& content, const Value& object_this,
+                                                    const VKS_CellList* params, MethodCache* cache) {
+    return CachedCall(content, &object_this, params, cache);
+}
+
+// ---- fields, properties and events ----
+
+const RegHelper_TypeFunction::MemberValueCache* RegHelper_TypeFunction::FindGetCache(VKS_Symbol name) const {
+    auto it = memberValuegetCaches_.find(name);
+    return it == memberValuegetCaches_.end() ? nullptr : &it->second;
+}
+
+const RegHelper_TypeFunction::MemberValueCache* RegHelper_TypeFunction::FindSetCache(VKS_Symbol name) const {
+    auto it = memberValuesetCaches_.find(name);
+    return it == memberValuesetCaches_.end() ? nullptr : &it->second;
+}
+
+// Entries are stored once their lookups have succeeded: a lookup that raises (an overloaded
+// accessor name) leaves no entry, so the next access raises again instead of pretending.
+RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VKS_Symbol name) {
+    auto it = memberValuegetCaches_.find(name);
+    if (it != memberValuegetCaches_.end()) return it->second;
+    MemberValueCache e;
+    const String& n = name.Text();
+    if ((e.finfo = type->GetField(n))) {
+        e.type = 1;
+    } else if ((e.minfo = type->GetMethod(String("get_") + n))) {
+        e.type = 2;
+    } else if ((e.einfo = type->GetEvent(n))) {
+        e.type = 3;
+    } else {
+        e.type = -1;
+    }
+    return memberValuegetCaches_.emplace(name, e).first->second;
+}
+
+RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VKS_Symbol name) {
+    auto it = memberValuesetCaches_.find(name);
+    if (it != memberValuesetCaches_.end()) return it->second;
+    MemberValueCache e;
+    const String& n = name.Text();
+    if ((e.finfo = type->GetField(n))) {
+        e.type = 1;
+    } else if ((e.minfo = type->GetMethod(String("set_") + n))) {
+        e.type = 2;
+    } else if (type->GetMethod(String("add_") + n)) {
+        e.type = 3;
+    } else {
+        e.type = -1;
+    }
+    return memberValuesetCaches_.emplace(name, e).first->second;
+}
+
+VKS_CellRef RegHelper_TypeFunction::MemberValueGet(VKS_Content&, const Value& object_this, VKS_Symbol valuename) {
+    const MemberValueCache& e = GetCacheFor(valuename);
+    switch (e.type) {
+        case 1:
+            return VKS_ContentValue::New(VKType::From(e.finfo->FieldType()),
+                                         e.finfo->GetValue(e.finfo->IsStatic() ? Value() : object_this));
+        case 2: {
+            Value r = e.minfo->Invoke(object_this, std::span<const Value>());
+            return resultCell(e.minfo, std::move(r));
+        }
+        case 3:
+            return VKS_ContentValue::New(VKType::From(e.einfo->EventHandlerType()),
+                                         Value(MakeRef<DeleEvent>(object_this, e.einfo)));
+        default:
+            return nullptr;
+    }
+}
+
+bool RegHelper_TypeFunction::MemberValueSet(VKS_Content& content, const Value& object_this, VKS_Symbol valuename,
+                                            const Value& value) {
+    const MemberValueCache& e = SetCacheFor(valuename);
+    switch (e.type) {
+        case 1:
+            e.finfo->SetValue(e.finfo->IsStatic() ? Value() : object_this,
+                              towards(content, value, e.finfo->FieldType()));
+            return true;
+        case 2: {
+            const auto& ps = e.minfo->Parameters();
+            Value v = ps.empty() ? value : towards(content, value, ps[0].type);
+            e.minfo->Invoke(object_this, {v});
+            return true;
+        }
+        case 3:
+            return true;   // handlers come and go through the event value and the delegate types
+        default:
+            return false;
+    }
+}
+
+VKS_CellRef RegHelper_TypeFunction::StaticValueGet(VKS_Content& content, VKS_Symbol valuename) {
+    if (VKS_CellRef r = MemberValueGet(content, Value(), valuename)) return r;
+    if (const HostType* base = type->BaseType())
+        return content.environment->GetType(VKType::From(base))->function()->StaticValueGet(content, valuename);
+    throw NotImplementedException();
+}
+
+bool RegHelper_TypeFunction::StaticValueSet(VKS_Content& content, VKS_Symbol valuename, const Value& value) {
+    if (MemberValueSet(content, Value(), valuename, value)) return true;
+    if (const HostType* base = type->BaseType()) {
+        content.environment->GetType(VKType::From(base))->function()->StaticValueSet(content, valuename, value);
+        return true;
+    }
+    throw NotImplementedException();
+}
+
+bool RegHelper_TypeFunction::hasMemberCall(VKS_Symbol func) { return type->GetMethod(func.Text()) != nullptr; }
+
+// ---- indexers and arrays ----
+
+VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& object_this, const Value& key) {
+    if (!indexGetCache_) {
+        const MethodInfo* m = type->GetMethod(String("get_Item"));
+        const HostType* elem = nullptr;
+        if (m) {
+            elem = m->ReturnType();
+        } else {
+            m = type->GetMethod(String("GetValue"), {CoreTypes().Int32});
+            elem = type->ElementType();
+        }
+        if (!m || m->Parameters().empty()) throwNoIndexer(type);
+        indexGetCache_ = m;
+        indexGetCacheType_ = elem;
+        indexGetCachetypeindex_ = m->Parameters()[0].type;
+    }
+    Value k = towards(content, key, indexGetCachetypeindex_);
+    Value r = indexGetCache_->Invoke(object_this, {k});
+    return VKS_ContentValue::New(indexGetCacheType_ ? VKType::From(indexGetCacheType_) : nullptr, std::move(r));
+}
+
+void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_this, const Value& key,
+                                      const Value& value) {
+    if (!indexSetCache_) {
+        const MethodInfo* m = type->GetMethod(String("set_Item"));
+        bool keyfirst = true;
+        if (!m) {
+            m = type->GetMethod(String("SetValue"), {CoreTypes().Object, CoreTypes().Int32});
+            keyfirst = false;
+        }
+        if (!m || m->Parameters().size() < 2) throwNoIndexer(type);
+        indexSetCache_ = m;
+        indexSetCachekeyfirst_ = keyfirst;
+        indexSetCachetype1_ = m->Parameters()[0].type;
+        indexSetCachetype2_ = m->Parameters()[1].type;
+    }
+    if (indexSetCachekeyfirst_) {
+        Value k = towards(content, key, indexSetCachetype1_);
+        Value v = towards(content, value, indexSetCachetype2_);
+        indexSetCache_->Invoke(object_this, {k, v});
+    } else {
+        Value v = towards(content, value, indexSetCachetype1_);
+        Value k = towards(content, key, indexSetCachetype2_);
+        indexSetCache_->Invoke(object_this, {v, k});
+    }
 }
 
 }  // namespace gs

@@ -1,14 +1,100 @@
 #pragma once
 // RegHelper_TypeFunction: the member table of a host type (construction, static and
-// instance calls, fields and properties, indexers), reached by reflection.
+// instance calls, fields and properties, events, indexers), reached by reflection.
+//
+// Reflection searches are slow, so every answer is kept: per table (methods by name for the
+// slow search, closed generic methods, member accessors, the indexer) and per call site
+// (MethodCache). The caches only grow; a table belongs to one environment and serves one
+// thread at a time.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/reflect/HostType.h"
 #include "script/IVKS_Type.h"
+#include "script/VKS_Symbol.h"
 
 namespace gs {
 
+class RegHelper_TypeFunction : public IVKS_TypeFunction {
+public:
+    // How a member name is read or written: 1 field, 2 accessor method, 3 event, -1 no such member.
+    struct MemberValueCache {
+        int32_t type = 0;
+        const FieldInfo* finfo = nullptr;
+        const MethodInfo* minfo = nullptr;
+        const EventInfo* einfo = nullptr;
+    };
+
+    // The arguments of one call as reflection takes them.
+    struct Collected;
+
+    explicit RegHelper_TypeFunction(const HostType* type);
+    ~RegHelper_TypeFunction() override;
+
+    VKS_CellRef New(VKS_Content& content, const VKS_CellList* params) override;
+    VKS_CellRef StaticCall(VKS_Content& content, VKS_Symbol function, const VKS_CellList* params) override;
+    VKS_CellRef StaticCall(VKS_Content& content, VKS_Symbol function, const VKS_CellList* params,
+                           MethodCache* cache) override;
+    VKS_CellRef StaticCallCache(VKS_Content& content, const VKS_CellList* params, MethodCache* cache) override;
+    VKS_CellRef StaticValueGet(VKS_Content& content, VKS_Symbol valuename) override;
+    bool StaticValueSet(VKS_Content& content, VKS_Symbol valuename, const Value& value) override;
+    bool hasMemberCall(VKS_Symbol func) override;
+    VKS_CellRef MemberCall(VKS_Content& content, const Value& object_this, VKS_Symbol func,
+                           const VKS_CellList* params) override;
+    VKS_CellRef MemberCall(VKS_Content& content, const Value& object_this, VKS_Symbol func,
+                           const VKS_CellList* params, MethodCache* cache) override;
+    VKS_CellRef MemberValueGet(VKS_Content& content, const Value& object_this, VKS_Symbol valuename) override;
+    VKS_CellRef MemberCallCache(VKS_Content& content, const Value& object_this, const VKS_CellList* params,
+                                MethodCache* cache) override;
+    bool MemberValueSet(VKS_Content& content, const Value& object_this, VKS_Symbol valuename,
+                        const Value& value) override;
+    VKS_CellRef IndexGet(VKS_Content& content, const Value& object_this, const Value& key) override;
+    void IndexSet(VKS_Content& content, const Value& object_this, const Value& key, const Value& value) override;
+
+    const HostType* const type;
+
+    // For tests and diagnostics: how much has been cached so far.
+    bool SlowCacheBuilt() const noexcept { return slowCache_ != nullptr; }
+    std::size_t GenericCacheSize() const noexcept { return cacheT_ ? cacheT_->size() : 0; }
+    const MemberValueCache* FindGetCache(VKS_Symbol name) const;
+    const MemberValueCache* FindSetCache(VKS_Symbol name) const;
+
+private:
+    VKS_CellRef FullCall(VKS_Content& content, bool isStatic, const Value* object_this, VKS_Symbol function,
+                         const VKS_CellList* params, MethodCache* cache);
+    const MethodInfo* FindStatic(VKS_Content& content, const String& function, const VKS_CellList* params,
+                                 Collected& c, bool& slow, VKS_CellRef& answered, MethodCache* cache);
+    const MethodInfo* FindMember(VKS_Content& content, const String& function, const VKS_CellList* params,
+                                 Collected& c, bool& slow);
+    VKS_CellRef CachedCall(VKS_Content& content, const Value* object_this, const VKS_CellList* params,
+                           MethodCache* cache);
+    const MethodInfo* FindTMethod(const String& func, const VKS_CellList* params,
+                                  const std::vector<const HostType*>& gtypes);
+    const MethodInfo* GetMethodSlow(VKS_Content& content, bool bStatic, const String& funcname,
+                                    const std::vector<const HostType*>& types, std::vector<Value>& values);
+    std::vector<const HostType*> TypeArguments(VKS_Content& content, const String& function, String& name) const;
+    MemberValueCache& GetCacheFor(VKS_Symbol name);
+    MemberValueCache& SetCacheFor(VKS_Symbol name);
+
+    std::unique_ptr<std::unordered_map<String, const MethodInfo*, StringHash>> cacheT_;
+    std::unique_ptr<std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>> slowCache_;
+    std::unordered_map<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuegetCaches_;
+    std::unordered_map<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuesetCaches_;
+    const MethodInfo* indexGetCache_ = nullptr;
+    const HostType* indexGetCachetypeindex_ = nullptr;
+    const HostType* indexGetCacheType_ = nullptr;
+    const MethodInfo* indexSetCache_ = nullptr;
+    const HostType* indexSetCachetype1_ = nullptr;
+    const HostType* indexSetCachetype2_ = nullptr;
+    bool indexSetCachekeyfirst_ = false;
+};
+
 // A new member table for a host type; what every RegHelper_Type holds as its `function`.
 std::unique_ptr<IVKS_TypeFunction> MakeRegHelperTypeFunction(const HostType* type);
+
+// The text of a host type as the engine's messages write it (its full name).
+String VKS_HostTypeText(const HostType* type);
 
 }  // namespace gs

@@ -1,7 +1,10 @@
 #include "script/SType.h"
 
 #include "platform/clr/Exceptions.h"
+#include "platform/reflect/Delegate.h"
+#include "script/IVKS_Environment.h"
 #include "script/VKS_Content.h"
+#include "script/VKS_Dele.h"
 #include "script/VKType.h"
 
 namespace gs {
@@ -14,7 +17,9 @@ String SType::Function::GetParamSign() const {
 }
 
 SType::SType(String name, String ns, String file, bool isInterface)
-    : filename(std::move(file)), bInterface(isInterface), Namespace(std::move(ns)), Name(std::move(name)) {}
+    : filename(std::move(file)), bInterface(isInterface), Namespace(std::move(ns)), Name(std::move(name)) {
+    nameSymbol_ = VKS_Symbol::Intern(Name);
+}
 
 SType::~SType() = default;
 
@@ -30,6 +35,11 @@ void SType::AddMember(VKS_Symbol name, Member member) {
     members_.emplace_back(name, std::move(member));
 }
 
+void SType::ClearMembers() {
+    members_.clear();
+    memberIndex_.clear();
+}
+
 const SType::Member* SType::FindMember(VKS_Symbol name) const noexcept {
     auto it = memberIndex_.find(name);
     return it == memberIndex_.end() ? nullptr : &members_[it->second].second;
@@ -40,30 +50,185 @@ const SType::Function* SType::FindFunction(VKS_Symbol name) const noexcept {
     return it == functions.end() ? nullptr : &it->second;
 }
 
-// The class's run-time operations come with the script-class support; until then a class
-// record answers what it knows and refuses the rest.
-VKS_CellRef SType::New(VKS_Content&, const VKS_CellList*) { throw NotImplementedException(); }
-VKS_CellRef SType::StaticCall(VKS_Content& c, VKS_Symbol f, const VKS_CellList* p) { return StaticCall(c, f, p, nullptr); }
-VKS_CellRef SType::StaticCall(VKS_Content&, VKS_Symbol, const VKS_CellList*, MethodCache* cache) {
-    if (cache) cache->cachefail = true;
+// ---- storage ----
+
+VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
+    if (!m.type) throw NullReferenceException();   // the declared type's keyword was never registered
+    VKType* declared = m.type->type();
+    if (!m.expr_defvalue) return VKS_ContentValue::New(declared, m.type->DefValue());
+    // Initialisers see no `this`, no other field and no caller variable: literals, new,
+    // T.m statics and global functions.
+    VKS_CellRef r = m.expr_defvalue->ComputeValue(*contentMemberCalc);
+    if (r && r->type == declared) return r;
+    VKType* from = r ? r->type : nullptr;
+    Value v = converter.environment->GetType(from)->ConvertTo(converter, r ? r->value : Value(), declared);
+    return VKS_ContentValue::New(declared, std::move(v));
+}
+
+void SType::NewStatic(VKS_Content& content) {
+    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
+    if (staticMemberInstance) return;
+    // Stored before the initialisers run: one that reaches this class's statics sees the
+    // table as built so far, and a failure leaves it built up to that field.
+    staticMemberInstance = std::make_unique<CellMap>();
+    for (const auto& [name, m] : members_) {
+        if (!m.bStatic) continue;
+        VKS_CellRef cell = InitialCell(*contentMemberCalc, m);
+        (*staticMemberInstance)[name] = std::move(cell);
+    }
+}
+
+// ---- construction ----
+
+VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
+    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
+    NewStatic(content);
+    Ref<SInstance> inst = MakeRef<SInstance>(Ref<SType>(this));
+    for (const auto& [name, m] : members_) {
+        if (m.bStatic) continue;
+        VKS_CellRef cell = InitialCell(content, m);
+        inst->member[name] = std::move(cell);
+    }
+    if (FindFunction(nameSymbol_)) MemberCall(content, Value(inst), nameSymbol_, params, nullptr);
+    return VKS_ContentValue::New(VKType::From(this), Value(std::move(inst)));
+}
+
+// ---- calls ----
+
+VKS_CellRef SType::RunMethod(VKS_Content& content, bool isStatic, const Value& object_this, VKS_Symbol name,
+                             const VKS_CellList* params, MethodCache* cache) {
+    if (cache) cache->cachefail = true;   // script classes are never cached by the call sites
+    if (isStatic) NewStatic(content);
+    SInstance* inst = isStatic ? nullptr : object_this.As<SInstance>();
+    if (const Function* rec = FindFunction(name)) {
+        if (rec->bStatic != isStatic) throw NotImplementedException();
+        if (!isStatic && !inst && bInterface) throw NullReferenceException();
+        Ref<VKS_Content> ctx = MakeRef<VKS_Content>(content.environment, true);
+        content.InStack(ctx.Get());
+        ctx->CallType = Ref<SType>(this);
+        ctx->CallThis = Ref<SInstance>(inst);
+        ctx->function = name.Text();
+        // Neither counted nor converted: a missing argument fails, extras are ignored.
+        for (std::size_t i = 0; i < rec->_paramtypes.size(); ++i) {
+            if (!params) throw NullReferenceException();
+            if (i >= params->size() || i >= rec->_paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
+            const VKS_CellRef& arg = (*params)[i];
+            VKType* t = rec->_paramtypes[i] ? rec->_paramtypes[i]->type() : nullptr;
+            ctx->DefineAndSet(rec->_paramnames[i], t, arg ? arg->value : Value());
+        }
+        const Function* run = rec;
+        if (!isStatic && bInterface) {
+            // A call through an interface runs the instance's own class's method.
+            ctx->CallType = inst->type;
+            run = inst->type ? inst->type->FindFunction(name) : nullptr;
+            if (!run) throw KeyNotFoundException();
+        }
+        VKS_CellRef r;
+        if (run->expr_runtime) {
+            r = run->expr_runtime->ComputeValue(*ctx);
+            if (r) r->breakBlock = VKS_ContentValue::kNone;   // a return stops at the call
+        }
+        content.OutStack(ctx.Get());
+        return r;
+    }
+    // A field holding a host delegate is called like a method.
+    const Member* m = FindMember(name);
+    if (m && m->bStatic == isStatic) {
+        VKS_CellRef* cell = nullptr;
+        if (isStatic) {
+            auto it = staticMemberInstance->find(name);
+            if (it != staticMemberInstance->end()) cell = &it->second;
+        } else {
+            if (!inst) throw NullReferenceException();
+            cell = inst->FindMember(name);
+        }
+        if (cell && *cell) {
+            if (Delegate* d = (*cell)->value.As<Delegate>()) {
+                std::vector<Value> args;
+                if (params)
+                    for (const VKS_CellRef& a : *params) args.push_back(a ? a->value : Value());
+                Value r = d->DynamicInvoke(args);
+                VKType* rt = r.IsNull() ? nullptr : VKType::From(r.Type());
+                return VKS_ContentValue::New(rt, std::move(r));
+            }
+        }
+    }
     throw NotImplementedException();
 }
-VKS_CellRef SType::StaticCallCache(VKS_Content&, const VKS_CellList*, MethodCache*) { throw NotImplementedException(); }
-VKS_CellRef SType::StaticValueGet(VKS_Content&, VKS_Symbol) { throw NotImplementedException(); }
-bool SType::StaticValueSet(VKS_Content&, VKS_Symbol, const Value&) { throw NotImplementedException(); }
-bool SType::hasMemberCall(VKS_Symbol func) { return functions.find(func) != functions.end(); }
+
+VKS_CellRef SType::StaticCall(VKS_Content& c, VKS_Symbol f, const VKS_CellList* p) { return StaticCall(c, f, p, nullptr); }
+
+VKS_CellRef SType::StaticCall(VKS_Content& content, VKS_Symbol function, const VKS_CellList* params,
+                              MethodCache* cache) {
+    return RunMethod(content, true, Value(), function, params, cache);
+}
+
 VKS_CellRef SType::MemberCall(VKS_Content& c, const Value& o, VKS_Symbol f, const VKS_CellList* p) {
     return MemberCall(c, o, f, p, nullptr);
 }
-VKS_CellRef SType::MemberCall(VKS_Content&, const Value&, VKS_Symbol, const VKS_CellList*, MethodCache* cache) {
-    if (cache) cache->cachefail = true;
-    throw NotImplementedException();
+
+VKS_CellRef SType::MemberCall(VKS_Content& content, const Value& object_this, VKS_Symbol func,
+                              const VKS_CellList* params, MethodCache* cache) {
+    return RunMethod(content, false, object_this, func, params, cache);
 }
-VKS_CellRef SType::MemberValueGet(VKS_Content&, const Value&, VKS_Symbol) { throw NotImplementedException(); }
+
+VKS_CellRef SType::StaticCallCache(VKS_Content&, const VKS_CellList*, MethodCache*) { throw NotImplementedException(); }
 VKS_CellRef SType::MemberCallCache(VKS_Content&, const Value&, const VKS_CellList*, MethodCache*) {
     throw NotImplementedException();
 }
-bool SType::MemberValueSet(VKS_Content&, const Value&, VKS_Symbol, const Value&) { throw NotImplementedException(); }
+
+bool SType::hasMemberCall(VKS_Symbol func) { return functions.find(func) != functions.end(); }
+
+// ---- fields ----
+
+VKS_CellRef SType::StaticValueGet(VKS_Content& content, VKS_Symbol valuename) {
+    NewStatic(content);
+    auto it = staticMemberInstance->find(valuename);
+    if (it == staticMemberInstance->end() || !it->second) throw NotImplementedException();
+    return VKS_ContentValue::New(it->second->type, it->second->value);
+}
+
+bool SType::StaticValueSet(VKS_Content& content, VKS_Symbol valuename, const Value& value) {
+    NewStatic(content);
+    return WriteField(content, *staticMemberInstance, valuename, value);
+}
+
+VKS_CellRef SType::MemberValueGet(VKS_Content&, const Value& object_this, VKS_Symbol valuename) {
+    SInstance* inst = object_this.As<SInstance>();
+    if (!inst) throw NullReferenceException();
+    VKS_CellRef* cell = inst->FindMember(valuename);
+    if (!cell || !*cell) throw NotImplementedException();
+    return VKS_ContentValue::New((*cell)->type, (*cell)->value);
+}
+
+bool SType::MemberValueSet(VKS_Content& content, const Value& object_this, VKS_Symbol valuename, const Value& value) {
+    SInstance* inst = object_this.As<SInstance>();
+    if (!inst) throw NullReferenceException();
+    return WriteField(content, inst->member, valuename, value);
+}
+
+bool SType::WriteField(VKS_Content& content, CellMap& table, VKS_Symbol name, const Value& value) {
+    auto it = table.find(name);
+    if (it == table.end() || !it->second) throw NotImplementedException();
+    const Member* m = FindMember(name);
+    if (!m) throw KeyNotFoundException();
+    if (!m->type) throw NullReferenceException();
+    VKType* declared = m->type->type();
+    Value v = value;
+    if (value.IsNull() || value.Type() == VKType::ToHostType(declared)) {
+        // stored unchanged
+    } else if (SInstance* si = value.As<SInstance>()) {
+        if (!si->type || VKType::ToSType(declared) != si->type.Get())
+            v = content.environment->GetType(VKType::From(si->type.Get()))->ConvertTo(content, value, declared);
+    } else if (value.As<DeleEvent>()) {
+        // an event member travels as it is
+    } else {
+        v = content.environment->GetType(VKType::From(value.Type()))->ConvertTo(content, value, declared);
+    }
+    it->second->value = std::move(v);   // the cell keeps its identity and type
+    return true;
+}
+
 VKS_CellRef SType::IndexGet(VKS_Content&, const Value&, const Value&) { throw NotImplementedException(); }
 void SType::IndexSet(VKS_Content&, const Value&, const Value&, const Value&) { throw NotImplementedException(); }
 
@@ -74,6 +239,7 @@ void SType::Traverse(RefVisitor& visitor) const {
     }
     for (const auto& d : deles)
         for (const auto& kv : d.second) visitor.Visit(kv.second);
+    if (contentMemberCalc) visitor.Visit(static_cast<const Object*>(contentMemberCalc.Get()));
 }
 
 void SType::ClearRefs() {
@@ -82,7 +248,7 @@ void SType::ClearRefs() {
     contentMemberCalc = nullptr;
 }
 
-SInstance::SInstance(Ref<SType> t) : type(std::move(t)) {}
+SInstance::SInstance(Ref<SType> t) : type(std::move(t)) { GcTrack(); }
 
 const HostType* SInstance::GetType() const noexcept { return EngineTypes().SInstance; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // SType: the record and member table of a class declared in script; SInstance: one
-// instance of it. This header holds the records the execution context reads (fields,
-// statics, methods, debug tokens); the member-table operations run the class.
+// instance of it. A class is a flat record of its own declarations: nothing is inherited
+// from the classes of its base list, which serves conversions only.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +19,21 @@
 namespace gs {
 
 class VKS_Content;
+class IVKS_Environment;
+
+// Key of a delegate made from a method reference: the environment that made it and the
+// delegate type. Apart per environment, so a delegate only runs in the environment of its
+// conversion.
+struct VKS_DeleKey {
+    const IVKS_Environment* env = nullptr;
+    const HostType* type = nullptr;
+    bool operator==(const VKS_DeleKey& o) const noexcept { return env == o.env && type == o.type; }
+};
+struct VKS_DeleKeyHash {
+    std::size_t operator()(const VKS_DeleKey& k) const noexcept {
+        return std::hash<const void*>()(k.env) * 31u ^ std::hash<const void*>()(k.type);
+    }
+};
 
 class SType : public Object, public IVKS_TypeFunction {
 public:
@@ -39,7 +54,7 @@ public:
         VKS_ExprPtr expr_defvalue;
     };
     using CellMap = std::unordered_map<VKS_Symbol, VKS_CellRef, VKS_SymbolHash>;
-    using DeleMap = std::unordered_map<VKS_Symbol, std::unordered_map<const HostType*, Value>, VKS_SymbolHash>;
+    using DeleMap = std::unordered_map<VKS_Symbol, std::unordered_map<VKS_DeleKey, Value, VKS_DeleKeyHash>, VKS_SymbolHash>;
 
     SType(String name, String ns, String filename, bool isInterface);
     ~SType() override;
@@ -88,7 +103,19 @@ public:
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;
 
+    // Builds the static storage once (NewStatic): static fields in declaration order.
+    void NewStatic(VKS_Content& content);
+    // Drops the fields (a recompilation fills them anew); static storage is kept.
+    void ClearMembers();
+
 private:
+    VKS_CellRef RunMethod(VKS_Content& content, bool isStatic, const Value& object_this, VKS_Symbol name,
+                          const VKS_CellList* params, MethodCache* cache);
+    // A field's first cell: the declared type's default, or the initialiser's result.
+    VKS_CellRef InitialCell(VKS_Content& converter, const Member& m);
+    bool WriteField(VKS_Content& content, CellMap& table, VKS_Symbol name, const Value& value);
+
+    VKS_Symbol nameSymbol_;
     std::vector<std::pair<VKS_Symbol, Member>> members_;
     std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> memberIndex_;
 };
