@@ -228,6 +228,11 @@ template <class... A> struct ParamTypes<std::tuple<A...>> {
 template <class T>
 T& Self(const Value& target) {
     if constexpr (std::is_base_of_v<Object, T>) {
+        // Fast path: an object reporting exactly T's bound type is a T (GS_HOST_OBJECT).
+        if constexpr (requires(Object* o) { static_cast<T*>(o); }) {
+            Object* o = target.AsObject();
+            if (o && o->GetType() == TypeOf<T>()) return *static_cast<T*>(o);
+        }
         T* p = target.As<T>();
         if (!p) Refuse(target, TypeOf<T>());
         return *p;

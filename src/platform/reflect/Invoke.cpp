@@ -261,33 +261,44 @@ void CheckTarget(const MemberInfo& m, const Value& target) {
 }
 }  // namespace
 
-Value MethodInfo::Invoke(const Value& target, std::span<const Value> args) const {
-    CheckTarget(*this, target);
-    const std::size_t n = params_.size();
-    if (args.size() != n) throw TargetParameterCountException();
-    Value local[6];
-    std::vector<Value> heap;
-    const Value* use = args.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (FitsExactly(args[i], params_[i].type)) continue;
-        // First argument needing a change: copy all into a buffer and convert from here on.
-        Value* buf = local;
-        if (n > 6) {
-            heap.resize(n);
-            buf = heap.data();
-        }
-        for (std::size_t j = 0; j < i; ++j) buf[j] = args[j];
-        for (std::size_t j = i; j < n; ++j) buf[j] = CoerceArgumentOrThrow(args[j], params_[j].type);
-        use = buf;
-        break;
-    }
+namespace {
+Value CallBody(const MethodBody& body, const Value& target, const Value* args) {
     try {
-        return body_(target, use);
+        return body(target, args);
     } catch (const ArgumentRefused& e) {
         throw ArgumentException(e.Message());
     } catch (...) {
         throw TargetInvocationException(CaptureCurrentException());
     }
+}
+}  // namespace
+
+Value MethodInfo::Invoke(const Value& target, std::span<const Value> args) const {
+    CheckTarget(*this, target);
+    const std::size_t n = params_.size();
+    if (args.size() != n) throw TargetParameterCountException();
+    std::size_t i = 0;
+    while (i < n && FitsExactly(args[i], params_[i].type)) ++i;
+    if (i == n) return CallBody(body_, target, args.data());
+    // Some argument needs a change (widening, a value type's default for null).
+    struct Buffer {
+        alignas(Value) unsigned char raw[6 * sizeof(Value)];
+        Value* vals = nullptr;
+        std::size_t built = 0;
+        std::vector<Value> heap;
+        ~Buffer() {
+            for (std::size_t k = 0; k < built; ++k) vals[k].~Value();
+        }
+    } buf;
+    if (n <= 6) {
+        buf.vals = reinterpret_cast<Value*>(buf.raw);
+        for (std::size_t k = 0; k < i; ++k, ++buf.built) new (&buf.vals[k]) Value(args[k]);
+        for (std::size_t k = i; k < n; ++k, ++buf.built) new (&buf.vals[k]) Value(CoerceArgumentOrThrow(args[k], params_[k].type));
+        return CallBody(body_, target, buf.vals);
+    }
+    buf.heap.assign(args.begin(), args.end());
+    for (; i < n; ++i) buf.heap[i] = CoerceArgumentOrThrow(args[i], params_[i].type);
+    return CallBody(body_, target, buf.heap.data());
 }
 
 Value FieldInfo::GetValue(const Value& target) const {
