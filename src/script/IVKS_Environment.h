@@ -3,6 +3,7 @@
 // global script functions.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,8 @@ class IVKS_Environment;
 using VKS_TokenList = std::vector<Token>;
 
 // File name to token list, in insertion order (the order a project compiles and packs in).
-// Setting an existing name replaces its list in place.
+// Setting an existing name replaces its list in place. Iteration may change the lists,
+// never the names.
 class VKS_Project {
 public:
     using Entry = std::pair<String, VKS_TokenList>;
@@ -32,7 +34,6 @@ public:
     VKS_TokenList* Find(const String& name);
     const VKS_TokenList* Find(const String& name) const;
     int32_t Count() const noexcept { return static_cast<int32_t>(entries_.size()); }
-    std::vector<Entry>& Entries() noexcept { return entries_; }
     const std::vector<Entry>& Entries() const noexcept { return entries_; }
     auto begin() noexcept { return entries_.begin(); }
     auto end() noexcept { return entries_.end(); }
@@ -41,6 +42,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::unordered_map<String, std::size_t, StringHash> index_;
 };
 
 class IVKS_Logger {

@@ -201,7 +201,9 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
         switch (opCode) {
             case u'+': r = a + b; break;
             case u'-': r = a - b; break;
-            case u'*': r = a * b; break;
+            case u'*':
+                if (__builtin_mul_overflow(a, b, &r)) return Value();   // beyond every result type
+                break;
             case u'/': if (b == 0) return Value(); r = a / b; break;
             case u'%': if (b == 0) return Value(); r = a % b; break;
             default: return Value();

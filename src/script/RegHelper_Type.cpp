@@ -7,7 +7,7 @@
 
 #include "platform/clr/Decimal.h"
 #include "platform/clr/Exceptions.h"
-#include "platform/clr/Number.h"
+#include "platform/reflect/Convert.h"
 #include "script/RegHelper_TypeFunction.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_Literals.h"
@@ -55,169 +55,28 @@ const char* logicOpName(logictoken code) {
     return nullptr;
 }
 
-Decimal toDecimal(DecimalBits b) { return std::bit_cast<Decimal>(b); }
-Value decimalValue(Decimal d) { return Value::FromDecimalBits(std::bit_cast<DecimalBits>(d)); }
-
-// Integer range check of the general conversion.
-template <class T>
-Value checkedInteger(int64_t v) {
-    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-        throw OverflowException(String(std::is_signed_v<T> ? "Value was either too large or too small for a signed value."
-                                                           : "Value was either too large or too small for an unsigned value."));
-    return Value(static_cast<T>(v));
-}
-template <class T>
-Value checkedIntegerU(uint64_t v) {
-    if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-        throw OverflowException(String("Value was either too large or too small for the target type."));
-    return Value(static_cast<T>(v));
-}
-
-Value integerOf(ValueKind target, bool negative, int64_t s, uint64_t u) {
-    // `negative` tells which of s/u holds the value.
-    switch (target) {
-        case ValueKind::SByte: return negative ? checkedInteger<int8_t>(s) : checkedIntegerU<int8_t>(u);
-        case ValueKind::Byte: if (negative) checkedInteger<uint8_t>(s); return checkedIntegerU<uint8_t>(u);
-        case ValueKind::Int16: return negative ? checkedInteger<int16_t>(s) : checkedIntegerU<int16_t>(u);
-        case ValueKind::UInt16: if (negative) checkedInteger<uint16_t>(s); return checkedIntegerU<uint16_t>(u);
-        case ValueKind::Int32: return negative ? checkedInteger<int32_t>(s) : checkedIntegerU<int32_t>(u);
-        case ValueKind::UInt32: if (negative) checkedInteger<uint32_t>(s); return checkedIntegerU<uint32_t>(u);
-        case ValueKind::Int64: return negative ? Value(s) : checkedIntegerU<int64_t>(u);
-        case ValueKind::UInt64: if (negative) checkedInteger<uint32_t>(s); return Value(u);
-        case ValueKind::Char:
-            if (negative || u > 0xFFFF) throw OverflowException(String("Value was either too large or too small for a character."));
-            return Value(static_cast<char16_t>(u));
-        default: break;
-    }
-    throw InvalidCastException();
-}
-
-bool isIntegerTarget(ValueKind k) { return IsIntegerKind(k) || k == ValueKind::Char; }
-
-Value fromDouble(double d, ValueKind target) {
-    if (target == ValueKind::Double) return Value(d);
-    if (target == ValueKind::Single) return Value(static_cast<float>(d));
-    if (target == ValueKind::Decimal) {
-        Decimal x = Decimal::FromDouble(d);
-        return decimalValue(x);
-    }
-    if (target == ValueKind::Bool) return Value(d != 0.0);
-    if (target == ValueKind::Char) throw InvalidCastException(String("Invalid cast from 'Double' to 'Char'."));
-    if (!isIntegerTarget(target)) throw InvalidCastException();
-    if (std::isnan(d)) throw OverflowException();
-    double r = std::nearbyint(d);   // default rounding: half to even
-    if (r < -9.2233720368547758e18 || r >= 1.8446744073709552e19) throw OverflowException();
-    if (r < 0) return integerOf(target, true, static_cast<int64_t>(r), 0);
-    if (r >= 9.2233720368547758e18) return integerOf(target, false, 0, static_cast<uint64_t>(r));
-    return integerOf(target, false, 0, static_cast<uint64_t>(static_cast<int64_t>(r)));
-}
 
 }  // namespace
 
 Value VKS_ConvertChangeType(const Value& v, ValueKind target) {
-    switch (v.Kind()) {
-        case ValueKind::Null:
-            switch (target) {
-                case ValueKind::Bool: return Value(false);
-                case ValueKind::Char: return Value(char16_t(0));
-                case ValueKind::Single: return Value(0.0f);
-                case ValueKind::Double: return Value(0.0);
-                case ValueKind::Decimal: return Value::FromDecimalBits(DecimalBits{});
-                default: return integerOf(target, false, 0, 0);
-            }
-        case ValueKind::Bool:
-            if (target == ValueKind::Char) throw InvalidCastException(String("Invalid cast from 'Boolean' to 'Char'."));
-            if (target == ValueKind::Bool) return v;
-            return fromDouble(v.AsBool() ? 1.0 : 0.0, target);
-        case ValueKind::Char:
-            if (target == ValueKind::Bool || target == ValueKind::Single || target == ValueKind::Double ||
-                target == ValueKind::Decimal)
-                throw InvalidCastException();
-            return integerOf(target, false, 0, v.AsChar());
-        case ValueKind::SByte:
-        case ValueKind::Int16:
-        case ValueKind::Int32:
-        case ValueKind::Int64:
-        case ValueKind::Enum: {
-            int64_t s = v.AsInt64();
-            if (target == ValueKind::Bool) return Value(s != 0);
-            if (target == ValueKind::Single) return Value(static_cast<float>(s));
-            if (target == ValueKind::Double) return Value(static_cast<double>(s));
-            if (target == ValueKind::Decimal) {
-                Decimal x(s);
-                return decimalValue(x);
-            }
-            return s < 0 ? integerOf(target, true, s, 0) : integerOf(target, false, 0, static_cast<uint64_t>(s));
-        }
-        case ValueKind::Byte:
-        case ValueKind::UInt16:
-        case ValueKind::UInt32:
-        case ValueKind::UInt64: {
-            uint64_t u = v.AsUInt64();
-            if (target == ValueKind::Bool) return Value(u != 0);
-            if (target == ValueKind::Single) return Value(static_cast<float>(u));
-            if (target == ValueKind::Double) return Value(static_cast<double>(u));
-            if (target == ValueKind::Decimal) {
-                Decimal x(u);
-                return decimalValue(x);
-            }
-            return integerOf(target, false, 0, u);
-        }
-        case ValueKind::Single:
-            if (target == ValueKind::Single) return v;
-            if (target == ValueKind::Decimal) {
-                Decimal x = Decimal::FromSingle(v.AsSingle());
-                return decimalValue(x);
-            }
-            return fromDouble(static_cast<double>(v.AsSingle()), target);
-        case ValueKind::Double:
-            return fromDouble(v.AsDouble(), target);
-        case ValueKind::Decimal: {
-            Decimal d = toDecimal(v.AsDecimalBits());
-            if (target == ValueKind::Decimal) return v;
-            if (target == ValueKind::Double) return Value(d.ToDouble());
-            if (target == ValueKind::Single) return Value(d.ToSingle());
-            if (target == ValueKind::Bool) return Value(!d.IsZero());
-            if (target == ValueKind::Char) throw InvalidCastException();
-            Decimal r = Decimal::Round(d);
-            int64_t s = 0;
-            uint64_t u = 0;
-            if (r.IsNegative() && !r.IsZero()) {
-                if (!r.TryToInteger(s)) throw OverflowException();
-                return integerOf(target, true, s, 0);
-            }
-            if (!r.TryToInteger(u)) throw OverflowException();
-            return integerOf(target, false, 0, u);
-        }
-        case ValueKind::String: {
-            const String& s = v.AsString();
-            switch (target) {
-                case ValueKind::Bool: return Value(Number::ParseBoolean(s));
-                case ValueKind::Char: return Value(Number::ParseChar(s));
-                case ValueKind::SByte: return Value(Number::ParseSByte(s));
-                case ValueKind::Byte: return Value(Number::ParseByte(s));
-                case ValueKind::Int16: return Value(Number::ParseInt16(s));
-                case ValueKind::UInt16: return Value(Number::ParseUInt16(s));
-                case ValueKind::Int32: return Value(Number::ParseInt32(s));
-                case ValueKind::UInt32: return Value(Number::ParseUInt32(s));
-                case ValueKind::Int64: return Value(Number::ParseInt64(s));
-                case ValueKind::UInt64: return Value(Number::ParseUInt64(s));
-                case ValueKind::Single: return Value(Number::ParseSingle(s));
-                case ValueKind::Double: return Value(Number::ParseDouble(s));
-                case ValueKind::Decimal: {
-                    Decimal x = Decimal::Parse(s.View());
-                    return decimalValue(x);
-                }
-                default: break;
-            }
-            throw InvalidCastException();
-        }
-        case ValueKind::Object:
-        default:
-            break;
+    switch (target) {
+        case ValueKind::Bool: return Value(BoxConvert::ToBoolean(v));
+        case ValueKind::Char: return Value(BoxConvert::ToChar(v));
+        case ValueKind::SByte: return Value(BoxConvert::ToSByte(v));
+        case ValueKind::Byte: return Value(BoxConvert::ToByte(v));
+        case ValueKind::Int16: return Value(BoxConvert::ToInt16(v));
+        case ValueKind::UInt16: return Value(BoxConvert::ToUInt16(v));
+        case ValueKind::Int32: return Value(BoxConvert::ToInt32(v));
+        case ValueKind::UInt32: return Value(BoxConvert::ToUInt32(v));
+        case ValueKind::Int64: return Value(BoxConvert::ToInt64(v));
+        case ValueKind::UInt64: return Value(BoxConvert::ToUInt64(v));
+        case ValueKind::Single: return Value(BoxConvert::ToSingle(v));
+        case ValueKind::Double: return Value(BoxConvert::ToDouble(v));
+        case ValueKind::Decimal: return Value(BoxConvert::ToDecimal(v));
+        case ValueKind::String: return Value(BoxConvert::ToString(v));
+        default: break;
     }
-    throw InvalidCastException(String("Object must implement IConvertible."));
+    throw InvalidCastException();
 }
 
 // ---- construction ----

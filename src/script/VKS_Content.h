@@ -16,6 +16,7 @@
 #include "platform/reflect/Object.h"
 #include "script/IVKS_Environment.h"
 #include "script/IVKS_Expression.h"
+#include "script/SType.h"
 #include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 

@@ -10,6 +10,8 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "script/IVKS_Expression.h"
+#include "script/SType.h"
+#include "script/VKS_Content.h"
 #include "script/VKS_Symbol.h"
 
 namespace gs {
