@@ -25,6 +25,16 @@ void SplitFullName(const char* fullName, String& name, String& ns, String& full)
 
 }  // namespace bind_detail
 
+Binder<StaticClass> bind_static(const char* fullName) {
+    String name, ns, full;
+    bind_detail::SplitFullName(fullName, name, ns, full);
+    if (const HostType* existing = HostType::Find(full)) return Binder<StaticClass>(const_cast<HostType*>(existing));
+    HostType* t = HostType::Create(name, ns, TypeFlags::Static | TypeFlags::Abstract | TypeFlags::Sealed, CoreTypes().Object);
+    t->SetFullName(full);
+    HostType::Register(t);
+    return Binder<StaticClass>(t);
+}
+
 HostType* DefineEnumType(const char* fullName, const HostType* underlying, std::vector<EnumEntry> values) {
     String name, ns, full;
     bind_detail::SplitFullName(fullName, name, ns, full);

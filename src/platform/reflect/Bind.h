@@ -236,6 +236,14 @@ T& Self(const Value& target) {
         T* p = target.As<T>();
         if (!p) Refuse(target, TypeOf<T>());
         return *p;
+    } else if constexpr (std::is_same_v<T, String>) {
+        if (!target.IsString()) Refuse(target, TypeOf<T>());
+        return const_cast<String&>(target.AsString());   // texts are immutable: only const members run
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Decimal> || std::is_enum_v<T>) {
+        // Primitive receivers live inside the Value: members get a per-thread copy.
+        thread_local T copy{};
+        copy = FromValue<T>(target);
+        return copy;
     } else {
         auto* b = target.As<Boxed<T>>();
         if (!b) Refuse(target, TypeOf<T>());
@@ -533,6 +541,17 @@ Binder<T> bind(const char* fullName) {
     HostType::Register(t);
     return Binder<T>(t);
 }
+
+// Adds members to an already described type (the core types: String, Int32 ...) without
+// touching its names, flags or base.
+template <class T>
+Binder<T> extend() {
+    return Binder<T>(const_cast<HostType*>(TypeOf<T>()));
+}
+
+// A static class (no instances), e.g. bind_static("System.Math").static_method("Abs", ...).
+struct StaticClass {};
+Binder<StaticClass> bind_static(const char* fullName);
 
 // Enums: bind_enum<Pivot>("UIWidget+Pivot").value("TopLeft", Pivot::TopLeft) ...
 template <class E>

@@ -374,6 +374,7 @@ void DictionaryObject::Traverse(RefVisitor& v) const {
         v.Visit(s.key);
         v.Visit(s.value);
     }
+    for (const auto& [k, slot] : index_) v.Visit(k);   // the index holds its own key references
 }
 
 // ---- SortedDictionary ----

@@ -12,6 +12,7 @@ namespace gs {
 namespace detail {
 void RegisterConvertType();   // Convert.cpp
 void RegisterJsonType();      // Json.cpp
+void RegisterPlatformMembers();   // PlatformTypes.cpp
 }  // namespace detail
 
 namespace {
@@ -507,6 +508,7 @@ void Register() {
     RegisterErrors();
     detail::RegisterConvertType();
     detail::RegisterJsonType();
+    detail::RegisterPlatformMembers();
 }
 
 std::once_flag gOnce;

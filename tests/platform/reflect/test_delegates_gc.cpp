@@ -191,3 +191,15 @@ TEST(WeakHandles, DestroyedObjectComparesAsNone) {
     t = nullptr;
     EXPECT_FALSE(w.Lock());
 }
+
+TEST(CycleCollector, DictionaryKeyedByItsOwnCycle) {
+    gDestroyed = 0;
+    {
+        Ref<DictionaryObject> d = MakeHashtable();
+        Ref<Node> n(new Node());
+        n->other = Value(d);
+        d->Add(Value(n), Value(n));   // the node is key and value; the node holds the table
+    }
+    CollectCycles();
+    EXPECT_EQ(gDestroyed, 1);
+}
