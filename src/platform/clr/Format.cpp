@@ -1,8 +1,14 @@
 #include "platform/clr/Format.h"
 
+#include "platform/clr/Decimal.h"
 #include "platform/clr/Exceptions.h"
 
 namespace gs {
+
+FormatArg::FormatArg(const Decimal& v)
+    : kind_(Kind::Object),
+      object_(std::make_shared<std::function<String(std::u16string_view)>>(
+          [v](std::u16string_view f) { return Number::ToString(v, f); })) {}
 
 String FormatArg::ToString(std::u16string_view format) const {
     switch (kind_) {

@@ -26,6 +26,7 @@ public:
     FormatArg(char16_t v) : kind_(Kind::Char) { u_.c = v; }
     FormatArg(double v) : kind_(Kind::Double) { u_.d = v; }
     FormatArg(float v) : kind_(Kind::Single) { u_.f = v; }
+    FormatArg(const Decimal& v);
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char16_t> && !std::same_as<T, char> &&
                  !std::same_as<T, char32_t> && !std::same_as<T, wchar_t> && !std::same_as<T, char8_t>)

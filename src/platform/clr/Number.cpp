@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/clr/Decimal.h"
 #include "platform/clr/Exceptions.h"
 
 namespace gs {
@@ -643,6 +644,38 @@ NumberDigits DoubleDigits(double v, int precision) {
 }
 
 String Format(const NumberDigits& number, std::u16string_view format) { return FormatImpl(number, format); }
+
+NumberDigits DecimalDigits(const Decimal& v) {
+    NumberDigits n;
+    n.kind = Kind::Decimal;
+    std::string text = v.ToString();   // "[-]digits[.digits]"
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') { n.negative = true; ++i; }
+    std::size_t point = text.find('.', i);
+    std::string all;
+    int32_t intCount = 0;
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] == '.') continue;
+        all.push_back(text[k]);
+        if (point == std::string::npos || k < point) ++intCount;
+    }
+    n.minFraction = point == std::string::npos ? 0 : static_cast<int32_t>(text.size() - point - 1);
+    std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) {
+        n.negative = false;
+        return n;
+    }
+    n.digits = all.substr(first);
+    n.scale = intCount - static_cast<int32_t>(first);
+    while (!n.digits.empty() && n.digits.back() == '0') n.digits.pop_back();
+    return n;
+}
+
+String ToString(const Decimal& v, std::u16string_view f) {
+    auto std_ = ParseStandard(f);
+    if (std_ && (std_->letter == 'R' || std_->letter == 'r')) BadFormat();
+    return FormatImpl(DecimalDigits(v), f);
+}
 
 String ToString(double v, std::u16string_view f) { return FloatingText(v, Kind::Double, f); }
 String ToString(float v, std::u16string_view f) { return FloatingText(static_cast<double>(v), Kind::Single, f); }

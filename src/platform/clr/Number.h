@@ -11,6 +11,8 @@
 
 namespace gs {
 
+class Decimal;
+
 // A number as decimal digits: value = (negative ? -1 : 1) * 0.digits * 10^scale.
 // Lets other number types (Decimal) share the formatter.
 struct NumberDigits {
@@ -43,6 +45,10 @@ String ToString(int64_t v, std::u16string_view format = {});
 String ToString(uint64_t v, std::u16string_view format = {});
 inline String ToString(double v, const String& f) { return ToString(v, f.View()); }
 inline String ToString(float v, const String& f) { return ToString(v, f.View()); }
+// Default text keeps the decimal's scale ("1.50"); formats as for the other numbers
+// ("F2", "N0", "P", custom); "R", "D" and "X" are FormatException as on the platform.
+String ToString(const Decimal& v, std::u16string_view format = {});
+NumberDigits DecimalDigits(const Decimal& v);
 String ToString(bool v);                      // "True" / "False"
 String ToString(char16_t v);                  // the character itself
 

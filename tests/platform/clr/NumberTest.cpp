@@ -194,3 +194,34 @@ TEST(Convert, RoundsHalfToEvenWithRangeCheck) {
 
 }  // namespace
 }  // namespace gs
+
+#include "platform/clr/Decimal.h"
+#include "platform/clr/Format.h"
+
+namespace gs {
+namespace {
+
+TEST(NumberText, DecimalFormats) {
+    Decimal d150 = Decimal::Parse(std::string_view("1.50"));
+    Decimal neg = Decimal::Parse(std::string_view("-1234.565"));
+    Decimal zero2 = Decimal::Parse(std::string_view("0.00"));
+    Decimal small = Decimal::Parse(std::string_view("0.0012"));
+    struct Case { String got; const char* want; };
+    const Case cases[] = {
+        {Number::ToString(d150), "1.50"},
+        {Number::ToString(zero2), "0.00"},
+        {Number::ToString(small), "0.0012"},
+        {Number::ToString(neg, u"F2"), "-1234.57"},    // half away from zero
+        {Number::ToString(neg, u"N1"), "-1,234.6"},
+        {Number::ToString(d150, u"P0"), "150 %"},
+        {Number::ToString(Decimal::MaxValue()), "79228162514264337593543950335"},
+        {Number::ToString(small, u"0.###"), "0.001"},
+        {Format(String("{0:F1}|{1}"), d150, Decimal(7)), "1.5|7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got.ToUtf8(), c.want) << c.want;
+    EXPECT_THROW(Number::ToString(d150, u"R"), FormatException);
+    EXPECT_THROW(Number::ToString(d150, u"X"), FormatException);
+}
+
+}  // namespace
+}  // namespace gs
