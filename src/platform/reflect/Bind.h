@@ -394,6 +394,15 @@ public:
         return *this;
     }
 
+    // Generic method definition: `factory(typeArgs)` answers the body of the method closed
+    // over those type arguments; parameter and result types may be GenericParameterType(i).
+    //   .generic_method("GetComponent", 1, GenericParameterType(0), {}, [](auto targs) { ... })
+    Binder& generic_method(const char* name, int32_t arity, const HostType* returnType,
+                           std::vector<ParameterInfo> params, MethodInfo::GenericFactory factory, bool isStatic = false) {
+        t_->AddGenericMethod(String(name), isStatic, arity, returnType, std::move(params), std::move(factory));
+        return *this;
+    }
+
     // Public field (a const member is read-only).
     template <class M, class C>
     Binder& field(const char* name, M C::*pm) {

@@ -311,6 +311,64 @@ const MethodInfo* HostType::AddMethod(String name, bool isStatic, const HostType
     return raw;
 }
 
+const MethodInfo* HostType::AddGenericMethod(String name, bool isStatic, int32_t arity, const HostType* returnType,
+                                             std::vector<ParameterInfo> params, MethodInfo::GenericFactory factory) {
+    auto m = std::make_unique<MethodInfo>(MemberKind::Method, std::move(name), this, isStatic,
+                                          returnType ? returnType : CoreTypes().Void, std::move(params), nullptr);
+    m->SetGenericDefinition(arity, std::move(factory));
+    const MethodInfo* raw = m.get();
+    owned_.push_back(std::move(m));
+    declaredMethods_.push_back(raw);
+    Invalidate();
+    return raw;
+}
+
+const HostType* GenericParameterType(int32_t position) {
+    static std::mutex lock;
+    static std::vector<HostType*> params;
+    if (position < 0 || position > 64) throw ArgumentOutOfRangeException(String("position"));
+    std::lock_guard<std::mutex> g(lock);
+    while (static_cast<int32_t>(params.size()) <= position) {
+        std::string n = "T" + std::to_string(params.size());
+        HostType* t = HostType::Create(String(n.c_str()), String(), TypeFlags::GenericParameter, CoreTypes().Object);
+        t->SetGenericParameterPosition(static_cast<int32_t>(params.size()));
+        params.push_back(t);
+    }
+    return params[static_cast<std::size_t>(position)];
+}
+
+void MethodInfo::SetGenericDefinition(int32_t arity, GenericFactory factory) {
+    genericArity_ = arity;
+    genericFactory_ = std::move(factory);
+}
+
+const MethodInfo* MethodInfo::MakeGenericMethod(std::span<const HostType* const> typeArgs) const {
+    if (!IsGenericMethodDefinition())
+        throw InvalidOperationException(String(std::u16string_view(std::u16string(ToString().View()) +
+                                                                   u" is not a GenericMethodDefinition. MakeGenericMethod may only be called on a method for which MethodBase.IsGenericMethodDefinition is true.")));
+    if (static_cast<int32_t>(typeArgs.size()) != genericArity_)
+        throw ArgumentException(String("The number of generic arguments provided doesn't equal the arity of the generic method definition."),
+                                String("instantiation"));
+    for (const HostType* a : typeArgs)
+        if (!a) throw ArgumentNullException(String("typeArguments"));
+    std::lock_guard<std::mutex> g(closedLock_);
+    for (auto& c : closed_)
+        if (std::equal(c->genericArgs_.begin(), c->genericArgs_.end(), typeArgs.begin(), typeArgs.end())) return c.get();
+    auto subst = [&](const HostType* t) {
+        int32_t pos = t ? t->GenericParameterPosition() : -1;
+        return pos >= 0 && pos < static_cast<int32_t>(typeArgs.size()) ? typeArgs[static_cast<std::size_t>(pos)] : t;
+    };
+    std::vector<ParameterInfo> ps = params_;
+    for (ParameterInfo& p : ps) p.type = subst(p.type);
+    auto m = std::make_unique<MethodInfo>(Kind(), Name(), DeclaringType(), IsStatic(), subst(returnType_), std::move(ps),
+                                          genericFactory_ ? genericFactory_(typeArgs) : MethodBody());
+    m->genericArity_ = genericArity_;
+    m->genericDef_ = this;
+    m->genericArgs_.assign(typeArgs.begin(), typeArgs.end());
+    closed_.push_back(std::move(m));
+    return closed_.back().get();
+}
+
 const FieldInfo* HostType::AddField(std::unique_ptr<FieldInfo> field) {
     const FieldInfo* raw = field.get();
     owned_.push_back(std::move(field));

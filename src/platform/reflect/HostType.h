@@ -36,6 +36,7 @@ enum class TypeFlags : uint32_t {
     Primitive = 1u << 8,           // bool, char, the integers, float, double
     Sealed = 1u << 9,
     Static = 1u << 10,             // static class: no instances
+    GenericParameter = 1u << 11,   // the T of a generic method definition's signature
 };
 constexpr TypeFlags operator|(TypeFlags a, TypeFlags b) { return TypeFlags(uint32_t(a) | uint32_t(b)); }
 constexpr TypeFlags operator&(TypeFlags a, TypeFlags b) { return TypeFlags(uint32_t(a) & uint32_t(b)); }
@@ -99,11 +100,37 @@ public:
         return Invoke(target, std::span<const Value>(args.begin(), args.size()));
     }
 
+    // Generic methods (GetComponent<T>()): a definition closes over type arguments into a
+    // method of its own, made once per argument list. Invoking a definition raises
+    // InvalidOperationException.
+    using GenericFactory = std::function<MethodBody(std::span<const HostType* const> typeArgs)>;
+    bool IsGenericMethodDefinition() const noexcept { return genericArity_ > 0 && !genericDef_; }
+    bool IsGenericMethod() const noexcept { return genericArity_ > 0; }
+    int32_t GenericArity() const noexcept { return genericArity_; }
+    const MethodInfo* GetGenericMethodDefinition() const noexcept { return genericDef_; }
+    const std::vector<const HostType*>& GetGenericArguments() const noexcept { return genericArgs_; }
+    // ArgumentException when the count differs; InvalidOperationException on a non-definition.
+    const MethodInfo* MakeGenericMethod(std::span<const HostType* const> typeArgs) const;
+    const MethodInfo* MakeGenericMethod(std::initializer_list<const HostType*> typeArgs) const {
+        return MakeGenericMethod(std::span<const HostType* const>(typeArgs.begin(), typeArgs.size()));
+    }
+    void SetGenericDefinition(int32_t arity, GenericFactory factory);
+
 private:
     const HostType* returnType_;
     std::vector<ParameterInfo> params_;
     MethodBody body_;
+    int32_t genericArity_ = 0;
+    GenericFactory genericFactory_;
+    const MethodInfo* genericDef_ = nullptr;
+    std::vector<const HostType*> genericArgs_;
+    mutable std::mutex closedLock_;
+    mutable std::vector<std::unique_ptr<MethodInfo>> closed_;
 };
+
+// The type standing for generic parameter `position` (T0, T1 ...) in a generic method's
+// parameter and result types; closing substitutes the type arguments for it.
+const HostType* GenericParameterType(int32_t position);
 
 class FieldInfo : public MemberInfo {
 public:
@@ -274,6 +301,12 @@ public:
     const MethodInfo* AddConstructor(std::vector<ParameterInfo> params, MethodBody body);
     const MethodInfo* AddMethod(String name, bool isStatic, const HostType* returnType,
                                 std::vector<ParameterInfo> params, MethodBody body);
+    // A generic method definition of `arity` type parameters; parameter and result types
+    // may be GenericParameterType(i).
+    const MethodInfo* AddGenericMethod(String name, bool isStatic, int32_t arity, const HostType* returnType,
+                                       std::vector<ParameterInfo> params, MethodInfo::GenericFactory factory);
+    int32_t GenericParameterPosition() const noexcept { return genericPos_; }
+    void SetGenericParameterPosition(int32_t p) noexcept { genericPos_ = p; }
     const FieldInfo* AddField(std::unique_ptr<FieldInfo> field);
     const PropertyInfo* AddProperty(String name, bool isStatic, const HostType* type, const MethodInfo* getter,
                                     const MethodInfo* setter);
@@ -319,6 +352,7 @@ private:
     const HostType* genericDef_ = nullptr;
     std::vector<const HostType*> genericArgs_;
     int32_t genericArity_ = 0;
+    int32_t genericPos_ = -1;
     GenericCloser closer_;
     mutable std::mutex closedLock_;
     mutable std::vector<const HostType*> closed_;

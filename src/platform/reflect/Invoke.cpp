@@ -168,7 +168,7 @@ const MethodInfo* SelectMethod(const std::vector<const MethodInfo*>& candidates,
     std::vector<const MethodInfo*> fits;
     for (const MethodInfo* m : candidates) {
         auto& ps = m->Parameters();
-        if (ps.size() != types.size()) continue;
+        if (ps.size() != types.size() || m->IsGenericMethodDefinition()) continue;
         bool ok = true;
         for (std::size_t i = 0; i < ps.size() && ok; ++i) ok = BinderAccepts(ps[i].type, types[i]);
         if (ok) fits.push_back(m);
@@ -183,7 +183,7 @@ const MethodInfo* SelectByValues(const std::vector<const MethodInfo*>& candidate
     for (const Value& v : values) args.push_back(v.Type());
     for (const MethodInfo* m : candidates) {
         auto& ps = m->Parameters();
-        if (ps.size() != values.size()) continue;
+        if (ps.size() != values.size() || m->IsGenericMethodDefinition()) continue;
         bool ok = true;
         for (std::size_t i = 0; i < ps.size() && ok; ++i) {
             if (!args[i]) ok = !ps[i].type->IsValueType();
@@ -274,6 +274,8 @@ Value CallBody(const MethodBody& body, const Value& target, const Value* args) {
 }  // namespace
 
 Value MethodInfo::Invoke(const Value& target, std::span<const Value> args) const {
+    if (IsGenericMethodDefinition() || !body_)
+        throw InvalidOperationException(String("Late bound operations cannot be performed on types or methods for which ContainsGenericParameters is true."));
     CheckTarget(*this, target);
     const std::size_t n = params_.size();
     if (args.size() != n) throw TargetParameterCountException();

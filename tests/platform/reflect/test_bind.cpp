@@ -258,3 +258,40 @@ TEST_F(BindTest, Enums) {
     EXPECT_EQ(v, 2);
     EXPECT_TRUE(CoreTypes().Enum->IsAssignableFrom(ct));
 }
+
+TEST_F(BindTest, GenericMethodClosesOverTypeArguments) {
+    // GetComponent<T>()-style: answers the name of its type argument.
+    static bool bound = [this] {
+    HostType* t = const_cast<HostType*>(counter);
+    Binder<Counter>(t).generic_method("NameOf", 1, CoreTypes().String, {}, [](std::span<const HostType* const> targs) -> MethodBody {
+        const HostType* arg = targs[0];
+        return [arg](const Value&, const Value*) { return Value(arg->Name()); };
+    });
+    ParameterInfo p;
+    p.name = String("value");
+    p.type = GenericParameterType(0);
+    Binder<Counter>(t).generic_method("Echo", 1, GenericParameterType(0), {p}, [](std::span<const HostType* const>) -> MethodBody {
+        return [](const Value&, const Value* a) { return a[0]; };
+    });
+    return true;
+    }();
+    (void)bound;
+    Value obj = counter->CreateInstance({});
+    const MethodInfo* def = counter->GetMethod(String("NameOf"));
+    ASSERT_NE(def, nullptr);
+    EXPECT_TRUE(def->IsGenericMethodDefinition());
+    EXPECT_THROW(def->Invoke(obj, {}), InvalidOperationException);
+    const MethodInfo* closed = def->MakeGenericMethod({TypeOf<Vec3>()});
+    EXPECT_EQ(closed, def->MakeGenericMethod({TypeOf<Vec3>()}));
+    EXPECT_FALSE(closed->IsGenericMethodDefinition());
+    EXPECT_EQ(closed->GetGenericMethodDefinition(), def);
+    EXPECT_EQ(closed->Invoke(obj, {}).AsString(), String("Vec3"));
+    EXPECT_THROW(def->MakeGenericMethod({TypeOf<Vec3>(), TypeOf<Vec3>()}), ArgumentException);
+    const MethodInfo* echo = counter->GetMethod(String("Echo"))->MakeGenericMethod({CoreTypes().Int32});
+    EXPECT_EQ(echo->Parameters()[0].type, CoreTypes().Int32);
+    EXPECT_EQ(echo->ReturnType(), CoreTypes().Int32);
+    EXPECT_EQ(echo->Invoke(obj, {Value(int16_t(4))}).Kind(), ValueKind::Int32);   // widened to the closed type
+    EXPECT_THROW(echo->Invoke(obj, {Value("x")}), ArgumentException);
+    // The exact lookup does not pick a definition.
+    EXPECT_EQ(counter->GetMethod(String("Echo"), {CoreTypes().Int32}), nullptr);
+}
