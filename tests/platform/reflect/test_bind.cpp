@@ -262,18 +262,18 @@ TEST_F(BindTest, Enums) {
 TEST_F(BindTest, GenericMethodClosesOverTypeArguments) {
     // GetComponent<T>()-style: answers the name of its type argument.
     static bool bound = [this] {
-    HostType* t = const_cast<HostType*>(counter);
-    Binder<Counter>(t).generic_method("NameOf", 1, CoreTypes().String, {}, [](std::span<const HostType* const> targs) -> MethodBody {
-        const HostType* arg = targs[0];
-        return [arg](const Value&, const Value*) { return Value(arg->Name()); };
-    });
-    ParameterInfo p;
-    p.name = String("value");
-    p.type = GenericParameterType(0);
-    Binder<Counter>(t).generic_method("Echo", 1, GenericParameterType(0), {p}, [](std::span<const HostType* const>) -> MethodBody {
-        return [](const Value&, const Value* a) { return a[0]; };
-    });
-    return true;
+        HostType* t = const_cast<HostType*>(counter);
+        Binder<Counter>(t).generic_method("NameOf", 1, CoreTypes().String, {}, [](std::span<const HostType* const> targs) -> MethodBody {
+            const HostType* arg = targs[0];
+            return [arg](const Value&, const Value*) { return Value(arg->Name()); };
+        });
+        ParameterInfo p;
+        p.name = String("value");
+        p.type = GenericParameterType(0);
+        Binder<Counter>(t).generic_method("Echo", 1, GenericParameterType(0), {p}, [](std::span<const HostType* const>) -> MethodBody {
+            return [](const Value&, const Value* a) { return a[0]; };
+        });
+        return true;
     }();
     (void)bound;
     Value obj = counter->CreateInstance({});
