@@ -1,0 +1,326 @@
+#include "script/VKS_Nodes_Call.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "platform/reflect/Delegate.h"
+#include "script/SType.h"
+#include "script/VKS_Dele.h"
+#include "script/VKS_NodeUtil.h"
+#include "script/VKType.h"
+
+namespace gs {
+
+using namespace nodes;
+
+namespace {
+
+String Keyword(const Ref<IVKS_Type>& t) { return t ? t->keyword() : String(); }
+
+String Params(std::size_t n) { return String("(params[") + IntText(static_cast<int64_t>(n)) + String(")"); }
+
+// The object operand of an index or member node: a node that answers no cell at all is
+// reported with both texts.
+VKS_CellRef EvalObject(IVKS_Expression* objExpr, const IVKS_Expression& self, VKS_Content& content) {
+    VKS_CellRef obj = objExpr ? objExpr->ComputeValue(content) : VKS_CellRef();
+    if (!obj) {
+        String objText = objExpr ? objExpr->ToString() : String();
+        throw Exception(String("调用空对象的方法:") + objText + String(":") + self.ToString());
+    }
+    return obj;
+}
+
+// The script instance a value holds, if any.
+inline SInstance* InstanceOf(const Value& v) noexcept {
+    Object* o = v.AsObject();
+    if (!o) return nullptr;
+    if (typeid(*o) == typeid(SInstance)) return static_cast<SInstance*>(o);
+    if (o->GetType() != EngineTypes().SInstance) return nullptr;
+    return dynamic_cast<SInstance*>(o);
+}
+
+// Member table for a.m, a.f() and a.m = v: a script instance answers with its own class.
+IVKS_TypeFunction& MemberTable(VKS_Content& content, const VKS_ContentValue& obj) {
+    if (obj.type) {
+        if (SInstance* inst = InstanceOf(obj.value)) {
+            if (!inst->type) throw NullReferenceException();
+            return *inst->type;
+        }
+    }
+    return Table(ScriptType(content, obj.type));
+}
+
+// The record a call site uses for a full call: a new, empty one (reused in place when no
+// running call holds the old one).
+std::shared_ptr<MethodCache> FreshCache(std::shared_ptr<MethodCache>& slot) {
+    if (slot && slot.use_count() == 1) {
+        *slot = MethodCache();
+        return slot;
+    }
+    slot = std::make_shared<MethodCache>();
+    return slot;
+}
+
+}  // namespace
+
+// ---- call by bare name ----
+
+String VKS_Expression_Function::ToString() const {
+    return String("Call|") + funcname.Text() + Params(childCount());
+}
+
+VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    ArgList args;
+    EvalArgs(list_, 0, content, *args);
+    VKS_CellRef out;
+    SType* cls = content.CallType.Get();
+    const SType::Function* method = cls ? cls->FindFunction(funcname) : nullptr;
+    if (method) {
+        Ref<SType> keep(cls);
+        if (method->bStatic) out = cls->StaticCall(content, funcname, args.get());
+        else out = cls->MemberCall(content, Value(content.CallThis), funcname, args.get());
+    } else {
+        VKS_CellRef var = content.GetQuiet(funcname);
+        Delegate* dele = var ? var->value.As<Delegate>() : nullptr;
+        if (dele) {
+            Ref<Object> keep(dele);
+            std::vector<Value> raw;
+            raw.reserve(args->size());
+            for (const VKS_CellRef& a : *args) raw.push_back(a ? a->value : Value());
+            Value r = dele->DynamicInvoke(std::span<const Value>(raw.data(), raw.size()));
+            const HostType* rt = r.Type();
+            out = VKS_ContentValue::New(rt ? VKType::From(rt) : nullptr, std::move(r));
+        } else {
+            IVKS_Function* f = Env(content).GetFunction(funcname.Text());
+            if (!f) throw Exception(String("找不到函数:") + funcname.Text());
+            out = f->Call(content, *args);
+        }
+    }
+    content.OutStack(this);
+    return out;
+}
+
+// ---- construction ----
+
+String VKS_Expression_FunctionNew::ToString() const { return String("new|") + Keyword(type) + Params(childCount()); }
+
+VKS_CellRef VKS_Expression_FunctionNew::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    ArgList args;
+    EvalArgs(list_, 0, content, *args);
+    VKS_CellRef out = Table(*type).New(content, args.get());
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_FunctionNewArray::ToString() const {
+    return String("new|") + Keyword(type) + Params(childCount());
+}
+
+VKS_CellRef VKS_Expression_FunctionNewArray::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    int32_t count;
+    if (IVKS_Expression* n = child(0)) {
+        VKS_CellRef c = EvalCell(n, content);
+        if (c->value.IsNull()) throw NullReferenceException();
+        if (c->value.Kind() != ValueKind::Int32) throw InvalidCastException();
+        count = c->value.AsInt32();
+    } else {
+        count = childCount() > 0 ? static_cast<int32_t>(childCount() - 1) : 0;
+    }
+    if (count == 0) throw Exception(String("不能创建0长度数组"));
+    std::vector<Value> inits;
+    if (childCount() > 1) inits.reserve(childCount() - 1);
+    for (std::size_t i = 1; i < childCount(); ++i) inits.push_back(EvalCell(child(i), content)->value);
+    IVKS_TypeFunction& table = Table(*type);
+    ArgList args;
+    args->push_back(VKS_ContentValue::New(CoreIds().Int32, Value(count)));
+    VKS_CellRef array = table.New(content, args.get());
+    if (!inits.empty()) {
+        if (!array) throw NullReferenceException();
+        for (std::size_t i = 0; i < inits.size(); ++i)
+            table.IndexSet(content, array->value, Value(static_cast<int32_t>(i)), inits[i]);
+    }
+    content.OutStack(this);
+    return array;
+}
+
+// ---- index ----
+
+VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& object, VKS_CellRef& key) {
+    content.InStack(this);
+    object = EvalObject(child(0), *this, content);
+    key = EvalCell(child(1), content);
+    VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
+    content.OutStack(this);
+    return out;
+}
+
+VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
+    VKS_CellRef object, key;
+    return Read(content, object, key);
+}
+
+VKS_CellRef VKS_Expression_IndexSetValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef object = EvalObject(child(0), *this, content);
+    VKS_CellRef key = EvalCell(child(1), content);
+    VKS_CellRef value = EvalCell(child(2), content);
+    Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, value->value);
+    content.OutStack(this);
+    return nullptr;
+}
+
+// ---- lambda ----
+
+VKS_CellRef VKS_Expression_Lambda::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    IVKS_Expression* params = child(0);
+    VKS_ExprList* plist = params ? params->listParam() : nullptr;
+    if (!plist) throw NullReferenceException();
+    VKS_ExprPtr body = list_.size() > 1 ? list_[1] : VKS_ExprPtr();
+    Ref<DeleLambda> lambda = MakeRef<DeleLambda>(content, *plist, std::move(body));
+    VKS_CellRef out = VKS_ContentValue::New(VKType::From(EngineTypes().DeleLambda), Value(std::move(lambda)));
+    content.OutStack(this);
+    return out;
+}
+
+// ---- members ----
+
+String VKS_Expression_MemberFind::ToString() const { return String("MemberFind|a.") + membername.Text(); }
+
+VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    VKS_CellRef out = MemberTable(content, *obj).MemberValueGet(content, obj->value, membername);
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_MemberFunction::ToString() const { return String("MemberCall|a.") + functionName.Text(); }
+
+VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    IVKS_TypeFunction& table = MemberTable(content, *obj);
+    ArgList args;
+    EvalArgs(list_, 1, content, *args);
+    VKS_CellRef out;
+    std::shared_ptr<MethodCache> cache = cache_;
+    if (!cache || cache->cachefail) {
+        // Stored before the call: a full call that fails leaves an empty record behind.
+        cache.reset();
+        cache = FreshCache(cache_);
+        out = table.MemberCall(content, obj->value, functionName, args.get(), cache.get());
+    } else {
+        out = table.MemberCallCache(content, obj->value, args.get(), cache.get());
+    }
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_MemberMath::ToString() const {
+    return String("VKS_Expression_MemberMath|a.") + membername.Text() + String(" |") + CharText(mathop);
+}
+
+VKS_CellRef VKS_Expression_MemberMath::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    // No switch to a script instance's class here: the table of the cell's type.
+    IVKS_TypeFunction& table = Table(ScriptType(content, obj->type));
+    VKS_CellRef cur = table.MemberValueGet(content, obj->value, membername);
+    if (!cur) throw NullReferenceException();
+    VKS_CellRef step = child(1) ? EvalCell(child(1), content) : VKS_ContentValue::One();
+    VKType* rt = nullptr;
+    Value v = ScriptType(content, cur->type).Math2Value(content, mathop, cur->value, *step, rt);
+    VKS_CellRef out = VKS_ContentValue::New(rt, std::move(v));
+    table.MemberValueSet(content, obj->value, membername, out->value);
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_MemberSetValue::ToString() const { return String("MemberSetvalue|a.") + membername.Text(); }
+
+VKS_CellRef VKS_Expression_MemberSetValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    VKS_CellRef value = EvalCell(child(1), content);
+    MemberTable(content, *obj).MemberValueSet(content, obj->value, membername, value->value);
+    content.OutStack(this);
+    return nullptr;
+}
+
+// ---- statics ----
+
+String VKS_Expression_StaticFind::ToString() const {
+    return String("StaticFind|") + Keyword(type) + String(".") + staticmembername.Text();
+}
+
+VKS_CellRef VKS_Expression_StaticFind::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    VKS_CellRef out = Table(*type).StaticValueGet(content, staticmembername);
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_StaticFunction::ToString() const {
+    return String("StaticCall|") + Keyword(type) + String(".") + functionName.Text();
+}
+
+VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    IVKS_TypeFunction& table = Table(*type);
+    ArgList args;
+    EvalArgs(list_, 0, content, *args);
+    VKS_CellRef out;
+    std::shared_ptr<MethodCache> cache = cache_;
+    if (!cache || cache->cachefail) {
+        cache.reset();
+        cache = FreshCache(cache_);
+        out = table.StaticCall(content, functionName, args.get(), cache.get());
+    } else {
+        out = table.StaticCallCache(content, args.get(), cache.get());
+    }
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_StaticMath::ToString() const {
+    return String("StaticMath|") + Keyword(type) + String(".") + staticmembername.Text() + String(" |") +
+           CharText(mathop);
+}
+
+VKS_CellRef VKS_Expression_StaticMath::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    IVKS_TypeFunction& table = Table(*type);
+    VKS_CellRef cur = table.StaticValueGet(content, staticmembername);
+    if (!cur) throw NullReferenceException();
+    VKS_CellRef step = child(0) ? EvalCell(child(0), content) : VKS_ContentValue::One();
+    VKType* rt = nullptr;
+    Value v = ScriptType(content, cur->type).Math2Value(content, mathop, cur->value, *step, rt);
+    VKS_CellRef out = VKS_ContentValue::New(rt, std::move(v));
+    table.StaticValueSet(content, staticmembername, out->value);
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_StaticSetValue::ToString() const {
+    return String("StaticSetvalue|") + Keyword(type) + String(".") + staticmembername.Text() + String("=");
+}
+
+VKS_CellRef VKS_Expression_StaticSetValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (!type) throw NullReferenceException();
+    VKS_CellRef value = EvalCell(child(0), content);
+    Table(*type).StaticValueSet(content, staticmembername, value->value);
+    content.OutStack(this);
+    return nullptr;
+}
+
+}  // namespace gs

@@ -1,0 +1,293 @@
+#include "script/VKS_Nodes_Flow.h"
+
+#include <exception>
+
+#include "platform/reflect/Collections.h"
+#include "platform/reflect/Errors.h"
+#include "script/SType.h"
+#include "script/VKS_NodeUtil.h"
+#include "script/VKType.h"
+
+namespace gs {
+
+using namespace nodes;
+
+namespace {
+
+// Marker rule of the loops: true when the loop must stop; a return cell becomes the result.
+inline bool LeaveLoop(const VKS_CellRef& r, VKS_CellRef& result) {
+    if (!r) return false;
+    int32_t b = r->breakBlock;
+    if (b >= 3) {
+        result = r;
+        return true;
+    }
+    return b == VKS_ContentValue::kBreak;
+}
+
+String TypeName(VKType* t) { return t ? t->Name() : String(); }
+
+}  // namespace
+
+// ---- declaration, read, assignment ----
+
+String VKS_Expression_Define::ToString() const {
+    String s = String("Define|") + TypeName(value_type()) + String(" ") + value_name.Text();
+    if (child(0)) s = s + String("=");
+    return s;
+}
+
+VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKType* type = value_type();
+    if (IVKS_Expression* init = child(0)) {
+        VKS_CellRef v = EvalCell(init, content);
+        if (type == CoreIds().Var) {
+            if (v->type) {
+                // The first typed value fixes the declaration's type for good.
+                type = v->type;
+                set_value_type(type);
+            }
+            content.DefineAndSet(value_name, type, v->value);
+        } else if (v->type != type) {
+            Value converted = ScriptType(content, v->type).ConvertTo(content, v->value, type);
+            content.DefineAndSet(value_name, type, converted);
+        } else {
+            content.DefineAndSet(value_name, type, v->value);
+        }
+    } else {
+        content.Define(value_name, type);
+    }
+    content.OutStack(this);
+    return nullptr;
+}
+
+String VKS_Expression_GetValue::ToString() const { return String("GetValue|") + value_name.Text(); }
+
+VKS_CellRef VKS_Expression_GetValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef c = content.Get(value_name);
+    content.OutStack(this);
+    return c;
+}
+
+String VKS_Expression_SetValue::ToString() const { return String("SetValue|") + value_name.Text() + String("="); }
+
+VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef v = EvalCell(child(0), content);
+    VKS_ContentValue* local = content.FindLocal(value_name);
+    VKType* target = nullptr;
+    if (local) {
+        target = local->type;
+    } else if (SType* cls = content.CallType.Get()) {
+        if (const SType::Member* m = cls->FindMember(value_name)) {
+            const VKS_CellRef* cell = nullptr;
+            if (m->bStatic) {
+                if (cls->staticMemberInstance) {
+                    auto it = cls->staticMemberInstance->find(value_name);
+                    if (it != cls->staticMemberInstance->end()) cell = &it->second;
+                }
+            } else if (content.CallThis) {
+                cell = content.CallThis->FindMember(value_name);
+            }
+            if (cell && *cell) target = (*cell)->type;
+        }
+    }
+    const bool convert = target != CoreIds().Var && target != v->type;
+    if (local) {
+        // The variable's own cell: the context's assignment rule, without a second lookup.
+        Value value = convert ? ScriptType(content, v->type).ConvertTo(content, v->value, target) : v->value;
+        if (local->type == CoreIds().Var && !value.IsNull()) {
+            if (const HostType* ht = value.Type()) local->type = VKType::From(ht);
+        }
+        local->value = std::move(value);
+    } else if (convert) {
+        content.Set(value_name, ScriptType(content, v->type).ConvertTo(content, v->value, target));
+    } else {
+        content.Set(value_name, v->value);
+    }
+    content.OutStack(this);
+    return nullptr;
+}
+
+// ---- if and loops ----
+
+VKS_CellRef VKS_Expression_LoopIf::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef r;
+    IVKS_Expression* branch = EvalTruth(child(0), content) ? child(1) : (childCount() >= 3 ? child(2) : nullptr);
+    if (branch) r = RunBody(branch, content);
+    content.OutStack(this);
+    return r;
+}
+
+VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    content.DepthAdd();
+    IVKS_Expression* init = child(0);
+    IVKS_Expression* cond = child(1);
+    IVKS_Expression* step = child(2);
+    IVKS_Expression* body = child(3);
+    VKS_CellRef result;
+    if (init) init->ComputeValue(content);
+    for (;;) {
+        if (cond && !EvalTruth(cond, content)) break;
+        if (body && LeaveLoop(RunBody(body, content), result)) break;
+        if (step) step->ComputeValue(content);
+    }
+    content.DepthRemove();
+    content.OutStack(this);
+    return result;
+}
+
+VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    content.DepthAdd();
+    auto* decl = dynamic_cast<VKS_Expression_Define*>(child(0));
+    if (!decl) throw NullReferenceException();
+    decl->ComputeValue(content);
+    VKS_CellRef source = EvalCell(child(1), content);
+    IVKS_Expression* body = child(2);
+    // The loop variable's cell lives in the loop's own scope for the whole loop.
+    VKS_CellRef var = content.Get(decl->value_name);
+    VKS_CellRef result;
+    auto store = [&](Value element) {
+        if (var->type == CoreIds().Var && !element.IsNull()) {
+            if (const HostType* ht = element.Type()) var->type = VKType::From(ht);
+        }
+        var->value = std::move(element);
+    };
+    const Value& src = source->value;
+    if (src.IsString()) {
+        const String text = src.AsString();   // the loop keeps its own reference
+        for (int32_t i = 0; i < text.Length(); ++i) {
+            store(Value(text[i]));
+            if (body && LeaveLoop(RunBody(body, content), result)) break;
+        }
+    } else {
+        auto* coll = src.As<Collection>();
+        if (!coll) throw NullReferenceException();
+        Ref<Object> keep(coll);   // the body may reassign the variable that held it
+        Ref<Enumerator> it = coll->GetEnumerator();
+        if (!it) throw NullReferenceException();
+        while (it->MoveNext()) {
+            store(it->Current());
+            if (body && LeaveLoop(RunBody(body, content), result)) break;
+        }
+    }
+    content.DepthRemove();
+    content.OutStack(this);
+    return result;
+}
+
+VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    content.DepthAdd();
+    IVKS_Expression* cond = child(0);
+    IVKS_Expression* body = child(1);
+    VKS_CellRef result;
+    while (EvalTruth(cond, content)) {
+        if (body && LeaveLoop(RunBody(body, content), result)) break;
+    }
+    content.DepthRemove();
+    content.OutStack(this);
+    return result;
+}
+
+VKS_CellRef VKS_Expression_LoopDowhile::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    content.DepthAdd();
+    IVKS_Expression* body = child(0);
+    IVKS_Expression* cond = child(1);
+    VKS_CellRef result;
+    do {
+        if (body && LeaveLoop(RunBody(body, content), result)) break;
+    } while (EvalTruth(cond, content));
+    content.DepthRemove();
+    content.OutStack(this);
+    return result;
+}
+
+VKS_CellRef VKS_Expression_LoopBreak::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef c = VKS_ContentValue::New();
+    c->breakBlock = VKS_ContentValue::kBreak;
+    content.OutStack(this);
+    return c;
+}
+
+VKS_CellRef VKS_Expression_LoopContinue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef c = VKS_ContentValue::New();
+    c->breakBlock = VKS_ContentValue::kContinue;
+    content.OutStack(this);
+    return c;
+}
+
+VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef c;
+    if (IVKS_Expression* e = child(0)) {
+        VKS_CellRef v = EvalCell(e, content);
+        c = VKS_ContentValue::New(v->type, v->value);
+    } else {
+        c = VKS_ContentValue::New(CoreIds().Void, Value());
+    }
+    c->breakBlock = VKS_ContentValue::kReturn;
+    content.OutStack(this);
+    return c;
+}
+
+// ---- try and throw ----
+
+VKS_CellRef VKS_Expression_LoopTry::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    const VKS_ContentMark mark = content.Record();
+    Ref<ExceptionObject> error;
+    std::exception_ptr raised;
+    if (IVKS_Expression* body = child(0)) {
+        try {
+            RunBody(body, content);
+        } catch (...) {
+            raised = std::current_exception();
+            error = CaptureExceptionObject();
+        }
+    }
+    if (error) {
+        const HostType* errorType = error->GetType();
+        VKS_Expression_Define* decl = nullptr;
+        IVKS_Expression* clause = nullptr;
+        for (std::size_t k = 1; k < childCount(); k += 2) {
+            auto* d = dynamic_cast<VKS_Expression_Define*>(child(k));
+            if (!d) throw NullReferenceException();
+            // Script classes are never raised, so a clause naming one never matches;
+            // interfaces never match either.
+            const HostType* want = VKType::ToHostType(d->value_type());
+            if (!want || want->IsInterface()) continue;
+            if (errorType == want || (errorType && errorType->IsSubclassOf(want))) {
+                decl = d;
+                clause = child(k + 1);
+                break;
+            }
+        }
+        if (!decl) std::rethrow_exception(raised);   // the very same error, nothing unwound
+        content.DepthAdd();
+        content.DefineAndSet(decl->value_name, decl->value_type(), Value(error));
+        if (clause) clause->ComputeValue(content);
+        content.DepthRemove();
+    }
+    content.Restore(mark, this);
+    content.OutStack(this);
+    return nullptr;
+}
+
+VKS_CellRef VKS_Expression_Throw::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    if (childCount() == 0) throw IndexOutOfRangeException();
+    VKS_CellRef v = EvalCell(child(0), content);
+    if (auto* e = v->value.As<ExceptionObject>()) e->Throw();
+    throw Exception(v->ToString());
+}
+
+}  // namespace gs

@@ -1,0 +1,321 @@
+#include "script/VKS_Nodes_Ops.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "script/VKS_NodeUtil.h"
+#include "script/VKS_Nodes_Call.h"
+#include "script/VKType.h"
+
+namespace gs {
+
+using namespace nodes;
+
+namespace {
+
+String TypeName(VKType* t) { return t ? t->Name() : String(); }
+
+// Both cells hold a plain int: the case the int type computes exactly, done here without
+// the type lookup. Anything else (overflow, division by zero, other types) takes the
+// general way through the left type, which also reports the failures.
+inline bool BothInt(const VKS_ContentValue& l, const VKS_ContentValue& r) noexcept {
+    VKType* i = CoreIds().Int32;
+    return l.type == i && r.type == i && l.value.Kind() == ValueKind::Int32 && r.value.Kind() == ValueKind::Int32;
+}
+
+inline bool IntMath(char16_t op, int64_t a, int64_t b, int32_t& out) noexcept {
+    int64_t r;
+    switch (op) {
+        case u'+': r = a + b; break;
+        case u'-': r = a - b; break;
+        case u'*': r = a * b; break;
+        case u'/':
+            if (b == 0) return false;
+            r = a / b;
+            break;
+        case u'%':
+            if (b == 0) return false;
+            r = a % b;
+            break;
+        default: return false;
+    }
+    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int32_t>(r);
+    return true;
+}
+
+inline bool IntLogic(logictoken op, int32_t a, int32_t b, bool& out) noexcept {
+    switch (op) {
+        case logictoken::less: out = a < b; return true;
+        case logictoken::less_equal: out = a <= b; return true;
+        case logictoken::more: out = a > b; return true;
+        case logictoken::more_equal: out = a >= b; return true;
+        case logictoken::equal: out = a == b; return true;
+        case logictoken::not_equal: out = a != b; return true;
+    }
+    return false;
+}
+
+// left op right by the left cell's type, without the conversion back.
+inline Value Arith(VKS_Content& content, char16_t op, const VKS_ContentValue& l, const VKS_ContentValue& r,
+                   VKType*& rt) {
+    return ScriptType(content, l.type).Math2Value(content, op, l.value, r, rt);
+}
+
+}  // namespace
+
+// ---- arithmetic ----
+
+String VKS_Expression_Math2Value::ToString() const {
+    return String("Math2Value|a") + CharText(mathop) + String("b");
+}
+
+VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef l = EvalCell(child(0), content);
+    VKS_CellRef r = EvalCell(child(1), content);
+    VKS_CellRef out;
+    int32_t fast;
+    if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
+        out = VKS_ContentValue::New(CoreIds().Int32, Value(fast));
+    } else {
+        VKType* rt = nullptr;
+        Value v = Arith(content, mathop, *l, *r, rt);
+        out = VKS_ContentValue::New(rt, std::move(v));
+    }
+    content.OutStack(this);
+    return out;
+}
+
+// ---- && and || ----
+
+String VKS_Expression_Math2ValueAndOr::ToString() const {
+    return String("Math2ValueAndOr|a") + CharText(mathop) + String("b");
+}
+
+bool VKS_Expression_Math2ValueAndOr::Operand(VKS_Content& content, std::size_t i) {
+    IVKS_Expression* e = child(i);
+    if (!e) throw NullReferenceException();
+    int8_t kind = literal_[i].load(std::memory_order_relaxed);
+    if (kind < 0) {
+        kind = dynamic_cast<IVKS_Value*>(e) ? 1 : 0;
+        literal_[i].store(kind, std::memory_order_relaxed);
+    }
+    if (kind == 1) {
+        // A literal is read in place instead of making a cell of it.
+        const Value& v = static_cast<IVKS_Value*>(e)->value();
+        if (v.IsNull()) throw NullReferenceException();
+        if (v.Kind() != ValueKind::Bool) throw InvalidCastException();
+        return v.AsBool();
+    }
+    VKS_CellRef c = e->ComputeValue(content);
+    return Truth(c.Get());
+}
+
+VKS_CellRef VKS_Expression_Math2ValueAndOr::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    bool left = Operand(content, 0);
+    bool result;
+    if (mathop == u'|') result = left || Operand(content, 1);
+    else result = left && Operand(content, 1);
+    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Value(result));
+    content.OutStack(this);
+    return out;
+}
+
+// ---- comparisons ----
+
+String VKS_Expression_Math2ValueLogic::ToString() const {
+    return String("Math2ValueLogic|a") + LogicTokenName(mathop) + String("b");
+}
+
+VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef l = EvalCell(child(0), content);
+    VKS_CellRef r = EvalCell(child(1), content);
+    VKType* boolId = CoreIds().Bool;
+    Value result;
+    bool b = false;
+    if (BothInt(*l, *r) && IntLogic(mathop, l->value.AsInt32(), r->value.AsInt32(), b)) {
+        result = Value(b);
+    } else if (l->type && r->type) {
+        if (l->type == boolId && r->type == boolId) {
+            if (mathop == logictoken::equal || mathop == logictoken::not_equal) {
+                bool x = Truth(l.Get()) != Truth(r.Get());
+                result = Value(mathop == logictoken::not_equal ? x : !x);
+            } else {
+                throw Exception(String("bool 不支持此运算符"));
+            }
+        } else {
+            result = Value(ScriptType(content, l->type).MathLogic(content, mathop, l->value, *r));
+        }
+    } else if (mathop == logictoken::equal || mathop == logictoken::not_equal) {
+        // The null literal on either side: identity of the two values.
+        bool same = l->value.ReferenceEquals(r->value);
+        result = Value(mathop == logictoken::equal ? same : !same);
+    }
+    // An order comparison with the null literal has no value at all.
+    VKS_CellRef out = VKS_ContentValue::New(boolId, std::move(result));
+    content.OutStack(this);
+    return out;
+}
+
+// ---- conditional, !, unary minus ----
+
+VKS_CellRef VKS_Expression_Math3Value::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef k = EvalCell(child(0), content);
+    if (k->type != CoreIds().Bool) throw Exception(String("三元表达式要求条件为bool型"));
+    IVKS_Expression* chosen = Truth(k.Get()) ? child(1) : child(2);
+    if (!chosen) throw NullReferenceException();
+    VKS_CellRef out = chosen->ComputeValue(content);
+    content.OutStack(this);
+    return out;
+}
+
+VKS_CellRef VKS_Expression_NegativeLogic::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef v = EvalCell(child(0), content);
+    VKS_CellRef out = VKS_ContentValue::New(v->type, Value(!Truth(v.Get())));
+    content.OutStack(this);
+    return out;
+}
+
+VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef v = EvalCell(child(0), content);
+    VKS_CellRef out;
+    if (v->type == CoreIds().Int32 && v->value.Kind() == ValueKind::Int32 &&
+        v->value.AsInt32() != std::numeric_limits<int32_t>::min()) {
+        out = VKS_ContentValue::New(CoreIds().Int32, Value(static_cast<int32_t>(-v->value.AsInt32())));
+    } else {
+        VKType* rt = nullptr;
+        Value p = Arith(content, u'*', *v, *VKS_ContentValue::OneMinus(), rt);
+        out = VKS_ContentValue::New(rt, std::move(p));
+    }
+    content.OutStack(this);
+    return out;
+}
+
+// ---- x++ / x-- ----
+
+String VKS_Expression_SelfOp::ToString() const {
+    return String("MathSelfOp|") + value_name.Text() + CharText(mathop);
+}
+
+VKS_CellRef VKS_Expression_SelfOp::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef t = content.Get(value_name);
+    int32_t fast;
+    if (BothInt(*t, *VKS_ContentValue::One()) && IntMath(mathop, t->value.AsInt32(), 1, fast)) {
+        // Get answered the variable's (or field's) own cell, which is what Set would write.
+        t->value = Value(fast);
+    } else {
+        IVKS_Type& type = ScriptType(content, t->type);
+        VKType* ignored = nullptr;
+        Value r = type.Math2Value(content, mathop, t->value, *VKS_ContentValue::One(), ignored);
+        r = type.ConvertTo(content, r, t->type);
+        content.Set(value_name, r);
+        t = content.Get(value_name);
+    }
+    content.OutStack(this);
+    return t;
+}
+
+// ---- compound assignment ----
+
+String VKS_Expression_SelfOpWithValue::ToString() const { return String("MathSelfOp|") + CharText(mathop); }
+
+namespace {
+
+enum TargetKind : int8_t { kUnknown = -1, kPlain = 0, kMember = 1, kStatic = 2, kIndex = 3 };
+
+TargetKind KindOf(IVKS_Expression* e) {
+    if (dynamic_cast<VKS_Expression_MemberFind*>(e)) return kMember;
+    if (dynamic_cast<VKS_Expression_StaticFind*>(e)) return kStatic;
+    if (dynamic_cast<VKS_Expression_IndexFind*>(e)) return kIndex;
+    return kPlain;
+}
+
+// res = l op r brought back to l's type.
+Value Combine(VKS_Content& content, char16_t op, const VKS_ContentValue& l, const VKS_ContentValue& r) {
+    int32_t fast;
+    if (BothInt(l, r) && IntMath(op, l.value.AsInt32(), r.value.AsInt32(), fast)) return Value(fast);
+    IVKS_Type& type = ScriptType(content, l.type);
+    VKType* ignored = nullptr;
+    Value res = type.Math2Value(content, op, l.value, r, ignored);
+    return type.ConvertTo(content, res, l.type);
+}
+
+}  // namespace
+
+VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    IVKS_Expression* target = child(0);
+    if (!target) throw NullReferenceException();
+    auto kind = static_cast<TargetKind>(targetKind_.load(std::memory_order_relaxed));
+    if (kind == kUnknown) {
+        kind = KindOf(target);
+        targetKind_.store(kind, std::memory_order_relaxed);
+    }
+    if (kind == kIndex) {
+        // a[i] op= v: read and write the same element, a and i evaluated once.
+        VKS_CellRef object, key;
+        VKS_CellRef l = static_cast<VKS_Expression_IndexFind*>(target)->Read(content, object, key);
+        if (!l) throw NullReferenceException();
+        VKS_CellRef r = EvalCell(child(1), content);
+        Value res = Combine(content, mathop, *l, *r);
+        l->value = res;
+        Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, res);
+        content.OutStack(this);
+        return nullptr;
+    }
+    VKS_CellRef l = EvalCell(target, content);
+    VKS_CellRef r = EvalCell(child(1), content);
+    Value res = Combine(content, mathop, *l, *r);
+    l->value = res;
+    if (kind == kMember) {
+        auto* member = static_cast<VKS_Expression_MemberFind*>(target);
+        IVKS_Expression* objExpr = member->child(0);
+        VKS_CellRef obj = objExpr ? objExpr->ComputeValue(content) : VKS_CellRef();
+        if (!obj) {
+            String objText = objExpr ? objExpr->ToString() : String();
+            throw Exception(String("调用空对象的方法:") + objText + String(":") + ToString());
+        }
+        Table(ScriptType(content, obj->type)).MemberValueSet(content, obj->value, member->membername, res);
+    } else if (kind == kStatic) {
+        auto* st = static_cast<VKS_Expression_StaticFind*>(target);
+        if (!st->type) throw NullReferenceException();
+        Table(*st->type).StaticValueSet(content, st->staticmembername, res);
+    }
+    content.OutStack(this);
+    return nullptr;
+}
+
+// ---- is, casts ----
+
+String VKS_Expression_TypeCheck::ToString() const { return String("convert<") + TypeName(targettype) + String(">"); }
+
+VKS_CellRef VKS_Expression_TypeCheck::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef v = EvalCell(child(0), content);
+    Value c = ScriptType(content, v->type).ConvertTo(content, v->value, targettype);
+    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Value(!c.IsNull()));
+    content.OutStack(this);
+    return out;
+}
+
+String VKS_Expression_TypeConvert::ToString() const {
+    return String("convert<") + TypeName(targettype) + String(">");
+}
+
+VKS_CellRef VKS_Expression_TypeConvert::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef v = EvalCell(child(0), content);
+    Value c = ScriptType(content, v->type).ConvertTo(content, v->value, targettype);
+    VKS_CellRef out = VKS_ContentValue::New(targettype, std::move(c));
+    content.OutStack(this);
+    return out;
+}
+
+}  // namespace gs
