@@ -446,8 +446,23 @@ bool RoundTrips(double v, int precision) {
     return back == v;
 }
 
+// Default text: C's shortest-form "%.15G" rule is the platform's "G15" rule (scientific
+// below 1E-04 or from 1E+15, trailing zeros dropped, two-digit exponent at least).
+String DefaultFloatingText(double v, int precision) {
+    if (v == 0) return String("0");   // also -0
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    char16_t units[40];
+    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+    for (std::size_t i = 0; i < n; ++i) units[i] = static_cast<char16_t>(buf[i] == 'e' ? 'E' : buf[i]);
+    return String(units, n);
+}
+
 String FloatingText(double v, Kind kind, std::u16string_view format) {
     if (!std::isfinite(v)) return Special(v);
+    if (format.empty() || format == u"G" || format == u"g" || format == u"G0") {
+        if (format != u"g") return DefaultFloatingText(v, kind == Kind::Double ? 15 : 7);
+    }
     int base = kind == Kind::Double ? 15 : 7;
     int wide = kind == Kind::Double ? 17 : 9;
     auto std_ = ParseStandard(format);
