@@ -1,4 +1,0 @@
-#include "platform/engine/Serialize.h"
-namespace gs::engine {
-void RegisterBuiltinComponents() {}
-}
