@@ -309,6 +309,53 @@ bool String::Equals(const String& value, StringComparison cmp) const {
     }
 }
 
+namespace {
+
+struct Separator {
+    int32_t pos;
+    int32_t length;
+};
+
+// The platform's split over a list of separator positions, quirks included: with
+// RemoveEmptyEntries only the first `count` separators are looked at, and once count - 1
+// pieces are taken the separators right after are skipped.
+std::vector<String> SplitAt(const String& s, const std::vector<Separator>& seps, int32_t count, bool removeEmpty) {
+    std::vector<String> out;
+    if (seps.empty()) {
+        out.push_back(s);
+        return out;
+    }
+    int32_t n = static_cast<int32_t>(seps.size());
+    int32_t cur = 0;
+    if (!removeEmpty) {
+        int32_t replaces = std::min(n, count - 1);
+        for (int32_t i = 0; i < replaces && cur < s.Length(); ++i) {
+            out.push_back(s.Substring(cur, seps[static_cast<std::size_t>(i)].pos - cur));
+            cur = seps[static_cast<std::size_t>(i)].pos + seps[static_cast<std::size_t>(i)].length;
+        }
+        if (cur < s.Length()) out.push_back(s.Substring(cur));
+        else if (static_cast<int32_t>(out.size()) == replaces) out.push_back(String());
+        return out;
+    }
+    int32_t replaces = std::min(n, count);
+    for (int32_t i = 0; i < replaces && cur < s.Length(); ++i) {
+        const auto& sep = seps[static_cast<std::size_t>(i)];
+        if (sep.pos - cur > 0) out.push_back(s.Substring(cur, sep.pos - cur));
+        cur = sep.pos + sep.length;
+        if (static_cast<int32_t>(out.size()) == count - 1) {
+            while (i < n - 1 && cur == seps[static_cast<std::size_t>(i + 1)].pos) {
+                ++i;
+                cur += seps[static_cast<std::size_t>(i)].length;
+            }
+            break;
+        }
+    }
+    if (cur < s.Length()) out.push_back(s.Substring(cur));
+    return out;
+}
+
+}  // namespace
+
 std::vector<String> String::Split(std::u16string_view separators, StringSplitOptions options) const {
     return Split(separators, INT32_MAX, options);
 }
@@ -320,46 +367,33 @@ std::vector<String> String::Split(char16_t separator, StringSplitOptions options
 std::vector<String> String::Split(std::u16string_view separators, int32_t count, StringSplitOptions options) const {
     if (count < 0) OutOfRange("count", "Count cannot be less than zero.");
     bool removeEmpty = options == StringSplitOptions::RemoveEmptyEntries;
-    std::vector<String> out;
-    if (count == 0 || (removeEmpty && IsEmpty())) return out;
-    if (count == 1) {
-        out.push_back(*this);
-        return out;
+    if (count == 0 || (removeEmpty && IsEmpty())) return {};
+    if (count == 1) return {*this};
+    std::vector<Separator> seps;
+    for (int32_t i = 0; i < Length(); ++i) {
+        char16_t c = Data()[i];
+        if (separators.empty() ? Char::IsWhiteSpace(c) : InSet(c, separators)) seps.push_back({i, 1});
     }
-    auto isSep = [&](char16_t c) { return separators.empty() ? Char::IsWhiteSpace(c) : InSet(c, separators); };
-    int32_t pieceStart = 0;
-    for (int32_t i = 0; i < Length() && static_cast<int32_t>(out.size()) < count - 1; ++i) {
-        if (!isSep(Data()[i])) continue;
-        if (!removeEmpty || i > pieceStart) out.push_back(Substring(pieceStart, i - pieceStart));
-        pieceStart = i + 1;
-    }
-    if (!removeEmpty || pieceStart < Length()) out.push_back(Substring(pieceStart));
-    return out;
+    return SplitAt(*this, seps, count, removeEmpty);
 }
 
 std::vector<String> String::Split(const std::vector<String>& separators, StringSplitOptions options) const {
     bool any = std::any_of(separators.begin(), separators.end(), [](const String& s) { return !s.IsEmpty(); });
     if (!any) return Split(std::u16string_view(), options);
     bool removeEmpty = options == StringSplitOptions::RemoveEmptyEntries;
-    std::vector<String> out;
-    if (removeEmpty && IsEmpty()) return out;
-    int32_t pieceStart = 0;
-    for (int32_t i = 0; i < Length();) {
-        int32_t matched = 0;
+    if (removeEmpty && IsEmpty()) return {};
+    std::vector<Separator> seps;
+    for (int32_t i = 0; i < Length(); ++i) {
         for (const auto& sep : separators) {
             if (sep.IsEmpty() || sep.Length() > Length() - i) continue;
             if (View().substr(static_cast<std::size_t>(i), static_cast<std::size_t>(sep.Length())) == sep.View()) {
-                matched = sep.Length();
+                seps.push_back({i, sep.Length()});
+                i += sep.Length() - 1;
                 break;
             }
         }
-        if (!matched) { ++i; continue; }
-        if (!removeEmpty || i > pieceStart) out.push_back(Substring(pieceStart, i - pieceStart));
-        i += matched;
-        pieceStart = i;
     }
-    if (!removeEmpty || pieceStart < Length()) out.push_back(Substring(pieceStart));
-    return out;
+    return SplitAt(*this, seps, INT32_MAX, removeEmpty);
 }
 
 String String::Replace(char16_t oldChar, char16_t newChar) const {

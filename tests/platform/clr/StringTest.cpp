@@ -75,6 +75,13 @@ TEST(String, Split) {
     EXPECT_EQ(Utf8(String("a,b;c").Split(u",;")), (V{"a", "b", "c"}));
     EXPECT_EQ(Utf8(String("a,b,c").Split(u",", 2)), (V{"a", "b,c"}));
     EXPECT_EQ(Utf8(String("a,b,c").Split(u",", 1)), (V{"a,b,c"}));
+    EXPECT_EQ(Utf8(String("a,,").Split(u',')), (V{"a", "", ""}));
+    EXPECT_EQ(Utf8(String("a,,b,,c").Split(u",", 2, StringSplitOptions::RemoveEmptyEntries)), (V{"a", "b,,c"}));
+    EXPECT_EQ(Utf8(String(",,a,b").Split(u",", 2, StringSplitOptions::RemoveEmptyEntries)), (V{"a,b"}));
+    EXPECT_EQ(Utf8(String("abc").Split(u",", StringSplitOptions::RemoveEmptyEntries)), (V{"abc"}));
+    EXPECT_EQ(Utf8(String(",,,").Split(u",", StringSplitOptions::RemoveEmptyEntries)), V{});
+    EXPECT_EQ(Utf8(String("a,b").Split(u",", 0)), V{});
+    EXPECT_THROW(String("a").Split(u",", -1), ArgumentOutOfRangeException);
     EXPECT_EQ(Utf8(String("a::b:c").Split(std::vector<String>{String("::")})), (V{"a", "b:c"}));
     EXPECT_EQ(Utf8(String("a|b||").Split(std::vector<String>{String("|")}, StringSplitOptions::RemoveEmptyEntries)),
               (V{"a", "b"}));
