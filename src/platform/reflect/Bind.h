@@ -227,7 +227,9 @@ template <class... A> struct ParamTypes<std::tuple<A...>> {
 
 template <class T>
 T& Self(const Value& target) {
-    if constexpr (std::is_base_of_v<Object, T>) {
+    if constexpr (std::is_same_v<T, Value>) {
+        return const_cast<Value&>(target);   // members of System.Object take any receiver
+    } else if constexpr (std::is_base_of_v<Object, T>) {
         // Fast path: an object reporting exactly T's bound type is a T (GS_HOST_OBJECT).
         if constexpr (requires(Object* o) { static_cast<T*>(o); }) {
             Object* o = target.AsObject();

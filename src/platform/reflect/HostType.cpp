@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/reflect/Collections.h"
 #include "platform/reflect/Invoke.h"
 #include "platform/reflect/ReflectionErrors.h"
 
@@ -432,6 +433,9 @@ void AppendInherited(std::vector<const M*>& out, const std::vector<const M*>& in
 }  // namespace
 
 void HostType::BuildFlat() const {
+    // The inherited members of System.Object and the collections must exist before any
+    // list is frozen.
+    RegisterStandardTypes();
     std::lock_guard<std::mutex> g(flatLock_);
     if (flatReady_.load(std::memory_order_acquire)) return;
     flatMethods_ = declaredMethods_;

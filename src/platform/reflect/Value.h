@@ -77,6 +77,9 @@ public:
         u_.obj = o;
         if (o) o->Retain();
     }
+    // A pointer to anything but a host object must not silently become a bool.
+    template <class T, std::enable_if_t<!std::is_convertible_v<T*, const Object*>, int> = 0>
+    Value(T*) = delete;
     template <class T>
     Value(const Ref<T>& r) noexcept : Value(static_cast<const Object*>(r.Get())) {}
     template <class T>

@@ -61,3 +61,17 @@ TEST(PlatformTypes, StringAndNumbers) {
     EXPECT_EQ(CallStatic(math, "Round", {Value(2.5)}).AsDouble(), 2.0);
     EXPECT_EQ(CallStatic(c.String, "Format", {Value("{0}-{1}"), Value(int32_t(1)), Value("x")}).AsString(), String("1-x"));
 }
+
+TEST(PlatformTypes, ObjectMembersAreInherited) {
+    Ref<ListObject> l = MakeList(CoreTypes().Int32);
+    Value lv(l);
+    const MethodInfo* ts = lv.Type()->GetMethod(String("ToString"));
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(ts->DeclaringType(), CoreTypes().Object);
+    EXPECT_EQ(ts->Invoke(lv, {}).AsString(), String("System.Collections.Generic.List`1[System.Int32]"));
+    const MethodInfo* eq = lv.Type()->GetMethod(String("Equals"));
+    EXPECT_TRUE(eq->Invoke(lv, {lv}).AsBool());
+    EXPECT_FALSE(eq->Invoke(lv, {Value()}).AsBool());
+    // Through System.Object itself, on a number.
+    EXPECT_EQ(CoreTypes().Object->GetMethod(String("ToString"))->Invoke(Value(1.5f), {}).AsString(), String("1.5"));
+}
