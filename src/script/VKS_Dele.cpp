@@ -42,7 +42,6 @@ Value DeleFunction::cacheFunction(const IVKS_Environment* env, const HostType* d
 // ---- DeleLambda ----
 
 DeleLambda::DeleLambda(VKS_Content& c, const VKS_ExprList& param, VKS_ExprPtr func) {
-    GcTrack();
     content = c.Clone();
     expr_func = std::move(func);
     for (const VKS_ExprPtr& p : param) {
@@ -51,6 +50,7 @@ DeleLambda::DeleLambda(VKS_Content& c, const VKS_ExprList& param, VKS_ExprPtr fu
         paramTypes.push_back(VKType::ToHostType(lp->LambdaParamType()));
         paramNames.push_back(lp->LambdaParamName());
     }
+    GcTrack();   // only once the value is complete: a refused lambda is never watched
 }
 
 DeleLambda::~DeleLambda() = default;

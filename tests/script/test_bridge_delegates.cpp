@@ -293,8 +293,8 @@ TEST_F(BridgeDelegates, LambdaValueChecksItsParameters) {
         EXPECT_EQ(ex.Message().ToUtf8(), "DeleLambda 参数不正确");
     }
     VKS_ExprList ab{std::make_shared<NameNode>("a"), std::make_shared<NameNode>("b")};
-    DeleLambda lam(*e.ctx, ab, std::make_shared<FnNode>([](VKS_Content&) { return VKS_CellRef(); }, 12, 30));
-    EXPECT_EQ(lam.GetKey().ToUtf8(), "a_b_12_30_1_1");
+    Ref<DeleLambda> lam = MakeRef<DeleLambda>(*e.ctx, ab, std::make_shared<FnNode>([](VKS_Content&) { return VKS_CellRef(); }, 12, 30));
+    EXPECT_EQ(lam->GetKey().ToUtf8(), "a_b_12_30_1_1");
 }
 
 // Closures share the cells visible where the lambda was made: a variable declared before a
