@@ -269,7 +269,7 @@ int32_t String::LastIndexOfAny(std::u16string_view chars) const {
 }
 
 bool String::StartsWith(const String& value) const noexcept {
-    return View().substr(0, std::min<std::size_t>(Length(), value.Length())) == value.View() && value.Length() <= Length();
+    return value.Length() <= Length() && View().substr(0, static_cast<std::size_t>(value.Length())) == value.View();
 }
 
 bool String::EndsWith(const String& value) const noexcept {
