@@ -62,7 +62,9 @@ void BindOnce() {
             .method("Dot", &Vec3::Dot)
             .method("Scale", &Vec3::Scale)
             .property("len2", [](const Vec3& v) { return v.Dot(v); })
-            .op("op_Addition", [](const Vec3& a, const Vec3& b) { return Vec3(a.x + b.x, a.y + b.y, a.z + b.z); });
+            .op("op_Addition", [](const Vec3& a, const Vec3& b) { return Vec3(a.x + b.x, a.y + b.y, a.z + b.z); })
+            .static_property("zero", [] { return Vec3(0, 0, 0); })
+            .explicit_conversion([](const Vec3& v) { return v.x; });
         bind<Counter>("Test.Counter")
             .ctor<>()
             .ctor<int32_t>()
@@ -215,6 +217,15 @@ TEST_F(BindTest, ValueTypesCopy) {
     EXPECT_EQ(sum.ToString(), String("V"));
     EXPECT_TRUE(vt->DefaultValue().IsObject());
     EXPECT_THROW(vt->GetField(String("x"))->SetValue(a, Value("no")), ArgumentException);
+    // Static property and a conversion operator found by its result type.
+    EXPECT_TRUE(vt->GetProperty(String("zero"))->IsStatic());
+    Value zero = vt->GetProperty(String("zero"))->GetValue(Value());
+    EXPECT_EQ(vt->GetField(String("x"))->GetValue(zero).AsSingle(), 0.0f);
+    const MethodInfo* conv = nullptr;
+    for (const MethodInfo* m : vt->Methods())
+        if (m->Name() == String("op_Explicit") && m->ReturnType() == CoreTypes().Single) conv = m;
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(conv->Invoke(Value(), {a}).AsSingle(), 2.0f);
 }
 
 TEST_F(BindTest, IndexerAndEvent) {
