@@ -45,19 +45,20 @@ inline bool exactInteger(int rank, const Value& v, i128& out) noexcept {
     return true;
 }
 
-inline bool integerToValue(int rank, i128 x, Value& out) noexcept {
-    if (x < kRanges[rank].lo || x > kRanges[rank].hi) return false;
+inline bool inRange(int rank, i128 x) noexcept { return x >= kRanges[rank].lo && x <= kRanges[rank].hi; }
+
+// The boxed integer of a rank; x is in range.
+inline Value integerValue(int rank, i128 x) noexcept {
     switch (rank) {
-        case T_Long: out = Value(static_cast<int64_t>(x)); return true;
-        case T_ULong: out = Value(static_cast<uint64_t>(x)); return true;
-        case T_Int: out = Value(static_cast<int32_t>(x)); return true;
-        case T_UInt: out = Value(static_cast<uint32_t>(x)); return true;
-        case T_Short: out = Value(static_cast<int16_t>(x)); return true;
-        case T_UShort: out = Value(static_cast<uint16_t>(x)); return true;
-        case T_SByte: out = Value(static_cast<int8_t>(x)); return true;
-        case T_Byte: out = Value(static_cast<uint8_t>(x)); return true;
-        case T_Char: out = Value(static_cast<char16_t>(x)); return true;
-        default: return false;
+        case T_Long: return Value(static_cast<int64_t>(x));
+        case T_ULong: return Value(static_cast<uint64_t>(x));
+        case T_Int: return Value(static_cast<int32_t>(x));
+        case T_UInt: return Value(static_cast<uint32_t>(x));
+        case T_Short: return Value(static_cast<int16_t>(x));
+        case T_UShort: return Value(static_cast<uint16_t>(x));
+        case T_SByte: return Value(static_cast<int8_t>(x));
+        case T_Byte: return Value(static_cast<uint8_t>(x));
+        default: return Value(static_cast<char16_t>(x));
     }
 }
 
@@ -124,14 +125,20 @@ int RankOf(const VKType* type) noexcept { return type ? type->numericRank : -1; 
 
 ValueKind KindOf(int rank) noexcept { return rank >= 0 && rank < kCount ? kKinds[rank] : ValueKind::Null; }
 
-VKType* IdOf(int rank) noexcept {
-    static VKType* const* ids = [] {
-        static VKType* a[kCount];
-        for (int i = 0; i < kCount; ++i) a[i] = VKType::From(_TypeList()[static_cast<std::size_t>(i)]);
-        return a;
-    }();
-    return rank >= 0 && rank < kCount ? ids[rank] : nullptr;
+namespace {
+struct IdTable {
+    VKType* ids[kCount];
+    IdTable() {
+        for (int i = 0; i < kCount; ++i) ids[i] = VKType::From(_TypeList()[static_cast<std::size_t>(i)]);
+    }
+};
+const IdTable& idTable() {
+    static const IdTable t;
+    return t;
 }
+}  // namespace
+
+VKType* IdOf(int rank) noexcept { return rank >= 0 && rank < kCount ? idTable().ids[rank] : nullptr; }
 
 int GetReturnRank(int a, int b) noexcept {
     if (a == T_Double || b == T_Double) return T_Double;
@@ -175,9 +182,9 @@ Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool&
     Value out;
     i128 x;
     if (!isFloatRank(target) && exactInteger(originalRank, src, x)) {
-        if (!integerToValue(target, x, out)) return Value();
+        if (!inRange(target, x)) return Value();
         convertSuccess = true;
-        return out;
+        return integerValue(target, x);
     }
     Decimal d;
     if (!toDecimal(originalRank, src, d) || !fromDecimal(target, d, out)) return Value();
@@ -192,7 +199,6 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
     int rightRank = RankOf(right.type);
     if (leftRank < 0 || rightRank < 0) return Value();
     int R = GetReturnRank(leftRank, rightRank);
-    Value out;
     i128 a, b;
     if (exactInteger(leftRank, left, a) && exactInteger(rightRank, right.value, b)) {
         // Exact integer arithmetic: decimal quotients of 64-bit operands never round across
@@ -208,13 +214,13 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
             case u'%': if (b == 0) return Value(); r = a % b; break;
             default: return Value();
         }
-        if (!isFloatRank(R)) {
-            if (!integerToValue(R, r, out)) return Value();
-            returntype = IdOf(R);
-            math2ValueSuccess = true;
-            return out;
-        }
+        // Both operands are integers, so R is an integer type.
+        if (!inRange(R, r)) return Value();
+        returntype = IdOf(R);
+        math2ValueSuccess = true;
+        return integerValue(R, r);
     }
+    Value out;
     Decimal d1, d2, r;
     if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return Value();
     DecimalStatus st;

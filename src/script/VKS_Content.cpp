@@ -266,6 +266,26 @@ Ref<VKS_Content> VKS_Content::Clone() const {
     return c;
 }
 
+void VKS_Content::Traverse(RefVisitor& visitor) const {
+    if (environment) visitor.Visit(static_cast<const Object*>(environment.Get()));
+    if (CallType) visitor.Visit(static_cast<const Object*>(CallType.Get()));
+    if (CallThis) visitor.Visit(static_cast<const Object*>(CallThis.Get()));
+    for (const auto& v : values_)
+        if (v.second) visitor.Visit(v.second->value);
+    for (const auto& c : stackContent_) visitor.Visit(static_cast<const Object*>(c.Get()));
+}
+
+void VKS_Content::ClearRefs() {
+    index_.reset();
+    values_.clear();
+    scopes_.clear();
+    stackExpr_.clear();
+    stackContent_.clear();
+    CallThis = nullptr;
+    CallType = nullptr;
+    environment = nullptr;
+}
+
 // ---- block ----
 
 VKS_CellRef VKS_Expression_Block::ComputeValue(VKS_Content& content) {

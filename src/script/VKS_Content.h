@@ -112,6 +112,12 @@ public:
     // no function name, empty debug stacks.
     Ref<VKS_Content> Clone() const;
 
+    // Puts a long-lived context (a lambda's clone, a class's initialiser context) under the
+    // cycle collector's watch; method-call contexts die with their call and need not be.
+    void EnableCycleCollection() { if (!IsGcTracked()) GcTrack(); }
+    void Traverse(RefVisitor& visitor) const override;
+    void ClearRefs() override;
+
 private:
     [[noreturn]] void ThrowInStack() const;
     [[noreturn]] void ThrowOutStack(const IVKS_Expression* node) const;

@@ -74,6 +74,9 @@ VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::uniqu
     : logger_(std::move(logger)), tokenParser_(std::make_unique<VKS_TokenParser>()), compiler_(std::move(compiler)) {
     if (!logger_) throw ArgumentNullException(String("logger"));
     RegisterBuiltIns();
+    // Script classes hold contexts that hold their environment: a cycle only the collector
+    // can take apart once the environment is dropped.
+    GcTrack();
 }
 
 VKS_Environment::~VKS_Environment() = default;
@@ -102,6 +105,20 @@ void VKS_Environment::RegisterBuiltIns() {
     RegType(RegHelper_Type::MakeType(DictionaryDefinition(), String("Dictionary")));
     typess_[String("null")] = Ref<IVKS_Type>(new VKS_Type_NULL);
     RegFunction(Ref<IVKS_Function>(new FunctionTrace));
+}
+
+void VKS_Environment::Traverse(RefVisitor& visitor) const {
+    for (const auto& kv : types_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
+    for (const auto& kv : typess_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
+    for (const auto& kv : calls_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
+}
+
+void VKS_Environment::ClearRefs() {
+    lastKey_ = nullptr;
+    lastType_ = nullptr;
+    types_.clear();
+    typess_.clear();
+    calls_.clear();
 }
 
 // ---- registries ----

@@ -66,6 +66,10 @@ public:
     void Project_PacketToStream(const VKS_Project& project, std::vector<uint8_t>& out) override;
     std::optional<VKS_Project> Project_FromPacketStream(VKS_ByteReader& in) override;
 
+    // Types, functions: what the cycle collector needs to see (the environment is tracked).
+    void Traverse(RefVisitor& visitor) const override;
+    void ClearRefs() override;
+
     // The registries, read-only.
     const std::unordered_map<VKType*, Ref<IVKS_Type>>& types() const noexcept { return types_; }
     const std::unordered_map<String, Ref<IVKS_Type>, StringHash>& typess() const noexcept { return typess_; }

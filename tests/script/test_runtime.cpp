@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/clr/Exceptions.h"
+#include "platform/reflect/Gc.h"
 #include "script/SType.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_CoreTypes.h"
@@ -480,4 +481,17 @@ TEST(Literals, NewCellEveryEvaluation) {
     EXPECT_EQ(s1->type, VKType::From(f.type));
     EXPECT_EQ(s1->value.AsObject(), f.self.Get());
     EXPECT_EQ(sv.ToString(), String("Hero|Vusk.SInstance"));
+}
+
+TEST(Content, CycleThroughACellIsCollectable) {
+    WeakRef<VKS_Content> weak;
+    {
+        Ref<VKS_Content> c = MakeRef<VKS_Content>(nullptr, false);
+        c->EnableCycleCollection();
+        c->DefineAndSet(S("self"), VKType::From(EngineTypes().Content), Value(c));
+        weak = WeakRef<VKS_Content>(c);
+    }
+    ASSERT_TRUE(weak.IsAlive());
+    CollectCycles();
+    EXPECT_FALSE(weak.IsAlive());
 }
