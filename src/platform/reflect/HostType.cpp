@@ -46,7 +46,7 @@ void HostType::Register(const HostType* t) {
 }
 
 const HostType* HostType::Find(const String& fullName) {
-    CoreTypes();
+    RegisterStandardTypes();
     std::lock_guard<std::mutex> g(Reg().lock);
     auto it = Reg().byName.find(fullName);
     return it == Reg().byName.end() ? nullptr : it->second;
