@@ -4,7 +4,6 @@
 #include "script/IVKS_Environment.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_Dele.h"
-#include "script/VKS_GenericMethod.h"
 #include "script/VKType.h"
 
 namespace gs {
@@ -38,8 +37,20 @@ Value towards(VKS_Content& content, const Value& value, const HostType* target) 
     return content.environment->GetType(VKType::From(rt))->ConvertTo(content, value, VKType::From(target));
 }
 
+// Identities are immortal; a call site asks for the same result type over and over, so the
+// last answer is kept per thread instead of taking the interning lock every time.
+VKType* identityOf(const HostType* t) {
+    thread_local const HostType* lastType = nullptr;
+    thread_local VKType* lastId = nullptr;
+    if (t != lastType || !lastId) {
+        lastId = VKType::From(t);
+        lastType = t;
+    }
+    return lastId;
+}
+
 VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
-    return VKS_ContentValue::New(VKType::From(m->ReturnType()), std::move(v));
+    return VKS_ContentValue::New(identityOf(m->ReturnType()), std::move(v));
 }
 
 void forgetCache(MethodCache* cache) {
@@ -140,15 +151,17 @@ const MethodInfo* RegHelper_TypeFunction::FindTMethod(const String& func, const 
         auto it = cacheT_->find(key);
         if (it != cacheT_->end()) return it->second;
     }
-    for (const GenericMethodDefinition* def : GenericMethodsOf(type)) {
-        if (!(def->Name() == func)) continue;
-        const auto& pattern = def->Pattern();
-        if (pattern.size() != n) continue;
+    for (const MethodInfo* def : type->Methods()) {
+        if (!def->IsGenericMethodDefinition() || !(def->Name() == func)) continue;
+        const auto& ps = def->Parameters();
+        if (ps.size() != n) continue;
         bool fits = true;
         for (std::size_t i = 0; i < n && fits; ++i) {
-            if (!pattern[i]) continue;   // generic parameter or generic type: any argument
+            const HostType* pt = ps[i].type;
+            // A generic parameter, or a generic type over one, takes any argument.
+            if (!pt || pt->IsGenericType() || pt->Has(TypeFlags::GenericParameter)) continue;
             const VKS_CellRef& cell = (*params)[i];
-            fits = cell && VKType::ToHostType(cell->type) == pattern[i];
+            fits = cell && VKType::ToHostType(cell->type) == pt;
         }
         if (!fits) continue;
         const MethodInfo* m = def->MakeGenericMethod(gtypes);

@@ -5,7 +5,6 @@
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/ReflectionErrors.h"
 #include "script/RegHelper_TypeFunction.h"
-#include "script/VKS_GenericMethod.h"
 
 namespace gs::bridge_test {
 namespace {
@@ -88,28 +87,21 @@ const HostTypes& Types() {
             .static_method("Pick", [](uint8_t a, uint8_t b) { return String("bytes") + Value(a + b).ToString(); })
             .static_method("Pick", [](int16_t a, String b) { return String("short,") + b + Value(a).ToString(); });
         // Get<T>(): answers the text of T; Wrap<T>(T x, int n): T's name and n.
-        DefineGenericMethod(TypeOf<Calc>(), String("Get"), true, 1, {},
-                            [](std::span<const HostType* const> ta) {
-                                GenericMethodDefinition::Closed c;
-                                c.returnType = CoreTypes().String;
+        ParameterInfo p0, p1;
+        p0.type = GenericParameterType(0);
+        p1.type = CoreTypes().Int32;
+        bind<Calc>("BridgeTest.Calc")
+            .generic_method("Get", 1, CoreTypes().String, {},
+                            [](std::span<const HostType* const> ta) -> MethodBody {
                                 const HostType* t = ta[0];
-                                c.body = [t](const Value&, const Value*) { return Value(t->FullName()); };
-                                return c;
-                            });
-        DefineGenericMethod(TypeOf<Calc>(), String("Wrap"), false, 1, {nullptr, CoreTypes().Int32},
-                            [](std::span<const HostType* const> ta) {
-                                GenericMethodDefinition::Closed c;
-                                c.returnType = CoreTypes().String;
-                                const HostType* t = ta[0];
-                                ParameterInfo p0, p1;
-                                p0.type = t;
-                                p1.type = CoreTypes().Int32;
-                                c.params = {p0, p1};
-                                c.body = [t](const Value&, const Value* a) {
-                                    return Value(t->Name() + String(":") + a[0].ToString() + String(",") + a[1].ToString());
-                                };
-                                return c;
-                            });
+                                return [t](const Value&, const Value*) { return Value(t->FullName()); };
+                            }, true)
+            .generic_method("Wrap", 1, CoreTypes().String, {p0, p1}, [](std::span<const HostType* const> ta) -> MethodBody {
+                const HostType* t = ta[0];
+                return [t](const Value&, const Value* a) {
+                    return Value(t->Name() + String(":") + a[0].ToString() + String(",") + a[1].ToString());
+                };
+            });
         bind<Other>("BridgeTest.Other").ctor<>().method("Speak", &Other::Speak);
         return h;
     }();
