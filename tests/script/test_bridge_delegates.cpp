@@ -360,5 +360,61 @@ TEST_F(BridgeDelegates, EventHandlerWithArgumentsRunsInANewContext) {
     EXPECT_EQ(Clicks(instB), 0);
 }
 
+// Every invoke shape binds its arguments by the lambda's names and, with a result, answers
+// the body's value.
+TEST_F(BridgeDelegates, TheEightShapes) {
+    const HostType* i32 = CoreTypes().Int32;
+    struct Case {
+        const char* name;
+        const HostType* result;
+        int params;
+        VKS_DeleShape shape;
+    };
+    const Case cases[] = {
+        {"BridgeTest.S0", CoreTypes().Void, 0, VKS_DeleShape::Action0},
+        {"BridgeTest.S1", CoreTypes().Void, 1, VKS_DeleShape::Action1},
+        {"BridgeTest.S2", CoreTypes().Void, 2, VKS_DeleShape::Action2},
+        {"BridgeTest.S3", CoreTypes().Void, 3, VKS_DeleShape::Action3},
+        {"BridgeTest.R0", i32, 0, VKS_DeleShape::NonVoidAction0},
+        {"BridgeTest.R1", i32, 1, VKS_DeleShape::NonVoidAction1},
+        {"BridgeTest.R2", i32, 2, VKS_DeleShape::NonVoidAction2},
+        {"BridgeTest.R3", i32, 3, VKS_DeleShape::NonVoidAction3},
+    };
+    const char* names[] = {"p0", "p1", "p2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostType* t = HostType::Find(String(c.name));
+        if (!t) t = DefineDelegateType(c.name, c.result, std::vector<const HostType*>(static_cast<std::size_t>(c.params), i32));
+        Ref<RegHelper_Type> adapter = RegHelper_Type::MakeType(t, String(c.name));
+        auto* dele = dynamic_cast<RegHelper_Dele*>(adapter.Get());
+        ASSERT_NE(dele, nullptr);
+        EXPECT_EQ(dele->Shape(), c.shape);
+        e.env->RegType(Ref<IVKS_Type>(adapter));
+        int32_t sum = -1;
+        VKS_ExprList params;
+        for (int i = 0; i < c.params; ++i) params.push_back(std::make_shared<NameNode>(names[i]));
+        int n = c.params;
+        auto body = Fn([&sum, n, &names](VKS_Content& ctx) {
+            sum = 100;
+            for (int i = 0; i < n; ++i) {
+                VKS_CellRef v = ctx.Get(Sym(names[i]));
+                EXPECT_EQ(v->type, CoreIds().Int32);
+                sum += v->value.AsInt32();
+            }
+            return IntCell(sum);
+        });
+        Value d = ToDelegate(e, Lambda(params, body), t);
+        std::vector<Value> args;
+        for (int i = 0; i < c.params; ++i) args.push_back(Value(int32_t(i + 1)));
+        Value r = d.As<Delegate>()->Invoke(args);
+        EXPECT_EQ(sum, 100 + c.params * (c.params + 1) / 2);
+        if (c.result == i32) EXPECT_EQ(r.AsInt32(), sum);
+        else EXPECT_TRUE(r.IsNull());
+    }
+    EXPECT_THROW(RegHelper_Type::MakeType(DefineDelegateType("BridgeTest.S4", CoreTypes().Void, {i32, i32, i32, i32}),
+                                          String("S4")),
+                 Exception);
+}
+
 }  // namespace
 }  // namespace gs::bridge_test

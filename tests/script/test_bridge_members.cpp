@@ -16,6 +16,7 @@ public:
     GS_HOST_OBJECT(MBase)
     static int32_t Make(int32_t v) { return v * 10; }
     static int32_t Scale(uint8_t v) { return v * 2; }
+    static int32_t Fails(int32_t) { throw InvalidOperationException(String("base static failed")); }
     static int32_t baseCounter;
 };
 int32_t MBase::baseCounter = 7;
@@ -61,6 +62,7 @@ const HostTypes& Types() {
         bind<MBase>("BridgeTest.MBase")
             .static_method("Make", &MBase::Make)
             .static_method("Scale", &MBase::Scale)
+            .static_method("Fails", &MBase::Fails)
             .static_field("baseCounter", &MBase::baseCounter);
         bind<MDerived>("BridgeTest.MDerived").base<MBase>();
 
@@ -78,6 +80,8 @@ const HostTypes& Types() {
             .field("seed", &Calc::seed)
             .property("ratio", &Calc::GetRatio, &Calc::SetRatio)
             .method("Speak", &Calc::Speak)
+            .method("get_twice", [](Calc& c) { return c.seed * 2; })
+            .method("get_twice", [](Calc& c, int32_t k) { return c.seed * k; })
             .event("onChanged", &Calc::onChanged, h.intFn)
             .static_method("Byte", [](uint8_t v) { return static_cast<int32_t>(v) + 1000; })
             .static_method("Name", [](int32_t) { return String("int"); })
@@ -299,6 +303,26 @@ TEST_F(BridgeMembers, ListIndexerAndTypeWithoutIndexer) {
     Ref<Calc> calc = MakeRef<Calc>();
     EXPECT_THROW(e.Table(TypeOf<Calc>()).IndexGet(*e.ctx, Value(calc), Value(int32_t(0))), NotSupportedException);
     EXPECT_THROW(e.Table(TypeOf<Calc>()).IndexGet(*e.ctx, Value(calc), Value(int32_t(0))), NotSupportedException);
+}
+
+// An ancestor's static that is found and then fails reports its own error, not "not found".
+TEST_F(BridgeMembers, AncestorMethodErrorsReachTheCaller) {
+    try {
+        Static(TypeOf<MDerived>(), "Fails", {IntCell(1)});
+        FAIL();
+    } catch (const Exception& ex) {
+        EXPECT_EQ(Inner(ex), "base static failed");
+    }
+}
+
+// An overloaded accessor name is ambiguous on every read: no entry is left to answer an
+// empty cell later.
+TEST_F(BridgeMembers, OverloadedAccessorStaysAnError) {
+    auto& table = static_cast<RegHelper_TypeFunction&>(e.Table(TypeOf<Calc>()));
+    Ref<Calc> calc = MakeRef<Calc>(2);
+    EXPECT_THROW(table.MemberValueGet(*e.ctx, Value(calc), Sym("twice")), AmbiguousMatchException);
+    EXPECT_EQ(table.FindGetCache(Sym("twice")), nullptr);
+    EXPECT_THROW(table.MemberValueGet(*e.ctx, Value(calc), Sym("twice")), AmbiguousMatchException);
 }
 
 }  // namespace
