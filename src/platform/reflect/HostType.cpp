@@ -122,7 +122,10 @@ const CoreTypeSet& CoreTypes() {
     return core;
 }
 
-const HostType* CoreType(ValueKind kind) noexcept {
+namespace {
+std::atomic<const HostType*> gByKind[16] = {};
+
+const HostType* CoreTypeSlow(ValueKind kind) noexcept {
     const CoreTypeSet& c = CoreTypes();
     switch (kind) {
         case ValueKind::Bool: return c.Boolean;
@@ -142,6 +145,16 @@ const HostType* CoreType(ValueKind kind) noexcept {
         case ValueKind::Object: return c.Object;
         default: return nullptr;
     }
+}
+}  // namespace
+
+const HostType* CoreType(ValueKind kind) noexcept {
+    auto k = static_cast<std::size_t>(kind);
+    if (k >= 16) return nullptr;
+    if (const HostType* t = gByKind[k].load(std::memory_order_acquire)) return t;
+    const HostType* t = CoreTypeSlow(kind);
+    gByKind[k].store(t, std::memory_order_release);
+    return t;
 }
 
 // ---- enums ----

@@ -195,6 +195,9 @@ const MethodInfo* SelectByValues(const std::vector<const MethodInfo*>& candidate
 }
 
 bool FitsExactly(const Value& v, const HostType* param) noexcept {
+    // Primitives and texts carry their type in the kind: no type lookup needed.
+    ValueKind k = v.Kind();
+    if (k == param->CarrierKind() && k != ValueKind::Object && k != ValueKind::Enum && k != ValueKind::Null) return true;
     const HostType* t = v.Type();
     if (t == param) return true;
     if (!t) return !param->IsValueType();
