@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge_support.h"
+#include "platform/reflect/Gc.h"
 #include "script/RegHelper_Dele.h"
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
@@ -414,6 +415,21 @@ TEST_F(BridgeDelegates, TheEightShapes) {
     EXPECT_THROW(RegHelper_Type::MakeType(DefineDelegateType("BridgeTest.S4", CoreTypes().Void, {i32, i32, i32, i32}),
                                           String("S4")),
                  Exception);
+}
+
+// An instance and the delegate cached from its method hold each other; once nothing else
+// holds them, the cycle collector frees both.
+TEST_F(BridgeDelegates, InstanceAndItsCachedDelegateAreCollected) {
+    WeakRef<SInstance> weak;
+    {
+        Ref<SInstance> inst = New();
+        weak = WeakRef<SInstance>(inst);
+        Value d = ToDelegate(e, Ref_(inst, "OnClick"), Dt().voidFn);
+        ASSERT_FALSE(d.IsNull());
+    }
+    EXPECT_TRUE(weak.IsAlive());
+    CollectCycles();
+    EXPECT_FALSE(weak.IsAlive());
 }
 
 }  // namespace
