@@ -24,6 +24,7 @@ class AssetBundle;
 
 class AssetBundleCreateRequest final : public AsyncOperation {
 public:
+    GS_HOST_OBJECT(AssetBundleCreateRequest)
     AssetBundle* assetBundle() const noexcept;
     const std::string& error() const noexcept { return error_; }
 
@@ -35,6 +36,7 @@ private:
 
 class AssetBundleRequest final : public AsyncOperation {
 public:
+    GS_HOST_OBJECT(AssetBundleRequest)
     EngineObject* asset() const noexcept { return Alive(asset_) ? asset_.Get() : nullptr; }
 
 private:
@@ -44,6 +46,7 @@ private:
 
 class AssetBundle final : public EngineObject {
 public:
+    GS_HOST_OBJECT(AssetBundle)
     struct Entry {
         String name;        // lower-case
         AssetKind kind;

@@ -23,6 +23,7 @@ const char* AssetKindName(AssetKind kind);
 
 class TextAsset final : public EngineObject {
 public:
+    GS_HOST_OBJECT(TextAsset)
     TextAsset(String name, Bytes bytes) : bytes_(std::move(bytes)) { set_name(std::move(name)); }
     const char* KindName() const noexcept override { return "TextAsset"; }
     const Bytes& bytes() const noexcept { return bytes_; }
@@ -41,6 +42,7 @@ enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
 class Texture : public EngineObject {
 public:
+    GS_HOST_OBJECT(Texture)
     const char* KindName() const noexcept override { return "Texture"; }
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
@@ -58,6 +60,7 @@ protected:
 // RGBA, 8 bits per channel, rows from the bottom up as the platform stores them.
 class Texture2D final : public Texture {
 public:
+    GS_HOST_OBJECT(Texture2D)
     Texture2D(int width = 1, int height = 1);
     const char* KindName() const noexcept override { return "Texture2D"; }
     // Decodes PNG or JPG bytes; the texture takes the picture's size. False (and the
@@ -80,6 +83,7 @@ private:
 
 class RenderTexture final : public Texture {
 public:
+    GS_HOST_OBJECT(RenderTexture)
     RenderTexture(int width, int height, int depth = 24);
     const char* KindName() const noexcept override { return "RenderTexture"; }
     int depth() const noexcept { return depth_; }
@@ -96,6 +100,7 @@ private:
 
 class AudioClip final : public EngineObject {
 public:
+    GS_HOST_OBJECT(AudioClip)
     AudioClip(String name, float length, int frequency = 44100, int channels = 2);
     const char* KindName() const noexcept override { return "AudioClip"; }
     // Reads the length from a WAV header; other formats need the length given.
@@ -115,6 +120,7 @@ private:
 // skeletal-animation runtime.
 class SkeletonAsset final : public EngineObject {
 public:
+    GS_HOST_OBJECT(SkeletonAsset)
     SkeletonAsset(String name, Bytes skeleton, Bytes atlas) : skeleton_(std::move(skeleton)), atlas_(std::move(atlas)) {
         set_name(std::move(name));
     }
@@ -128,6 +134,7 @@ private:
 
 class Shader final : public EngineObject {
 public:
+    GS_HOST_OBJECT(Shader)
     explicit Shader(String name) { set_name(std::move(name)); }
     const char* KindName() const noexcept override { return "Shader"; }
     // The shader of that name, or null when the engine knows none (EngineConfig settings
@@ -137,6 +144,7 @@ public:
 
 class Material final : public EngineObject {
 public:
+    GS_HOST_OBJECT(Material)
     explicit Material(Shader* shader = nullptr);
     Material(const Material& other);
     const char* KindName() const noexcept override { return "Material"; }

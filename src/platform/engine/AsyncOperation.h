@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 
 namespace gs::engine {
@@ -11,6 +12,7 @@ namespace gs::engine {
 class AsyncOperation : public gs::Object {
 public:
     AsyncOperation() = default;
+    GS_HOST_OBJECT(AsyncOperation)
     ~AsyncOperation() override = default;
 
     bool isDone() const noexcept { return done_.load(std::memory_order_acquire); }

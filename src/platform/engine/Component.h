@@ -32,6 +32,7 @@ class Component : public EngineObject {
 public:
     Component();
     ~Component() override;
+    GS_HOST_OBJECT(Component)
     const char* KindName() const noexcept override { return "Component"; }
 
     // The registered type name ("AudioSource", "DynScirptBehaviour" ...), or the kind name.

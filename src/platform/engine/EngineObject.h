@@ -7,6 +7,7 @@
 
 #include "platform/clr/String.h"
 #include "platform/engine/Math.h"
+#include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 
 namespace gs::engine {
@@ -18,6 +19,7 @@ class EngineObject : public gs::Object {
 public:
     EngineObject();
     ~EngineObject() override;
+    GS_HOST_OBJECT(EngineObject)
 
     const String& name() const noexcept { return name_; }
     void set_name(String name) { name_ = std::move(name); }

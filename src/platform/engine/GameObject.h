@@ -19,6 +19,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 class Transform final : public Component {
 public:
     Transform();
+    GS_HOST_OBJECT(Transform)
     const char* KindName() const noexcept override { return "Transform"; }
 
     Transform* parent() const noexcept { return parent_; }
@@ -75,6 +76,7 @@ public:
     // A new active object at the root of the active scene.
     explicit GameObject(String name = String("New Game Object"));
     ~GameObject() override;
+    GS_HOST_OBJECT(GameObject)
     const char* KindName() const noexcept override { return "GameObject"; }
     static gs::Ref<GameObject> Create(String name = String("New Game Object"));
 
@@ -104,6 +106,9 @@ public:
     template <class T> T* GetComponentInParent() const;
     // By registered type name (exact name).
     Component* GetComponent(const String& typeName) const;
+    // By host type: the first component whose type is the type or derives from it.
+    Component* GetComponent(const gs::HostType* type) const;
+    std::vector<Component*> GetComponentsInChildren(const gs::HostType* type, bool includeInactive = false) const;
 
     // By-name messages: every component of the object (SendMessage) or of the object and its
     // descendants (BroadcastMessage) whose ReceiveMessage handles the name. Inactive objects

@@ -13,6 +13,7 @@ namespace gs::engine {
 
 class AudioSource final : public Component {
 public:
+    GS_HOST_OBJECT(AudioSource)
     const char* KindName() const noexcept override { return "AudioSource"; }
     AudioClip* clip() const noexcept { return Alive(clip_) ? clip_.Get() : nullptr; }
     void set_clip(AudioClip* c) { clip_ = gs::Ref<AudioClip>(c); }
@@ -54,6 +55,7 @@ private:
 
 class ParticleSystem final : public Component {
 public:
+    GS_HOST_OBJECT(ParticleSystem)
     const char* KindName() const noexcept override { return "ParticleSystem"; }
     float duration = 5;
     bool loop = true;
@@ -93,6 +95,7 @@ struct AnimationEvent {
 
 class AnimationClip final : public EngineObject {
 public:
+    GS_HOST_OBJECT(AnimationClip)
     AnimationClip(String name, float length, WrapMode wrap = WrapMode::Default);
     const char* KindName() const noexcept override { return "AnimationClip"; }
     float length() const noexcept { return length_; }
@@ -122,6 +125,7 @@ struct AnimationState {
 // length fires as the clip ends.
 class Animation final : public Component {
 public:
+    GS_HOST_OBJECT(Animation)
     const char* KindName() const noexcept override { return "Animation"; }
     void AddClip(AnimationClip* clip, const String& name);
     AnimationClip* GetClip(const String& name) const;
@@ -159,6 +163,7 @@ class RenderTexture;
 
 class Camera final : public Component {
 public:
+    GS_HOST_OBJECT(Camera)
     const char* KindName() const noexcept override { return "Camera"; }
     bool orthographic = true;
     float orthographicSize = 1;
@@ -195,6 +200,7 @@ private:
 
 class Renderer final : public Component {
 public:
+    GS_HOST_OBJECT(Renderer)
     const char* KindName() const noexcept override { return "Renderer"; }
     Material* sharedMaterial() const { return materials_.empty() || !Alive(materials_[0]) ? nullptr : materials_[0].Get(); }
     void set_sharedMaterial(Material* m);
@@ -215,6 +221,7 @@ private:
 // Colliders keep their enabled flag and shape.
 class BoxCollider final : public Component {
 public:
+    GS_HOST_OBJECT(BoxCollider)
     const char* KindName() const noexcept override { return "BoxCollider"; }
     Vector3 center, size{1, 1, 1};
     bool isTrigger = false;
@@ -223,6 +230,7 @@ public:
 
 class Collider2D final : public Component {
 public:
+    GS_HOST_OBJECT(Collider2D)
     const char* KindName() const noexcept override { return "Collider2D"; }
     Vector2 offset, size{1, 1};
     float radius = 0.5f;

@@ -187,6 +187,21 @@ Component* GameObject::GetComponent(const String& typeName) const {
     return nullptr;
 }
 
+Component* GameObject::GetComponent(const gs::HostType* type) const {
+    if (!type) return nullptr;
+    for (const auto& c : components_)
+        if (!c->IsDestroyed() && type->IsAssignableFrom(c->GetType())) return c.Get();
+    return nullptr;
+}
+
+std::vector<Component*> GameObject::GetComponentsInChildren(const gs::HostType* type, bool includeInactive) const {
+    std::vector<Component*> out;
+    if (!type) return out;
+    for (Component* c : GetComponentsInChildren<Component>(includeInactive))
+        if (type->IsAssignableFrom(c->GetType())) out.push_back(c);
+    return out;
+}
+
 void GameObject::SetActive(bool value) {
     if (IsDestroyed() || activeSelf_ == value) return;
     activeSelf_ = value;

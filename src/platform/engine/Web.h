@@ -41,6 +41,7 @@ private:
 
 class WebRequestAsyncOperation final : public AsyncOperation {
 public:
+    GS_HOST_OBJECT(WebRequestAsyncOperation)
     ~WebRequestAsyncOperation() override;
     WebRequest* webRequest() const noexcept;
     float progress() const noexcept override;
@@ -58,6 +59,7 @@ public:
     static gs::Ref<WebRequest> Post(const String& url, const WWWForm& form);
     static gs::Ref<WebRequest> Post(const String& url, const String& body, const String& contentType);
     ~WebRequest() override;
+    GS_HOST_OBJECT(WebRequest)
 
     const String& url() const noexcept { return url_; }
     const String& method() const noexcept { return method_; }
