@@ -13,6 +13,7 @@
 #include "script/IVKS_Type.h"
 #include "script/Token.h"
 #include "script/VKS_ByteReader.h"
+#include "script/VKS_Symbol.h"
 #include "script/VKS_TokenParser.h"
 #include "script/VKS_Value.h"
 
@@ -83,6 +84,8 @@ public:
     virtual IVKS_Type* GetTypeByKeywordQuiet(const String& keyword) = 0;
     virtual void RegFunction(const Ref<IVKS_Function>& func) = 0;
     virtual IVKS_Function* GetFunction(const String& name) = 0;
+    // The same by an interned name (what the call nodes hold): no text is hashed.
+    virtual IVKS_Function* GetFunctionBySymbol(VKS_Symbol name) { return GetFunction(name.Text()); }
     virtual IVKS_Logger* logger() = 0;
     virtual IVKS_TokenParser* tokenParser() = 0;
 };

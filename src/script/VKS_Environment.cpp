@@ -118,6 +118,7 @@ void VKS_Environment::ClearRefs() {
     lastType_ = nullptr;
     types_.clear();
     typess_.clear();
+    callsBySymbol_.clear();
     calls_.clear();
 }
 
@@ -234,7 +235,15 @@ IVKS_Type* VKS_Environment::GetTypeByKeyword(const String& keyword) {
 
 void VKS_Environment::RegFunction(const Ref<IVKS_Function>& func) {
     if (!func) throw NullReferenceException();
-    calls_[func->keyword()] = func;
+    String name = func->keyword();
+    calls_[name] = func;
+    callsBySymbol_[VKS_Symbol::Intern(name)] = func.Get();
+}
+
+IVKS_Function* VKS_Environment::GetFunctionBySymbol(VKS_Symbol name) {
+    auto it = callsBySymbol_.find(name);
+    if (it == callsBySymbol_.end()) throw Exception(String("找不到函数:") + name.Text());
+    return it->second;
 }
 
 IVKS_Function* VKS_Environment::GetFunction(const String& name) {

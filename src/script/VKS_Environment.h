@@ -44,6 +44,7 @@ public:
     IVKS_Type* GetTypeByKeywordQuiet(const String& keyword) override;
     void RegFunction(const Ref<IVKS_Function>& func) override;
     IVKS_Function* GetFunction(const String& name) override;
+    IVKS_Function* GetFunctionBySymbol(VKS_Symbol name) override;
     IVKS_Logger* logger() override { return logger_.get(); }
     IVKS_TokenParser* tokenParser() override { return tokenParser_.get(); }
     IVKS_Expression_Compiler* compiler() noexcept { return compiler_.get(); }
@@ -82,6 +83,7 @@ private:
     std::unordered_map<VKType*, Ref<IVKS_Type>> types_;
     std::unordered_map<String, Ref<IVKS_Type>, StringHash> typess_;
     std::unordered_map<String, Ref<IVKS_Function>, StringHash> calls_;
+    std::unordered_map<VKS_Symbol, IVKS_Function*, VKS_SymbolHash> callsBySymbol_;   // mirrors calls_
     std::shared_ptr<IVKS_Logger> logger_;
     std::unique_ptr<IVKS_TokenParser> tokenParser_;
     std::unique_ptr<IVKS_Expression_Compiler> compiler_;

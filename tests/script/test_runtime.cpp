@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "platform/clr/Exceptions.h"
 #include "platform/reflect/Gc.h"
@@ -82,6 +83,18 @@ TEST(ValueCell, PoolReusesFreedCells) {
     EXPECT_EQ(again.Get(), first);
     EXPECT_EQ(again->value.AsInt32(), 2);
     EXPECT_EQ(again->breakBlock, 0);
+}
+
+TEST(ValueCell, CellsMoveBetweenThreads) {
+    // Made on one thread, freed on another, pooled there and released at its exit.
+    std::vector<VKS_CellRef> cells;
+    for (int i = 0; i < 1000; ++i) cells.push_back(VKS_ContentValue::New(intId(), Value(int32_t(i))));
+    std::thread t([moved = std::move(cells)]() mutable {
+        moved.clear();
+        for (int i = 0; i < 100; ++i) VKS_ContentValue::New(intId(), Value(int32_t(i)));
+    });
+    t.join();
+    EXPECT_EQ(VKS_ContentValue::New(intId(), Value(int32_t(1)))->value.AsInt32(), 1);
 }
 
 TEST(TypeIdentity, InterningAndTexts) {

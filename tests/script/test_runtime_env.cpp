@@ -185,6 +185,8 @@ TEST(Environment, RegistryRules) {
     } catch (const Exception& ex) {
         EXPECT_EQ(ex.Message(), String("找不到函数:foo"));
     }
+    EXPECT_EQ(e.env->GetFunctionBySymbol(VKS_Symbol::Intern("trace")), e.env->GetFunction(String("trace")));
+    EXPECT_THROW(e.env->GetFunctionBySymbol(VKS_Symbol::Intern("foo")), Exception);
     // A later registration replaces the earlier one under both keys.
     Ref<IVKS_Type> other(new VKS_Type_Int);
     e.env->RegType(other);
