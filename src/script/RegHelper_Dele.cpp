@@ -99,6 +99,8 @@ public:
         if (!expr) return Value();
         if (!content) throw NullReferenceException();
         VKS_ContentMark mark = content->Record();
+        const auto& nodes = content->stackExpr();
+        const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
         try {
             content->DepthAdd();
             if (!swallow_) {
@@ -124,7 +126,7 @@ public:
                 logPlain(env.Get(), text + content->Dump());
             }
             // A failed call closes what it opened, so the next call can define its names again.
-            content->Restore(mark, nullptr);
+            content->Restore(mark, top);
             if (swallow_) return Value();
             throw;
         }

@@ -180,6 +180,7 @@ const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(VKS_Content& content, bo
     if (!slowCache_) {
         auto built = std::make_unique<std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>>();
         for (const MethodInfo* m : type->Methods()) {
+            if (m->IsGenericMethodDefinition()) continue;   // only callable once closed
             String k = m->IsStatic() ? String("s=") + m->Name() : m->Name();
             (*built)[k].push_back(m);
         }

@@ -432,5 +432,29 @@ TEST_F(BridgeDelegates, InstanceAndItsCachedDelegateAreCollected) {
     EXPECT_FALSE(weak.IsAlive());
 }
 
+// A re-entered call that fails unwinds only what it opened: the outer call, which catches
+// the failure, finishes with its own nodes and scope intact.
+TEST_F(BridgeDelegates, FailedInnerCallLeavesTheOuterCallIntact) {
+    Value self;
+    int depth = 0;
+    bool innerFailed = false;
+    auto body = Fn([&](VKS_Content& c) -> VKS_CellRef {
+        if (++depth == 1) {
+            try {
+                self.As<Delegate>()->Invoke({Value(int32_t(2))});
+            } catch (const Exception&) {
+                innerFailed = true;
+            }
+            EXPECT_EQ(c.Get(Sym("p"))->value.AsInt32(), 1);
+        }
+        return nullptr;
+    });
+    self = ToDelegate(e, Lambda({std::make_shared<NameNode>("p")}, body), Dt().intFn);
+    EXPECT_NO_THROW(self.As<Delegate>()->Invoke({Value(int32_t(1))}));
+    EXPECT_TRUE(innerFailed);
+    depth = 5;
+    EXPECT_NO_THROW(self.As<Delegate>()->Invoke({Value(int32_t(3))}));
+}
+
 }  // namespace
 }  // namespace gs::bridge_test
