@@ -437,6 +437,12 @@ bool VKS_Expression_Compiler::CompileArguments(const VKS_TokenList& t, IVKS_Envi
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Function(const VKS_TokenList& t, IVKS_Environment& env,
                                                                   int32_t pos, int32_t posend) {
     if (!IsPunct(t, pos + 1, u"(")) return nullptr;
+    // Tokens after the argument list would be lost: f(a) b is no call.
+    const int32_t close = FindBlock(env, t, pos + 1);
+    if (close != posend) {
+        LogError(t, String("无法识别的表达式:"), pos, posend);
+        return nullptr;
+    }
     VKS_ExprList args;
     int32_t lastEnd = posend;
     if (!CompileArguments(t, env, pos + 2, posend, args, lastEnd)) return nullptr;

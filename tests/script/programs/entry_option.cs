@@ -1,0 +1,3 @@
+// entry: Other.Start
+// expect: started
+class Other { public static void Start() { trace "started"; } }

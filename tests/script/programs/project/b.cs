@@ -1,0 +1,1 @@
+class Helper { public int Value() { return 42; } }
