@@ -1,0 +1,31 @@
+local function run()
+    local d = {}
+    local count = 0
+    for i = 0, 49999 do
+        local k = "k" .. i
+        if d[k] == nil then count = count + 1 end
+        d[k] = i
+    end
+    local sum = 0
+    for i = 0, 99999 do
+        local key = "k" .. (i % 60000)
+        local v = d[key]
+        if v ~= nil then
+            sum = sum + v % 100
+        end
+    end
+    return sum + count
+end
+
+-- Times run() inside the process, so interpreter start-up does not count:
+-- prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
+local repeats = tonumber(arg and arg[1]) or 1
+local best, result = math.huge, nil
+for _ = 1, repeats do
+    local t0 = os.clock()
+    result = run()
+    local t = os.clock() - t0
+    if t < best then best = t end
+end
+print(result)
+print(string.format("time_ms %.3f", best * 1000))

@@ -1,0 +1,24 @@
+def fib(n):
+    if n < 2:
+        return n
+    return fib(n - 1) + fib(n - 2)
+
+
+def run():
+    return fib(30)
+
+
+# Times run() inside the process, so interpreter start-up does not count:
+# prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
+if __name__ == "__main__":
+    import sys
+    import time
+
+    repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 1
+    best, result = float("inf"), None
+    for _ in range(repeats):
+        t0 = time.perf_counter()
+        result = run()
+        best = min(best, time.perf_counter() - t0)
+    print(result)
+    print("time_ms %.3f" % (best * 1000))

@@ -1,0 +1,21 @@
+local function run()
+    local max, min = math.max, math.min
+    local sum = 0
+    for i = 0, 499999 do
+        sum = sum + max(i % 100, 50) - min(i % 7, 3)
+    end
+    return sum
+end
+
+-- Times run() inside the process, so interpreter start-up does not count:
+-- prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
+local repeats = tonumber(arg and arg[1]) or 1
+local best, result = math.huge, nil
+for _ = 1, repeats do
+    local t0 = os.clock()
+    result = run()
+    local t = os.clock() - t0
+    if t < best then best = t end
+end
+print(result)
+print(string.format("time_ms %.3f", best * 1000))

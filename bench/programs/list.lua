@@ -1,0 +1,31 @@
+local function run()
+    local check = 0
+    for r = 0, 2 do
+        local list = {}
+        for i = 0, 99999 do
+            list[#list + 1] = i
+        end
+        local sum = 0
+        for i = 1, #list do
+            sum = sum + list[i] % 1000
+        end
+        for _, v in ipairs(list) do
+            sum = sum + v % 10
+        end
+        check = check + sum % 1000003 + #list
+    end
+    return check
+end
+
+-- Times run() inside the process, so interpreter start-up does not count:
+-- prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
+local repeats = tonumber(arg and arg[1]) or 1
+local best, result = math.huge, nil
+for _ = 1, repeats do
+    local t0 = os.clock()
+    result = run()
+    local t = os.clock() - t0
+    if t < best then best = t end
+end
+print(result)
+print(string.format("time_ms %.3f", best * 1000))

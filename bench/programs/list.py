@@ -1,0 +1,29 @@
+def run():
+    check = 0
+    for r in range(3):
+        lst = []
+        for i in range(100000):
+            lst.append(i)
+        total = 0
+        for i in range(len(lst)):
+            total = total + lst[i] % 1000
+        for v in lst:
+            total = total + v % 10
+        check = check + total % 1000003 + len(lst)
+    return check
+
+
+# Times run() inside the process, so interpreter start-up does not count:
+# prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
+if __name__ == "__main__":
+    import sys
+    import time
+
+    repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 1
+    best, result = float("inf"), None
+    for _ in range(repeats):
+        t0 = time.perf_counter()
+        result = run()
+        best = min(best, time.perf_counter() - t0)
+    print(result)
+    print("time_ms %.3f" % (best * 1000))
