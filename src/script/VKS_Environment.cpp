@@ -7,6 +7,7 @@
 #include "platform/reflect/Collections.h"
 #include "script/RegHelper_Type.h"
 #include "script/VKS_CoreTypes.h"
+#include "script/VKS_Expression_Compiler.h"
 #include "script/VKS_NumericTypes.h"
 #include "script/VKType.h"
 
@@ -67,7 +68,8 @@ VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger)
               std::lock_guard<std::mutex> g(factoryLock());
               f = factorySlot();
           }
-          return f ? f(logger.get()) : nullptr;
+          if (f) return f(logger.get());
+          return std::make_unique<VKS_Expression_Compiler>(logger.get());
       }()) {}
 
 VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::unique_ptr<IVKS_Expression_Compiler> compiler)

@@ -26,8 +26,9 @@ class VKS_Environment final : public IVKS_Environment, public IVKS_Environment_C
 public:
     using CompilerFactory = std::function<std::unique_ptr<IVKS_Expression_Compiler>(IVKS_Logger*)>;
 
-    // The compiler comes from the installed factory (SetCompilerFactory); without one, the
-    // environment compiles nothing and its compile operations fail with a not-implemented error.
+    // The compiler comes from the installed factory (SetCompilerFactory), else it is the
+    // script compiler (VKS_Expression_Compiler) over the same logger. The two-argument form
+    // takes a compiler of the caller's (null: compile operations fail as not implemented).
     explicit VKS_Environment(std::shared_ptr<IVKS_Logger> logger);
     VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::unique_ptr<IVKS_Expression_Compiler> compiler);
     ~VKS_Environment() override;

@@ -212,7 +212,7 @@ TEST(Environment, Trace) {
 
 TEST(Environment, ExecuteWithoutCompilerAndInGivenContext) {
     auto log = std::make_shared<RecordingLogger>();
-    Ref<VKS_Environment> env = MakeRef<VKS_Environment>(log);
+    Ref<VKS_Environment> env = MakeRef<VKS_Environment>(log, nullptr);
     EXPECT_THROW(env->Expr_CompileToken(VKS_TokenList{}), NotImplementedException);
     auto lit = env->GetTypeByKeyword(String("string"))->MakeValue(Value(String("v")));
     VKS_CellRef r = env->Expr_Execute(lit);
@@ -220,6 +220,17 @@ TEST(Environment, ExecuteWithoutCompilerAndInGivenContext) {
     Ref<VKS_Content> c = env->CreateContent();
     EXPECT_EQ(env->Expr_Execute(lit, c.Get())->type, CoreIds().String);
     EXPECT_THROW(env->Expr_Execute(nullptr), NullReferenceException);
+}
+
+TEST(Environment, DefaultCompilerIsTheScriptCompiler) {
+    Ref<VKS_Environment> env = MakeRef<VKS_Environment>(std::make_shared<RecordingLogger>());
+    ASSERT_NE(env->compiler(), nullptr);
+    VKS_ExprPtr e = env->Expr_CompileToken(env->ParserToken(String("trace(1+2);")));
+    ASSERT_NE(e, nullptr);
+    env->Expr_Execute(e);
+    auto* log = static_cast<RecordingLogger*>(env->logger());
+    ASSERT_EQ(log->infos.size(), 1u);
+    EXPECT_EQ(log->infos[0], String("trace:3"));
 }
 
 TEST(Environment, ProjectCompileRetagsDeclaredClasses) {
