@@ -336,15 +336,10 @@ bool VKS_Expression_Compiler::Compiler_Expression(const VKS_TokenList& t, IVKS_E
         if (end > posend) {
             end = posend;
         } else if (end < posend && end >= first) {
-            bool more = false;
-            for (int32_t i = end + 1; i <= posend; ++i) {
-                const Token& x = t[static_cast<std::size_t>(i)];
-                if (x.type != TokenType::COMMENT && !IsPunct(x, u";")) {
-                    more = true;
-                    break;
-                }
-            }
-            if (more) {
+            // The unit is followed by more of the same expression unless a ";" ends it.
+            int32_t after = end + 1;
+            while (after <= posend && t[static_cast<std::size_t>(after)].type == TokenType::COMMENT) ++after;
+            if (after <= posend && !IsPunct(t, after, u";")) {
                 // The unit does not cover the range: the whole rest is one operator expression.
                 if (!results.empty()) {
                     LogError(t, String("异常表达式"), pos, posend);
