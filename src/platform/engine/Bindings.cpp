@@ -321,6 +321,14 @@ void BindServices() {
                          [](int32_t v) { Engine::Get().platform().sleepTimeout = v; })
         .static_property("orientation", [] { return Engine::Get().platform().orientation; },
                          [](ScreenOrientation o) { Engine::Get().platform().orientation = o; })
+        .static_property("autorotateToPortrait", [] { return Engine::Get().platform().autorotateToPortrait; },
+                         [](bool v) { Engine::Get().platform().autorotateToPortrait = v; })
+        .static_property("autorotateToPortraitUpsideDown", [] { return Engine::Get().platform().autorotateToPortraitUpsideDown; },
+                         [](bool v) { Engine::Get().platform().autorotateToPortraitUpsideDown = v; })
+        .static_property("autorotateToLandscapeLeft", [] { return Engine::Get().platform().autorotateToLandscapeLeft; },
+                         [](bool v) { Engine::Get().platform().autorotateToLandscapeLeft = v; })
+        .static_property("autorotateToLandscapeRight", [] { return Engine::Get().platform().autorotateToLandscapeRight; },
+                         [](bool v) { Engine::Get().platform().autorotateToLandscapeRight = v; })
         .static_method("SetResolution", [](int32_t w, int32_t h, bool fs) { Screen::SetResolution(w, h, fs); });
 
     gs::bind_static("UnityEngine.SystemInfo")
@@ -361,6 +369,26 @@ void BindServices() {
         .static_method("Load", [](const String& p, const String& kind) { return Resources::Load(p, AssetKindFromName(kind.ToUtf8())); })
         .static_method("UnloadUnusedAssets", [] { return Resources::UnloadUnusedAssets(); })
         .static_method("UnloadAsset", [](EngineObject* o) { Resources::UnloadAsset(o); });
+
+    gs::bind_enum<LoadSceneMode>("UnityEngine.SceneManagement.LoadSceneMode")
+        .value("Single", LoadSceneMode::Single)
+        .value("Additive", LoadSceneMode::Additive);
+    gs::bind<SceneHandle>("UnityEngine.SceneManagement.Scene")
+        .property("name", [](const SceneHandle& s) { return s.name; })
+        .property("isLoaded", [](const SceneHandle& s) { return s.isLoaded(); })
+        .property("rootCount", [](const SceneHandle& s) { return s.rootCount(); })
+        .op("op_Equality", [](const SceneHandle& a, const SceneHandle& b) { return a == b; })
+        .op("op_Inequality", [](const SceneHandle& a, const SceneHandle& b) { return !(a == b); });
+    gs::bind_static("UnityEngine.SceneManagement.SceneManager")
+        .static_method("GetActiveScene", [] { return SceneManager::GetActiveScene(); })
+        .static_method("GetSceneByName", [](const String& n) { return SceneManager::GetSceneByName(n); })
+        .static_method("SetActiveScene", [](const SceneHandle& s) { return SceneManager::SetActiveScene(s); })
+        .static_property("sceneCount", [] { return SceneManager::sceneCount(); })
+        .static_method("LoadScene", [](const String& n) { SceneManager::LoadScene(n); })
+        .static_method("LoadScene", [](const String& n, LoadSceneMode m) { SceneManager::LoadScene(n, m); })
+        .static_method("LoadSceneAsync", [](const String& n) { return SceneManager::LoadSceneAsync(n); })
+        .static_method("LoadSceneAsync", [](const String& n, LoadSceneMode m) { return SceneManager::LoadSceneAsync(n, m); })
+        .static_method("UnloadSceneAsync", [](const String& n) { return SceneManager::UnloadSceneAsync(n); });
 
     gs::bind<AsyncOperation>("UnityEngine.AsyncOperation")
         .property("isDone", [](AsyncOperation& o) { return o.isDone(); })

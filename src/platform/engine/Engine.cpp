@@ -818,6 +818,42 @@ GameObject* EngineObject::Instantiate(const GameObject* original, Transform* par
     return Engine::Get().Instantiate(original, parent, worldPositionStays);
 }
 
+// ---------------------------------------------------------------- SceneManager
+
+bool SceneHandle::isLoaded() const {
+    Scene* s = Engine::Get().GetSceneByName(name);
+    return s && s->isLoaded();
+}
+int SceneHandle::rootCount() const {
+    Scene* s = Engine::Get().GetSceneByName(name);
+    return s ? s->rootCount() : 0;
+}
+std::vector<GameObject*> SceneHandle::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    if (Scene* s = Engine::Get().GetSceneByName(name))
+        for (auto& r : s->GetRootGameObjects())
+            if (Alive(r)) out.push_back(r.Get());
+    return out;
+}
+SceneHandle SceneManager::GetActiveScene() {
+    Scene* s = Engine::Get().activeScene();
+    return SceneHandle{s ? s->name() : String()};
+}
+SceneHandle SceneManager::GetSceneByName(const String& name) {
+    Scene* s = Engine::Get().GetSceneByName(name);
+    return SceneHandle{s ? s->name() : String()};
+}
+bool SceneManager::SetActiveScene(const SceneHandle& scene) {
+    Engine& e = Engine::Get();
+    return e.SetActiveScene(e.GetSceneByName(scene.name));
+}
+int SceneManager::sceneCount() { return Engine::Get().sceneCount(); }
+void SceneManager::LoadScene(const String& name, LoadSceneMode mode) { Engine::Get().LoadScene(name, mode); }
+gs::Ref<AsyncOperation> SceneManager::LoadSceneAsync(const String& name, LoadSceneMode mode) {
+    return Engine::Get().LoadScene(name, mode);
+}
+gs::Ref<AsyncOperation> SceneManager::UnloadSceneAsync(const String& name) { return Engine::Get().UnloadScene(name); }
+
 // ---------------------------------------------------------------- Time
 
 float Time::deltaTime() { return static_cast<float>(Engine::Get().deltaTime()); }

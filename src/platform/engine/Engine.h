@@ -196,6 +196,26 @@ private:
     std::unique_ptr<Platform> platform_;
 };
 
+// The platform's scene manager over the running engine. Scene handles are by name.
+struct SceneHandle {
+    String name;
+    bool isLoaded() const;
+    int rootCount() const;
+    std::vector<GameObject*> GetRootGameObjects() const;
+    friend bool operator==(const SceneHandle& a, const SceneHandle& b) { return a.name == b.name; }
+};
+
+struct SceneManager {
+    static SceneHandle GetActiveScene();
+    static SceneHandle GetSceneByName(const String& name);
+    static bool SetActiveScene(const SceneHandle& scene);
+    static int sceneCount();
+    // Both load after the current frame; the operation completes then.
+    static void LoadScene(const String& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static gs::Ref<AsyncOperation> LoadSceneAsync(const String& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static gs::Ref<AsyncOperation> UnloadSceneAsync(const String& name);
+};
+
 // The platform's static time view of the running engine.
 struct Time {
     static float deltaTime();

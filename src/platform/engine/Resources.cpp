@@ -81,9 +81,25 @@ fs::path ResourceStore::Resolve(const String& path, AssetKind kind) const {
     const fs::path& root = engine_.config().resourcesFolder;
     if (root.empty() || path.IsEmpty() || !IsSafeRelativePath(path.View())) return {};
     fs::path rel = fs::path(path.ToUtf8());
-    fs::path dir = root / rel.parent_path();
     std::string stem = rel.filename().string();
     std::error_code ec;
+    // Folders match exactly, else without regard to ASCII case.
+    fs::path dir = root;
+    for (const fs::path& part : rel.parent_path()) {
+        if (fs::is_directory(dir / part, ec)) {
+            dir /= part;
+            continue;
+        }
+        fs::path found;
+        std::string want = LowerAscii(part.string());
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_directory(ec) && LowerAscii(e.path().filename().string()) == want) {
+                found = e.path();
+                break;
+            }
+        if (found.empty()) return {};
+        dir = found;
+    }
     if (!fs::is_directory(dir, ec)) return {};
     fs::path caseless;
     std::vector<fs::path> entries;

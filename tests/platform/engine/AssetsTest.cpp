@@ -122,6 +122,7 @@ TEST_F(AssetsTest, BuiltInResourcesByTypedPath) {
 
     EXPECT_EQ(S(Resources::Load<TextAsset>(String("Image/dot"))->text()), "not the picture");
     EXPECT_EQ(Resources::Load<GameObject>(String("Interface/Prefab/Missing")), nullptr);
+    EXPECT_NE(Resources::Load<Texture2D>(String("image/Dot")), nullptr);   // case of folders and names may differ
     EXPECT_EQ(Resources::Load<TextAsset>(String("../res/Actor/a")), nullptr);   // stays in its folder
     auto texts = Resources::LoadAllText(String("Actor"));
     ASSERT_EQ(texts.size(), 3u);

@@ -47,6 +47,21 @@ TEST_F(LifecycleTest, EventOrderAcrossFrames) {
 }
 
 // Spawns a child object from its Update the first time it runs.
+TEST_F(LifecycleTest, ApplicationPauseAndQuitReachAwakeComponents) {
+    gs::Ref<GameObject> a = GameObject::Create(String("A"));
+    a->AddComponent<Recorder>();
+    gs::Ref<GameObject> b = GameObject::Create(String("B"));
+    b->SetActive(false);
+    b->AddComponent<Recorder>();   // never awoke: gets nothing
+    Take();
+    engine->Pause(true);
+    engine->Pause(false);
+    engine->Quit();
+    engine->Quit();   // once only
+    EXPECT_EQ(Take(), (Events{"A.Pause", "A.Resume", "A.Quit"}));
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 class Spawner : public Component {
 public:
     void Update() override {
