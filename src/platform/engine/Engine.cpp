@@ -162,6 +162,18 @@ void Engine::RunFrame() {
     Tick(dt);
 }
 
+void Engine::RunFrames(int n, double dt) {
+    for (int i = 0; i < n; ++i) Tick(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames, double dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Tick(dt);
+    }
+    return done();
+}
+
 void Engine::AddPoller(std::function<bool()> poll) { pollers_.push_back(std::move(poll)); }
 
 void Engine::Tick(double realDt) {

@@ -74,6 +74,10 @@ public:
     // ---- frames and clocks
     void Tick(double realDeltaSeconds);
     void RunFrame();
+    // Test and tool helpers on the injected clock: n frames of dt; or frames until the
+    // predicate holds (true) or maxFrames ran (false).
+    void RunFrames(int n, double dt);
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, double dt);
     void SetRealClock(std::function<double()> secondsNow);
     int64_t frameCount() const noexcept { return frameCount_; }
     double time() const noexcept { return time_; }

@@ -52,7 +52,10 @@ void Platform::BeginFrame() {
     pendingMouseDown_.clear();
     pendingMouseUp_.clear();
     std::deque<PlatformMessage> msgs;
-    msgs.swap(messages_);
+    {
+        std::lock_guard<std::mutex> g(messagesLock_);
+        msgs.swap(messages_);
+    }
     for (auto& m : msgs) {
         GameObject* go = GameObject::Find(m.object);
         if (!go) {
@@ -183,6 +186,7 @@ void Platform::RequestUserPermission(const String& permission) {
 void Platform::SetPermission(const String& permission, bool granted) { permissions_[permission] = granted; }
 
 void Platform::UnitySendMessage(const String& objectName, const String& method, const String& argument) {
+    std::lock_guard<std::mutex> g(messagesLock_);
     messages_.push_back({objectName, method, argument});
 }
 

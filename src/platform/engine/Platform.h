@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,7 +128,8 @@ public:
     const std::vector<String>& permissionRequests() const noexcept { return permissionRequests_; }
 
     // ---- by-name messages from the platform side (push plugin, SDK, memory warnings):
-    // delivered to the named active scene object at the start of the next frame.
+    // delivered to the named active scene object at the start of the next frame. Safe to
+    // call from any thread.
     void UnitySendMessage(const String& objectName, const String& method, const String& argument);
 
     // ---- Android activity bridge stand-in
@@ -151,6 +153,7 @@ private:
     struct PlatformMessage {
         String object, method, arg;
     };
+    std::mutex messagesLock_;
     std::deque<PlatformMessage> messages_;
     std::vector<AndroidCall> androidCalls_;
     nlohmann::json androidAnswers_ = nlohmann::json::object();
