@@ -85,20 +85,32 @@ bool toDecimal(int rank, const Value& v, Decimal& out) noexcept {
     }
 }
 
-bool fromDecimal(int rank, const Decimal& d, Value& out) noexcept {
+// The decimal in a rank's type; a null Value when it does not fit (no number result is null).
+template <class T>
+inline Value integerOrNull(const Decimal& d) noexcept {
+    T x;
+    if (!d.TryToInteger(x)) return Value();
+    return Value(x);
+}
+
+Value fromDecimal(int rank, const Decimal& d) noexcept {
     switch (rank) {
-        case T_Double: out = Value(d.ToDouble()); return true;
-        case T_Float: out = Value(d.ToSingle()); return true;
-        case T_Long: { int64_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_ULong: { uint64_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_Int: { int32_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_UInt: { uint32_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_Short: { int16_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_UShort: { uint16_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_SByte: { int8_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_Byte: { uint8_t x; if (!d.TryToInteger(x)) return false; out = Value(x); return true; }
-        case T_Char: { uint16_t x; if (!d.TryToInteger(x)) return false; out = Value(static_cast<char16_t>(x)); return true; }
-        default: return false;
+        case T_Double: return Value(d.ToDouble());
+        case T_Float: return Value(d.ToSingle());
+        case T_Long: return integerOrNull<int64_t>(d);
+        case T_ULong: return integerOrNull<uint64_t>(d);
+        case T_Int: return integerOrNull<int32_t>(d);
+        case T_UInt: return integerOrNull<uint32_t>(d);
+        case T_Short: return integerOrNull<int16_t>(d);
+        case T_UShort: return integerOrNull<uint16_t>(d);
+        case T_SByte: return integerOrNull<int8_t>(d);
+        case T_Byte: return integerOrNull<uint8_t>(d);
+        case T_Char: {
+            uint16_t x;
+            if (!d.TryToInteger(x)) return Value();
+            return Value(static_cast<char16_t>(x));
+        }
+        default: return Value();
     }
 }
 
@@ -170,8 +182,8 @@ Decimal GetDecimalValue(const HostType* type, const Value& value) {
 Value Decimal2TargetType(const HostType* type, const Decimal& value) {
     int rank = RankOf(type);
     if (rank < 0) throw Exception(String("unknown target type..."));
-    Value out;
-    if (!fromDecimal(rank, value, out)) throw OverflowException(String("Value was either too large or too small for the target type."));
+    Value out = fromDecimal(rank, value);
+    if (out.IsNull()) throw OverflowException(String("Value was either too large or too small for the target type."));
     return out;
 }
 
@@ -179,7 +191,6 @@ Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool&
     convertSuccess = false;
     int target = RankOf(targetType);
     if (target < 0 || originalRank < 0) return Value();
-    Value out;
     i128 x;
     if (!isFloatRank(target) && exactInteger(originalRank, src, x)) {
         if (!inRange(target, x)) return Value();
@@ -187,8 +198,9 @@ Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool&
         return integerValue(target, x);
     }
     Decimal d;
-    if (!toDecimal(originalRank, src, d) || !fromDecimal(target, d, out)) return Value();
-    convertSuccess = true;
+    if (!toDecimal(originalRank, src, d)) return Value();
+    Value out = fromDecimal(target, d);
+    convertSuccess = !out.IsNull();
     return out;
 }
 
@@ -220,7 +232,6 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
         math2ValueSuccess = true;
         return integerValue(R, r);
     }
-    Value out;
     Decimal d1, d2, r;
     if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return Value();
     DecimalStatus st;
@@ -232,7 +243,9 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
         case u'%': st = Decimal::TryRemainder(d1, d2, r); break;
         default: return Value();
     }
-    if (st != DecimalStatus::Ok || !fromDecimal(R, r, out)) return Value();
+    if (st != DecimalStatus::Ok) return Value();
+    Value out = fromDecimal(R, r);
+    if (out.IsNull()) return Value();
     returntype = IdOf(R);
     math2ValueSuccess = true;
     return out;

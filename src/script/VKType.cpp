@@ -92,6 +92,7 @@ const VKS_EngineTypes& EngineTypes() {
         e.DeleEvent = engineType("DeleEvent", obj);
         e.SInstance = engineType("SInstance", obj);
         e.Content = engineType("VKS_Content", obj);
+        e.NotScipt = engineType("NotScipt", obj);
         return e;
     }();
     return t;

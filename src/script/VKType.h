@@ -52,6 +52,7 @@ struct VKS_EngineTypes {
     const HostType* DeleEvent;
     const HostType* SInstance;
     const HostType* Content;     // VKS_Content
+    const HostType* NotScipt;    // Vusk.NotScipt: the attribute that keeps a class out of scripts
 };
 const VKS_EngineTypes& EngineTypes();
 

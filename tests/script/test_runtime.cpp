@@ -451,6 +451,7 @@ TEST(CoreTypes, NullBoolAndVar) {
     EXPECT_EQ(b->type(), CoreIds().Bool);
     EXPECT_EQ(v->type(), CoreIds().Var);
     EXPECT_EQ(v->type()->ToString(), String("Vusk.VKS_Type_Var+var"));
+    EXPECT_EQ(EngineTypes().NotScipt->FullName(), String("Vusk.NotScipt"));
     for (IVKS_Type* t : {static_cast<IVKS_Type*>(b.Get()), static_cast<IVKS_Type*>(v.Get())}) {
         EXPECT_THROW(t->ConvertTo(*c, Value(true), intId()), NotImplementedException);
         EXPECT_THROW(t->Math2Value(*c, u'+', Value(true), *cell(CoreIds().Bool, Value(true)), rt), NotImplementedException);
