@@ -134,6 +134,7 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 
 void Animation::AddClip(AnimationClip* c, const String& name) {
     if (!Alive(c)) return;
+    ++version_;
     for (auto& [n, st] : states_)
         if (n == name) {
             st.clip = gs::Ref<AnimationClip>(c);
@@ -168,6 +169,7 @@ bool Animation::Play() { return Play(defaultClip_); }
 bool Animation::Play(const String& name) {
     AnimationState* target = (*this)[name];
     if (!target || !Alive(target->clip)) return false;
+    ++version_;
     for (auto& [n, st] : states_) st.enabled = false;   // Play stops the others of the layer
     target->enabled = true;
     target->time = 0;
@@ -175,6 +177,7 @@ bool Animation::Play(const String& name) {
 }
 
 void Animation::Stop() {
+    ++version_;
     for (auto& [n, st] : states_) {
         st.enabled = false;
         st.time = 0;
@@ -183,6 +186,7 @@ void Animation::Stop() {
 
 void Animation::Stop(const String& name) {
     if (AnimationState* st = (*this)[name]) {
+        ++version_;
         st->enabled = false;
         st->time = 0;
     }
@@ -276,11 +280,16 @@ void Animation::Advance(AnimationState& st, const String& name, float dt) {
 void Animation::Update() {
     float dt = static_cast<float>(Engine::Get().deltaTime());
     if (dt <= 0) return;
+    gs::Ref<Animation> guard(this);
     for (size_t i = 0; i < states_.size(); ++i) {
         if (!states_[i].second.enabled) continue;
+        // Advance a copy: event receivers may add clips or play and stop this animation.
         String name = states_[i].first;
-        Advance(states_[i].second, name, dt);
+        AnimationState st = states_[i].second;
+        uint32_t before = version_;
+        Advance(st, name, dt);
         if (IsDestroyed()) return;
+        if (version_ == before && i < states_.size() && states_[i].first == name) states_[i].second = st;
     }
 }
 

@@ -154,6 +154,7 @@ private:
     std::vector<std::pair<String, AnimationState>> states_;
     AnimationEvent lastEvent_;
     bool hasEvent_ = false;
+    uint32_t version_ = 0;   // bumped by Play, Stop and AddClip (event receivers may call them)
     String defaultClip_;
 };
 

@@ -53,6 +53,33 @@ TEST_F(MediaTest, AnimationEndEventFiresAtTheClipLengthOnTheGameClock) {
     EXPECT_EQ(std::count_if(sink->got.begin(), sink->got.end(), [](auto& s) { return s.rfind("OnHitEnd", 0) == 0; }), 2);
 }
 
+// Plays the next clip from the end event of the first, adding it on the way.
+class Chainer : public Component {
+public:
+    bool ReceiveMessage(const String& name, const gs::Value*) override {
+        if (!(name == String("OnHitEnd"))) return false;
+        Animation* a = gameObject()->GetComponent<Animation>();
+        gs::Ref<AnimationClip> idle(new AnimationClip(String("idle"), 5.0f, WrapMode::Loop));
+        a->AddClip(idle.Get(), String("idle"));
+        a->Play(String("idle"));
+        return true;
+    }
+};
+
+TEST_F(MediaTest, EndEventMayPlayAnotherClip) {
+    gs::Ref<GameObject> go = GameObject::Create(String("Hero"));
+    go->AddComponent<Chainer>();
+    Animation* anim = go->AddComponent<Animation>();
+    gs::Ref<AnimationClip> hit(new AnimationClip(String("hit"), 0.3f, WrapMode::Once));
+    hit->AddEvent({0.3f, String("OnHitEnd"), String(), 0, 0});
+    anim->AddClip(hit.Get(), String("hit"));
+    anim->Play(String("hit"));
+    Frames(4, 0.1);
+    EXPECT_FALSE(anim->IsPlaying(String("hit")));
+    EXPECT_TRUE(anim->IsPlaying(String("idle")));
+    EXPECT_EQ(anim->GetClipCount(), 2);
+}
+
 TEST_F(MediaTest, AnimationClipsFromADocument) {
     gs::Ref<GameObject> t = BuildTemplate(nlohmann::json::parse(R"({"name": "E", "components": [
         {"type": "Animation", "fields": {"clip": "show", "clips": [
