@@ -722,7 +722,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
         clone->transform_->localRotation_ = original->transform_->rotation();
         clone->transform_->localScale_ = original->transform_->lossyScale();
     }
-    if (parent && Alive(parent) && parent->gameObject()->scene_) {
+    if (parent && Alive(parent) && parent->gameObject()) {
         clone->transform_->SetParent(parent, worldPositionStays);
     } else {
         PlaceInScene(clone.Get(), activeScene_);

@@ -133,7 +133,7 @@ bool FieldIO::read(const Json& j, Rect& v) {
 }
 
 void FieldIO::badField(const char* name) {
-    LogError(context_ + ": field '" + name + "' has a value of the wrong kind; kept the default");
+    LogError(context_ + ": field '" + name + "' has a value of the wrong kind or names a missing object; kept the default");
 }
 
 // ---------------------------------------------------------------- registry

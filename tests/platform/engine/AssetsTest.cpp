@@ -223,6 +223,20 @@ TEST_F(AssetsTest, BrokenBundlesGiveAClearErrorAndNoBundle) {
     EXPECT_EQ(AssetBundle::LoadFromFile(root / "nowhere.bundle"), nullptr);
 }
 
+TEST_F(AssetsTest, TemplatesReferringToThemselvesAreRefused) {
+    auto path = Bundle("loop.bundle", MakeZip({{"manifest.json", R"({"assets": [
+                                                    {"name": "a", "kind": "template", "file": "a.prefab"}]})"},
+                                                {"a.prefab", R"({"components": [{"type": "TestWidget",
+                                                    "fields": {"child": {"asset": "a"}, "value": 2}}]})"}}));
+    gs::Ref<AssetBundle> ab = AssetBundle::LoadFromFile(path);
+    ASSERT_TRUE(Alive(ab));
+    GameObject* a = ab->LoadAsset<GameObject>(String("a"));
+    ASSERT_NE(a, nullptr);   // built, without the looping reference
+    EXPECT_EQ(a->GetComponent<Widget>()->value, 2);
+    EXPECT_EQ(a->GetComponent<Widget>()->child, nullptr);
+    EXPECT_TRUE(Logged("refers to itself"));
+}
+
 TEST_F(AssetsTest, AsyncBundleLoadCompletesOnALaterFrame) {
     auto path = Bundle("ui.bundle", StandardBundle());
     auto req = AssetBundle::LoadFromFileAsync(path);
