@@ -17,7 +17,7 @@ class VKS_ContentValue;
 using VKS_CellRef = Ref<VKS_ContentValue>;
 using VKS_CellList = std::vector<VKS_CellRef>;
 
-class VKS_ContentValue {
+class VKS_ContentValue final {
 public:
     // Control-flow markers of breakBlock.
     static constexpr int32_t kNone = 0;
