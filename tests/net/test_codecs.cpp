@@ -43,11 +43,11 @@ TEST(Crc, CheckValueAndRanges) {
     EXPECT_EQ(CRC::CRC32(reinterpret_cast<const uint8_t*>(digits), 0, 9), 0xCBF43926u);
     EXPECT_EQ(CRC::CRC32(reinterpret_cast<const uint8_t*>(digits), 5, 5), 0u);
     EXPECT_EQ(CRC::CRC32(reinterpret_cast<const uint8_t*>(digits), 6, 2), 0u);
-    // The slicing path and the byte path agree at every length and alignment.
-    Bytes data(300);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
-    for (int start = 0; start < 9; ++start)
-        for (int end = start; end < 300; end += 7) {
+    // The folding, slicing and byte paths agree at every length and alignment.
+    Bytes data(2000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + (i >> 5) + 11);
+    for (int start = 0; start < 17; ++start)
+        for (int end = start; end < 2000; end += 13) {
             uint32_t c = 0xFFFFFFFFu;
             for (int i = start; i < end; ++i) c = CRC::CRC32Table()[(c ^ data[i]) & 0xFF] ^ (c >> 8);
             EXPECT_EQ(CRC::CRC32(data.data(), start, end), start < end ? ~c : 0u);

@@ -1,7 +1,51 @@
-// Local stand-in for the game's servers: grows with the network and login layers.
+// Local stand-in for the game's servers. The game server listens on loopback:
+//   gameshell-devserver --game-port PORT [--login-result N]
+// PORT 0 picks a free port; "game-port=N" is printed once listening.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-int main() {
-    std::puts("gameshell-devserver: nothing to serve yet");
+#include <unistd.h>
+
+#include "GameServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    long port = 0;
+    gs::devserver::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--game-port" && i + 1 < argc) {
+            char* end = nullptr;
+            port = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) {
+                std::fprintf(stderr, "bad port: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (a == "--login-result" && i + 1 < argc) {
+            options.loginResult = static_cast<uint16_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            std::fprintf(stderr, "usage: %s --game-port PORT [--login-result N]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    gs::devserver::GameServer server(options);
+    const uint16_t bound = server.Start(static_cast<uint16_t>(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "cannot listen on port %ld\n", port);
+        return 1;
+    }
+    std::printf("game-port=%u\n", static_cast<unsigned>(bound));
+    std::fflush(stdout);
+    while (!g_stop) ::pause();
+    server.Stop();
     return 0;
 }

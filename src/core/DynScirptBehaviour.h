@@ -1,0 +1,17 @@
+#pragma once
+// The script behaviour component. Here only the network receiver the command replies reach;
+// the script binding arrives with the script host.
+#include <nlohmann/json.hpp>
+
+namespace gs {
+
+class DynScirptBehaviour {
+public:
+    // The network receiver; created on first use.
+    static DynScirptBehaviour* ProcessNetwork();
+    static bool HasProcessNetwork();
+    // Calls the script function "ReceiveNetData" with the reply table.
+    void ReceiveNetData(const nlohmann::json& table);
+};
+
+}  // namespace gs

@@ -1,0 +1,46 @@
+#pragma once
+// The hub. These are the statics and helpers the network client uses; the scene-facing
+// bodies (boxes, tips, waiting panel, scene loads) arrive with the engine and UI layers.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/clr/String.h"
+
+namespace gs {
+
+class GlobalData;
+class NetGroup;
+
+class Main {
+public:
+    static Main* instance;
+    // The one GlobalData, created at first use and never replaced.
+    static GlobalData& gData();
+
+    static std::atomic<bool> gPlayerConnected;
+    static std::atomic<bool> isConnectionLost;
+    static std::atomic<bool> isReconnecting;
+    static std::atomic<bool> isClickBackToLogin;
+    static std::atomic<bool> isKickedOff;
+    static std::atomic<float> idleTime;
+    static std::atomic<float> heartbeatInterval;
+    static std::atomic<float> heartbeatTimeout;
+
+    static void ShowMessageBox(const String& text, std::function<void()> action = {});
+    static void ShowTipsBox(const String& text);
+    static void ShowWaiting(float timeout, bool showContent);
+    static void HideWaiting(bool clearPlayer);
+    // Whether the waiting overlay (goWaitting) exists.
+    static bool HasWaiting();
+    static void BackToLogin();
+    static void RestartLogTimer();
+    static void SetServerTime(uint32_t serverTime);
+    static void DispatchChatMessages(const std::shared_ptr<NetGroup>& group);
+
+    void QuitGame();
+    void StopCoroutine(const String& name);
+};
+
+}  // namespace gs

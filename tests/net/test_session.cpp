@@ -1,0 +1,304 @@
+// End to end: the client's connection against the in-process test game server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "GameServer.h"
+#include "NetFixture.h"
+
+namespace gs {
+namespace {
+
+using devserver::FaultMode;
+using devserver::GameServer;
+using test::Conn;
+using test::PumpUntil;
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::InitSecretsOnce();
+        test::ResetHubFlags();
+        ServiceConnection::ClearSendQueue();
+        ServiceConnection::reachability = nullptr;
+        ServiceConnection::waittingDataSynFromServer = nullptr;
+        devserver::ServerOptions options;
+        // A command may carry the exact reply text the server should answer with.
+        options.commandHandler = [](const std::string& text) {
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_discarded() && j.is_object() && j.contains("reply")) return j["reply"].get<std::string>();
+            return nlohmann::json{{"ret", 0}, {"cmd", j.is_discarded() ? nlohmann::json(text) : j}}.dump();
+        };
+        server_ = std::make_unique<GameServer>(options);
+        const uint16_t port = server_->Start(0);
+        ASSERT_NE(port, 0);
+        Main::gData().serverHost = String("127.0.0.1");
+        Main::gData().serverPort = port;
+        Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        Main::instance = &hub_;
+    }
+
+    void TearDown() override {
+        auto c = Conn();
+        c->Disconnect();
+        c->JoinReceiveThread();
+        server_->Stop();
+        ServiceConnection::ClearSendQueue();
+        ServiceConnection::reachability = nullptr;
+        ServiceConnection::waittingDataSynFromServer = nullptr;
+        Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        Main::instance = nullptr;
+    }
+
+    void Connect() {
+        Conn()->StartReceiveThread();
+        ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
+        EXPECT_TRUE(Main::gPlayerConnected.load());
+    }
+
+    void Login() {
+        Connect();
+        MessageService_Client::StartLogin(0, String("alice"), String("secret-pw"), false, 1, 7, 1234567);
+        ASSERT_TRUE(PumpUntil([] { return Main::gData().player.load()->m_netId == RPCNetID(1, 1); })) << log_.Dump();
+    }
+
+    // Sends a command and waits for its reply to be handed on (or for the tips box).
+    void Command(const std::string& json) { Main::gData().player.load()->SendComman(String::FromUtf8(json)); }
+
+    bool ConnectionDown() const { return !Conn()->socketReady.load() && Main::isConnectionLost.load(); }
+
+    test::LogWatch log_;
+    std::unique_ptr<GameServer> server_;
+    Main hub_;
+};
+
+TEST_F(Session, LoginSyncServerTimeAndCommand) {
+    Login();
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has("CB_GetServiceTime service time:") && log_.Count("CB_GetServiceTime") >= 4; }));
+    EXPECT_EQ(server_->LoginNames(), std::vector<std::string>{"alice"});
+    EXPECT_EQ(RPCManager::GetInstance().FindNetObject(RPCNetID(1, 1)), Main::gData().player.load());
+    EXPECT_TRUE(log_.Has("CB_LoginResult0"));
+    EXPECT_TRUE(log_.Has("SetServerTime:1767052800"));
+    EXPECT_FALSE(log_.Has("secret-pw"));   // the password never reaches the log
+
+    Command(R"({"op":"bag","n":3})");
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":{"n":3,"op":"bag"},"ret":0})"); })) << log_.Dump();
+    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    auto ids = server_->ReceivedRpcIds();
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_EQ(ids[0], 2880);
+    EXPECT_EQ(ids[1], 2802);
+    EXPECT_EQ(ids[2], 35595);
+    EXPECT_GT(RPCManager::GetInstance().UploadTraffic.load(), 0);
+}
+
+TEST_F(Session, CommandRepliesByRet) {
+    Login();
+    struct Case {
+        std::string reply;
+        std::string expect;
+    } cases[] = {
+        {R"({"ret":-12})", "ShowTipsBox:MSG_CB_SENDCOMMAN_ERROR12"},
+        {R"([1,2])", "CB_SendComman:unpack json faild"},
+        {R"({"ret":2.5,"k":1})", R"(ReceiveNetData:{"k":1,"ret":2.5})"},
+        {R"({"k":2})", R"(ReceiveNetData:{"k":2})"},
+    };
+    for (const auto& c : cases) {
+        log_.Clear();
+        Command(nlohmann::json{{"reply", c.reply}}.dump());
+        EXPECT_TRUE(PumpUntil([&] { return log_.Has(c.expect); })) << c.reply << "\n" << log_.Dump();
+    }
+}
+
+TEST_F(Session, HeartbeatStopsItsTimeout) {
+    Login();
+    Main::idleTime = 30;
+    Main::gData().player.load()->Heartbeat();
+    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has("StopCoroutine:CorHeartbeatTimeout"); })) << log_.Dump();
+    EXPECT_EQ(server_->ReceivedRpcIds().back(), 35037);
+}
+
+TEST_F(Session, ChatGroupsAndLogout) {
+    Login();
+    server_->SendChat({R"({"m":"hi"})", R"({"m":"yo"})"});
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(DispatchChatMessages:{"m":"yo"})"); })) << log_.Dump();
+    EXPECT_TRUE(log_.Has(R"(DispatchChatMessages:{"m":"hi"})"));
+    server_->SendLogout();
+    EXPECT_TRUE(PumpUntil([] { return Main::isKickedOff.load(); }));
+    EXPECT_TRUE(log_.Has("ShowMessageBox:MSG_RELOGIN_KICK"));
+}
+
+TEST_F(Session, LoginFailuresCloseTheConnection) {
+    struct Case {
+        uint16_t result;
+        const char* box;
+    } cases[] = {{2, "MSG_CHAR_LOGIN_FAIL"}, {1, "MSG_CHAR_LOGIN_KICK"}, {15, "MSG_LOGIN_ACCOUNT_BANNED"}};
+    for (const auto& c : cases) {
+        test::ResetHubFlags();
+        log_.Clear();
+        server_->SetLoginResult(c.result);
+        Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        Connect();
+        MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
+        ASSERT_TRUE(PumpUntil([] { return Main::isClickBackToLogin.load(); })) << log_.Dump();
+        EXPECT_TRUE(log_.Has(std::string("ShowMessageBox:") + c.box));
+        EXPECT_FALSE(Conn()->socketReady.load());
+        Conn()->JoinReceiveThread();
+    }
+}
+
+TEST_F(Session, UnhandledLoginResultOnlyLogs) {
+    server_->SetLoginResult(7);
+    Connect();
+    MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_LoginResult:7"); })) << log_.Dump();
+    EXPECT_TRUE(Conn()->socketReady.load());
+    EXPECT_FALSE(Main::isClickBackToLogin.load());
+}
+
+TEST_F(Session, OldSessionReplacesAndClosesTheConnection) {
+    server_->SetLoginResult(14);
+    Connect();
+    auto first = Conn();
+    MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Conn() != first; })) << log_.Dump();
+    EXPECT_FALSE(first->socketReady.load());
+    first->JoinReceiveThread();
+    ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); }));
+    EXPECT_EQ(ServiceConnection::SendQueueCount(), 0u);
+    EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 0u);
+    // The replaced connection's end raised no offline box for the new one.
+    EXPECT_FALSE(Main::isConnectionLost.load());
+    EXPECT_TRUE(server_->WaitFor([&] { return true; }, 0));
+    EXPECT_EQ(server_->SessionsAccepted(), 2);
+}
+
+TEST_F(Session, SplitFramesAtEveryByte) {
+    server_->SetFault(FaultMode::SplitBytes);
+    Login();
+    Command(R"({"split":1})");
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"("split":1)") && log_.Has("ReceiveNetData:"); })) << log_.Dump();
+    server_->SendChat({R"({"c":1})"});
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(DispatchChatMessages:{"c":1})"); }));
+}
+
+TEST_F(Session, BurstOfFramesInOneWrite) {
+    Login();
+    server_->SendBurst(400);   // more than the decode queue's bound
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"("burst":399)"); }, 20000)) << log_.Count("ReceiveNetData:");
+    EXPECT_EQ(log_.Count(R"(ReceiveNetData:{"burst":)"), 400);
+    EXPECT_TRUE(Conn()->socketReady.load());
+}
+
+struct FaultCase {
+    const char* name;
+    FaultMode mode;
+    const char* logged;
+};
+
+class SessionFaults : public Session, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SessionFaults, EndInACleanDisconnect) {
+    const FaultCase& c = GetParam();
+    Login();
+    server_->SetFault(c.mode);
+    Command(R"({"after":"fault"})");
+    if (c.mode == FaultMode::Stall) {
+        // The server takes the request and goes silent: the hub's time-out closes the connection.
+        ASSERT_TRUE(PumpUntil([&] {
+            auto ids = server_->ReceivedRpcIds();
+            return !ids.empty() && ids.back() == RPC_Player_SendComman;
+        }));
+        for (int i = 0; i < 20; ++i) test::LateUpdate();
+        Conn()->Disconnect();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return ConnectionDown(); })) << log_.Dump();
+    Conn()->JoinReceiveThread();
+    EXPECT_TRUE(log_.Has(c.logged)) << log_.Dump();
+    EXPECT_FALSE(log_.Has(R"(ReceiveNetData:{"cmd":{"after":"fault"})"));
+    EXPECT_FALSE(Main::gPlayerConnected.load());
+    // Nothing more happens on later frames.
+    for (int i = 0; i < 5; ++i) test::LateUpdate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SessionFaults,
+                         ::testing::Values(FaultCase{"Stall", FaultMode::Stall, "ReceiveLoop:Error:System.IO.IOException:"},
+                                           FaultCase{"Corrupt", FaultMode::CorruptFrame, "R0004"},
+                                           FaultCase{"CloseMidFrame", FaultMode::CloseMidFrame,
+                                                     "ReceiveLoop:Error:System.IO.IOException:networkStream.Read()zero size:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Session, QueuedRequestsAreResentAfterAReconnect) {
+    Login();
+    // The network goes away with two commands waiting: they are held for the next connection.
+    int reach = 2;
+    ServiceConnection::reachability = [&] { return reach; };
+    Command(R"({"n":"first"})");
+    Command(R"({"n":"second"})");
+    reach = 0;
+    test::LateUpdate();
+    EXPECT_TRUE(log_.Has("SendToService:NotReachable"));
+    EXPECT_TRUE(Main::isConnectionLost.load());
+    EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 2u);
+    Conn()->JoinReceiveThread();
+
+    reach = 2;
+    Main::isConnectionLost = false;
+    Conn()->StartReconnect();
+    ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
+    MessageService_Client::StartLogin(0, String("alice"), String("pw"), false, 1, 7, 1);
+    ASSERT_TRUE(PumpUntil([&] { return server_->LoginNames().size() == 2; }));
+    ServiceConnection::ReSendOldQueue();
+    // Both requests reach the server readable on a connection with fresh coders, in order.
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"("n":"second")"); })) << log_.Dump();
+    auto cmds = server_->Commands();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0], R"({"n":"first"})");
+    EXPECT_EQ(cmds[1], R"({"n":"second"})");
+    EXPECT_EQ(server_->BadFrames(), 0);
+}
+
+TEST_F(Session, DataSyncFlagDropsHeldRequests) {
+    Login();
+    ServiceConnection::waittingDataSynFromServer = [] { return true; };
+    ServiceConnection::reachability = [] { return 0; };
+    Command(R"({"n":1})");
+    test::LateUpdate();
+    EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 0u);
+    EXPECT_EQ(ServiceConnection::SendQueueCount(), 0u);
+}
+
+TEST_F(Session, RequestsWaitForTheKeyBlock) {
+    // Queued before the connection exists: sent once this connection's key block is in.
+    Command(R"({"early":1})");
+    EXPECT_EQ(ServiceConnection::SendQueueCount(), 1u);
+    Connect();
+    EXPECT_TRUE(PumpUntil([&] { return server_->Commands().size() == 1; }));
+    EXPECT_EQ(server_->BadFrames(), 0);
+}
+
+TEST_F(Session, ReachabilityChangeCloses) {
+    Connect();
+    int reach = 2;
+    ServiceConnection::reachability = [&] { return reach; };
+    test::LateUpdate();
+    reach = 1;
+    test::LateUpdate();
+    EXPECT_TRUE(log_.Has("SendToService:old internetReachability=ReachableViaLocalAreaNetwork,but nowInternetReachability=ReachableViaCarrierDataNetwork"));
+    EXPECT_TRUE(Main::isConnectionLost.load());
+}
+
+TEST_F(Session, ConnectFailureIsReported) {
+    Main::gData().serverPort = 1;   // nothing listens there
+    Conn()->StartReceiveThread();
+    ASSERT_TRUE(PumpUntil([] { return Main::isConnectionLost.load(); }));
+    Conn()->JoinReceiveThread();
+    EXPECT_TRUE(log_.Has("ReceiveLoop:Socket error:"));
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,423 @@
+#include "GameServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "net/AHuffman.h"
+#include "net/MiddleFilter.h"
+#include "net/NetSettings.h"
+#include "net/PacketAES.h"
+#include "net/PacketBuff.h"
+#include "net/RPCServices.h"
+
+namespace gs::devserver {
+
+struct GameServer::Session {
+    int fd = -1;
+    std::mutex sendLock;   // encoder, cipher and socket writes
+    AHuffman encoder;      // server to client
+    AHuffman decoder;      // client to server
+    BlockCipher cipher;
+    std::atomic<bool> open{true};
+
+    void Close() {
+        if (open.exchange(false)) ::shutdown(fd, SHUT_RDWR);
+    }
+};
+
+namespace {
+
+bool ReadExact(int fd, uint8_t* dst, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t k = ::recv(fd, dst + done, n - done, 0);
+        if (k == 0) return false;
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t k = ::send(fd, data + done, n - done, MSG_NOSIGNAL);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+// A plain reply frame: header, zero context, then the body the writer adds.
+PacketBuff::Ptr Reply(uint16_t rpc) {
+    auto p = std::make_unique<PacketBuff>();
+    p->WritePackHeader(rpc, RPCContext{});
+    return p;
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
+    if (options_.keyBlock.size() != 256) {
+        options_.keyBlock.resize(256);
+        for (int i = 0; i < 256; ++i) options_.keyBlock[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i * 73 + 41);
+    }
+    loginResult_.store(options_.loginResult);
+}
+
+GameServer::~GameServer() { Stop(); }
+
+uint16_t GameServer::Start(uint16_t port) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listenFd_ < 0) return 0;
+    int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || ::listen(listenFd_, 16) < 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return 0;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return port_;
+}
+
+void GameServer::Stop() {
+    if (stop_.exchange(true)) return;
+    if (acceptThread_.joinable()) acceptThread_.join();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard l(lock_);
+        for (auto& s : sessions_) s->Close();
+        threads.swap(threads_);
+    }
+    for (auto& t : threads) t.join();
+    std::lock_guard l(lock_);
+    for (auto& s : sessions_) ::close(s->fd);
+    sessions_.clear();
+}
+
+void GameServer::AcceptLoop() {
+    while (!stop_.load()) {
+        pollfd pfd{listenFd_, POLLIN, 0};
+        if (::poll(&pfd, 1, 50) <= 0) continue;
+        int fd = ::accept(listenFd_, nullptr, nullptr);
+        if (fd < 0) continue;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto s = std::make_shared<Session>();
+        s->fd = fd;
+        s->cipher.KeyExpansion(options_.keyBlock.data(), options_.keyBlock.size(), 256);
+        std::lock_guard l(lock_);
+        sessions_.push_back(s);
+        accepted_.fetch_add(1);
+        threads_.emplace_back([this, s] { Serve(s); });
+        changed_.notify_all();
+    }
+}
+
+int GameServer::OpenSessions() const {
+    std::lock_guard l(lock_);
+    int n = 0;
+    for (auto& s : sessions_) n += s->open.load() ? 1 : 0;
+    return n;
+}
+
+void GameServer::SetLoginResult(uint16_t result) { loginResult_.store(result); }
+void GameServer::SetFault(FaultMode mode) { fault_.store(mode); }
+
+std::vector<uint16_t> GameServer::ReceivedRpcIds() const {
+    std::lock_guard l(lock_);
+    return rpcIds_;
+}
+std::vector<std::string> GameServer::Commands() const {
+    std::lock_guard l(lock_);
+    return commands_;
+}
+std::vector<std::string> GameServer::LoginNames() const {
+    std::lock_guard l(lock_);
+    return loginNames_;
+}
+
+bool GameServer::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::unique_lock l(lock_);
+        changed_.wait_for(l, std::chrono::milliseconds(20));
+    }
+}
+
+namespace {
+
+// Filters a finished plain frame for the socket with the session's coder and cipher.
+std::vector<uint8_t> Seal(PacketBuff& p, AHuffman& encoder, const BlockCipher& cipher) {
+    p.WritePackSize();
+    MiddleFilter::UpdateCRC(p);
+    MiddleFilter::Compress(p, encoder);
+    MiddleFilter::Encrypt(p, GetNetSettings().SecretFor(p.header.RPCID), cipher);
+    return std::vector<uint8_t>(p.GetData(), p.GetData() + p.GetSize());
+}
+
+}  // namespace
+
+// Writes frames honouring the fault mode; returns false when the session ended.
+static bool Emit(int fd, std::vector<uint8_t> bytes, FaultMode fault) {
+    switch (fault) {
+        case FaultMode::SplitBytes:
+            for (uint8_t b : bytes) {
+                if (!WriteAll(fd, &b, 1)) return false;
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            return true;
+        case FaultMode::CorruptFrame:
+            if (bytes.size() > 12) bytes[bytes.size() - 2] ^= 0x5A;
+            return WriteAll(fd, bytes.data(), bytes.size());
+        case FaultMode::CloseMidFrame:
+            WriteAll(fd, bytes.data(), bytes.size() / 2);
+            return false;
+        default:
+            return WriteAll(fd, bytes.data(), bytes.size());
+    }
+}
+
+void GameServer::SendChat(const std::vector<std::string>& jsons) {
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard l(lock_);
+        sessions.assign(sessions_.begin(), sessions_.end());
+    }
+    for (auto& s : sessions) {
+        if (!s->open.load()) continue;
+        auto p = Reply(RPC_MessageService_CB_SendChatMessage);
+        p->Write(uint16_t{0});
+        RPCNetID groupId;
+        p->Write(groupId);
+        RPCMask groupMask;
+        p->Write(groupMask);
+        p->Write(static_cast<uint16_t>(jsons.size()));
+        uint32_t obj = 100;
+        for (const auto& j : jsons) {
+            p->Write(uint16_t{KvoChat_CLASSID});
+            RPCNetID id(2, obj++);
+            p->Write(id);
+            RPCMask mask;
+            mask.low = uint64_t{1} << KvoChat_Client::jsonMask;
+            p->Write(mask);
+            p->Write(String::FromUtf8(j));
+        }
+        std::lock_guard sl(s->sendLock);
+        if (!Emit(s->fd, Seal(*p, s->encoder, s->cipher), fault_.load())) s->Close();
+    }
+}
+
+void GameServer::SendLogout() {
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard l(lock_);
+        sessions.assign(sessions_.begin(), sessions_.end());
+    }
+    for (auto& s : sessions) {
+        if (!s->open.load()) continue;
+        auto p = Reply(RPC_MessageService_CB_Logout);
+        p->Write(true);
+        std::lock_guard sl(s->sendLock);
+        if (!Emit(s->fd, Seal(*p, s->encoder, s->cipher), fault_.load())) s->Close();
+    }
+}
+
+void GameServer::SendBurst(int count) {
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard l(lock_);
+        sessions.assign(sessions_.begin(), sessions_.end());
+    }
+    for (auto& s : sessions) {
+        if (!s->open.load()) continue;
+        std::lock_guard sl(s->sendLock);
+        std::vector<uint8_t> all;
+        for (int i = 0; i < count; ++i) {
+            auto p = Reply(RPC_Player_CB_SendComman);
+            RPCNetID id(options_.playerSrvId, options_.playerObjId);
+            p->Write(id);
+            p->Write(String::FromUtf8("{\"ret\":0,\"burst\":" + std::to_string(i) + "}"));
+            auto bytes = Seal(*p, s->encoder, s->cipher);
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        if (!WriteAll(s->fd, all.data(), all.size())) s->Close();
+    }
+}
+
+void GameServer::CloseAll() {
+    std::lock_guard l(lock_);
+    for (auto& s : sessions_) s->Close();
+}
+
+void GameServer::Serve(std::shared_ptr<Session> s) {
+    auto finish = [&] {
+        s->Close();
+        std::lock_guard l(lock_);
+        changed_.notify_all();
+    };
+    uint8_t hello[10];
+    static const uint8_t kHello[10] = {10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (!ReadExact(s->fd, hello, sizeof hello) || std::memcmp(hello, kHello, sizeof hello) != 0) return finish();
+    {
+        // The key block travels plain: size, a zero CRC, RPC id 0xFFFF, then 256 key bytes.
+        std::vector<uint8_t> key(8 + 256, 0);
+        key[0] = static_cast<uint8_t>(key.size() & 0xFF);
+        key[1] = static_cast<uint8_t>(key.size() >> 8);
+        key[6] = key[7] = 0xFF;
+        std::memcpy(key.data() + 8, options_.keyBlock.data(), 256);
+        std::lock_guard sl(s->sendLock);
+        if (!WriteAll(s->fd, key.data(), key.size())) return finish();
+    }
+    PacketBuff p;
+    while (s->open.load() && !stop_.load()) {
+        uint8_t head[2];
+        if (!ReadExact(s->fd, head, 2)) break;
+        const uint16_t size = static_cast<uint16_t>(head[0] | (head[1] << 8));
+        if (size < 8 || size > PacketBuff::BufferDefaultSize) {
+            badFrames_.fetch_add(1);
+            break;
+        }
+        p.SetData(head, 2, PacketBuff::BufferDefaultSize);
+        if (!ReadExact(s->fd, p.GetData() + 2, size - 2u)) break;
+        p.SetSize(size);
+        try {
+            p.SetCursor(2);
+            p.header.Read(p);
+            MiddleFilter::Decrypt(p, GetNetSettings().SecretFor(p.header.RPCID), s->cipher);
+            MiddleFilter::Decompress(p, s->decoder);
+            if (!MiddleFilter::IsValidCRC(p)) throw std::runtime_error("crc");
+            p.context.Read(p);
+            {
+                std::lock_guard l(lock_);
+                rpcIds_.push_back(p.header.RPCID);
+            }
+            if (fault_.load() != FaultMode::Stall) Handle(*s, p.header.RPCID, p);
+        } catch (const std::exception&) {
+            // The client's coder state is no longer ours: nothing more can be read.
+            badFrames_.fetch_add(1);
+            break;
+        }
+        std::lock_guard l(lock_);
+        changed_.notify_all();
+    }
+    finish();
+}
+
+void GameServer::Handle(Session& s, uint16_t rpc, PacketBuff& p) {
+    std::vector<PacketBuff::Ptr> out;
+    RPCNetID player(options_.playerSrvId, options_.playerObjId);
+    switch (rpc) {
+        case RPC_MessageService_StartLogin:
+        case RPC_MessageService_Reconnect: {
+            uint32_t ip = 0;
+            String name, password;
+            bool again = false;
+            int32_t acct = 0, server = 0, dump = 0;
+            if (rpc == RPC_MessageService_StartLogin) p.Read(ip);
+            p.Read(name);
+            p.Read(password);
+            if (rpc == RPC_MessageService_StartLogin) p.Read(again);
+            p.Read(acct);
+            p.Read(server);
+            p.Read(dump);
+            {
+                std::lock_guard l(lock_);
+                loginNames_.push_back(name.ToUtf8());
+            }
+            const uint16_t result = loginResult_.load();
+            auto r = Reply(RPC_MessageService_CB_LoginResult);
+            r->Write(result);
+            out.push_back(std::move(r));
+            if (result == 0 && options_.syncAfterLogin) {
+                auto sync = Reply(RPC_MessageService_CB_SynPlayer);
+                sync->Write(uint16_t{Player_CLASSID});
+                sync->Write(player);
+                RPCMask mask;
+                sync->Write(mask);
+                sync->Write(options_.serverTime);
+                out.push_back(std::move(sync));
+            }
+            break;
+        }
+        case RPC_MessageService_GetServiceTime: {
+            auto r = Reply(RPC_MessageService_CB_GetServiceTime);
+            r->Write(options_.serverTime);
+            out.push_back(std::move(r));
+            break;
+        }
+        case RPC_Player_SendComman: {
+            RPCNetID id;
+            String json;
+            p.Read(id);
+            p.Read(json);
+            const std::string text = json.ToUtf8();
+            {
+                std::lock_guard l(lock_);
+                commands_.push_back(text);
+            }
+            std::string answer;
+            if (options_.commandHandler) {
+                answer = options_.commandHandler(text);
+            } else {
+                auto parsed = nlohmann::json::parse(text, nullptr, false);
+                nlohmann::json reply = {{"ret", 0}};
+                reply["cmd"] = parsed.is_discarded() ? nlohmann::json(text) : parsed;
+                answer = reply.dump();
+            }
+            auto r = Reply(RPC_Player_CB_SendComman);
+            r->Write(id);
+            r->Write(String::FromUtf8(answer));
+            out.push_back(std::move(r));
+            break;
+        }
+        case RPC_Player_Heartbeat: {
+            RPCNetID id;
+            p.Read(id);
+            auto r = Reply(RPC_Player_CB_Heartbeat);
+            r->Write(id);
+            out.push_back(std::move(r));
+            break;
+        }
+        default:
+            break;
+    }
+    std::lock_guard sl(s.sendLock);
+    for (auto& r : out) {
+        const FaultMode fault = fault_.load();
+        if (!Emit(s.fd, Seal(*r, s.encoder, s.cipher), fault)) {
+            s.Close();
+            return;
+        }
+        if (fault == FaultMode::CorruptFrame) fault_.store(FaultMode::None);
+    }
+}
+
+}  // namespace gs::devserver

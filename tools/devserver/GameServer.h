@@ -1,0 +1,97 @@
+#pragma once
+// Loopback game server speaking the client's RPC protocol: hello, key block, filtered
+// frames both ways, login, server time, player sync, JSON commands, heartbeats, chat and
+// logout on demand, and fault modes for the client's error paths.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gs {
+class PacketBuff;
+}
+
+namespace gs::devserver {
+
+enum class FaultMode {
+    None,
+    SplitBytes,      // every frame written one byte at a time
+    Stall,           // read requests but answer nothing
+    CorruptFrame,    // the next frame has one coded byte flipped
+    CloseMidFrame,   // the next frame is cut in half and the connection closed
+};
+
+struct ServerOptions {
+    uint16_t loginResult = 0;
+    bool syncAfterLogin = true;
+    uint32_t serverTime = 1767052800;   // seconds since 1970
+    uint8_t playerSrvId = 1;
+    uint32_t playerObjId = 1;
+    std::vector<uint8_t> keyBlock;      // 256 bytes; empty: a fixed pattern
+    // Answer text of a command; the default echoes it as {"ret":0,"cmd":<text>}.
+    std::function<std::string(const std::string&)> commandHandler;
+};
+
+class GameServer {
+public:
+    explicit GameServer(ServerOptions options = {});
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0 picks a free one); returns the port.
+    uint16_t Start(uint16_t port);
+    void Stop();
+    uint16_t Port() const { return port_; }
+
+    void SetLoginResult(uint16_t result);
+    void SetFault(FaultMode mode);
+    // To every open session.
+    void SendChat(const std::vector<std::string>& jsons);
+    void SendLogout();
+    // count command replies {"ret":0,"burst":i} written with one write.
+    void SendBurst(int count);
+    void CloseAll();
+
+    // What the server has seen, for tests.
+    int SessionsAccepted() const { return accepted_.load(); }
+    int OpenSessions() const;
+    std::vector<uint16_t> ReceivedRpcIds() const;
+    std::vector<std::string> Commands() const;
+    std::vector<std::string> LoginNames() const;
+    int BadFrames() const { return badFrames_.load(); }
+    // Waits (up to timeoutMs) until pred holds; pred may call the getters above.
+    bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
+
+private:
+    struct Session;
+    void AcceptLoop();
+    void Serve(std::shared_ptr<Session> s);
+    void Handle(Session& s, uint16_t rpc, ::gs::PacketBuff& p);
+
+    ServerOptions options_;
+    int listenFd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptThread_;
+    std::atomic<int> accepted_{0};
+    std::atomic<int> badFrames_{0};
+    std::atomic<FaultMode> fault_{FaultMode::None};
+    std::atomic<uint16_t> loginResult_{0};
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::list<std::shared_ptr<Session>> sessions_;
+    std::vector<std::thread> threads_;
+    std::vector<uint16_t> rpcIds_;
+    std::vector<std::string> commands_;
+    std::vector<std::string> loginNames_;
+};
+
+}  // namespace gs::devserver
