@@ -131,8 +131,21 @@ int ScriptRunner::Run(const std::vector<Source>& files, const String& entry, std
         return 1;
     }
 
-    // Compile.
+    // Compile. Failures are followed by the file and lines of their token range.
     VKS_Project project;
+    compiler->SetErrorObserver([&project, &err](const VKS_TokenList& tlist, int32_t pos, int32_t posend) {
+        for (const auto& [name, tokens] : project) {
+            if (&tokens != &tlist) continue;
+            int32_t n = static_cast<int32_t>(tlist.size());
+            int32_t a = pos < 0 ? 0 : pos, b = posend >= n ? n - 1 : posend;
+            if (a > b || a >= n) return;
+            err << "  at " << name.ToUtf8() << ":" << tlist[static_cast<std::size_t>(a)].line;
+            if (tlist[static_cast<std::size_t>(b)].line != tlist[static_cast<std::size_t>(a)].line)
+                err << "-" << tlist[static_cast<std::size_t>(b)].line;
+            err << '\n';
+            return;
+        }
+    });
     try {
         for (const Source& s : files) project.Set(s.name, env->ParserToken(s.text));
         env->Project_Compile(project, true);

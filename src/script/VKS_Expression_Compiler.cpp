@@ -46,6 +46,7 @@ void VKS_Expression_Compiler::LogError(const VKS_TokenList& tlist, const String&
     out += Num(posend).View();
     out += u')';
     if (logger_) logger_->Log_Error(String(std::u16string_view(out)));
+    if (errorObserver_) errorObserver_(tlist, pos, posend);
 }
 
 bool VKS_Expression_Compiler::ReportUnknownTokens(const VKS_TokenList& t) {

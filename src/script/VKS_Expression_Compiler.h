@@ -9,8 +9,8 @@
 // dropped while the compile answers success: the failure is logged with its token range
 // and counted (FailureCount), and a method whose body failed raises an error naming the
 // method when it is called.
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/clr/String.h"
@@ -41,6 +41,11 @@ public:
     // whether a project compiled cleanly compares the count before and after.
     int32_t FailureCount() const noexcept { return failures_; }
     void ResetFailureCount() noexcept { failures_ = 0; }
+
+    // Told the token list and range of every logged failure, after the log line (the
+    // runner turns the range into a file and line).
+    using ErrorObserver = std::function<void(const VKS_TokenList& tlist, int32_t pos, int32_t posend)>;
+    void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
 
     // Deeper recursion than this (nested brackets, long operator chains, nested statements)
     // is a compile error instead of a stack overflow.
@@ -131,6 +136,7 @@ private:
 
     friend struct VKS_CompilerNesting;
     IVKS_Logger* logger_;
+    ErrorObserver errorObserver_;
     int32_t nesting_ = 0;
     int32_t failures_ = 0;
 };

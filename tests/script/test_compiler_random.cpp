@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clr/Exceptions.h"
+#include "platform/clr/Log.h"
 #include "script/ScriptRunner.h"
 #include "script/VKS_Environment.h"
 #include "script/VKS_Expression_Compiler.h"
@@ -23,6 +24,11 @@ public:
     void Log(const String&) override {}
     void Log_Warn(const String&) override {}
     void Log_Error(const String&) override {}
+};
+
+class NullSink final : public log::Sink {
+public:
+    void Write(log::Level, const String&) override {}
 };
 
 std::vector<std::string> ProgramTexts() {
@@ -47,6 +53,8 @@ TEST(CompilerRandom, MutatedProgramsNeverCrash) {
     const char* extras[] = {"(", ")", "{", "}", "[", "]", ";", ",", ".", "=", "=>", "?", ":", "-", "!", "+",
                             "if", "else", "for", "new", "return", "try", "catch", "class", "int", "x", "1", "\"s\""};
     auto logger = std::make_shared<QuietLogger>();
+    // Class-level failures also go to the host log; keep the test output readable.
+    std::shared_ptr<log::Sink> previous = log::SetSink(std::make_shared<NullSink>());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int compiled = 0, failed = 0, raised = 0;
     for (int round = 0; round < 20000 && std::chrono::steady_clock::now() < deadline; ++round) {
@@ -86,6 +94,7 @@ TEST(CompilerRandom, MutatedProgramsNeverCrash) {
         } catch (const Exception&) {
         }
     }
+    log::SetSink(previous);
     EXPECT_GT(compiled + failed + raised, 100);
     EXPECT_GT(failed + raised, 0);
 }

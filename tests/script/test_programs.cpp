@@ -13,11 +13,49 @@
 #include <string>
 #include <vector>
 
+#include "platform/reflect/Bind.h"
+#include "platform/reflect/Delegate.h"
+#include "script/RegHelper_Type.h"
 #include "script/ScriptRunner.h"
+#include "script/VKS_Environment.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A host class with events and the delegate types the programs use: Clicker (events
+// onClick: void(), onValue: void(int); Click(int) raises both), IntFunc (int -> int),
+// IntAction (void(int)).
+class Clicker : public gs::Object {
+public:
+    GS_HOST_OBJECT(Clicker)
+    gs::Event onClick;
+    gs::Event onValue;
+    void Click(int32_t v) {
+        onClick.Raise({});
+        onValue.Raise({gs::Value(v)});
+    }
+};
+
+const bool kHostTypes = [] {
+    using namespace gs;
+    const HostType* voidFn = DefineDelegateType("ProgramTest.VoidAction", CoreTypes().Void, {});
+    const HostType* intAction = DefineDelegateType("ProgramTest.IntAction", CoreTypes().Void, {CoreTypes().Int32});
+    const HostType* intFunc = DefineDelegateType("ProgramTest.IntFunc", CoreTypes().Int32, {CoreTypes().Int32});
+    bind<Clicker>("ProgramTest.Clicker")
+        .ctor<>()
+        .method("Click", &Clicker::Click)
+        .event("onClick", &Clicker::onClick, voidFn)
+        .event("onValue", &Clicker::onValue, intAction);
+    const HostType* clicker = HostType::Find(String("ProgramTest.Clicker"));
+    ScriptRunner::AddHostRegistration([=](VKS_Environment& env) {
+        env.RegType(RegHelper_Type::MakeType(clicker, String("Clicker")));
+        env.RegType(RegHelper_Type::MakeType(voidFn, String("VoidAction")));
+        env.RegType(RegHelper_Type::MakeType(intAction, String("IntAction")));
+        env.RegType(RegHelper_Type::MakeType(intFunc, String("IntFunc")));
+    });
+    return true;
+}();
 
 struct Program {
     std::string name;
