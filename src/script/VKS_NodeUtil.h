@@ -7,7 +7,10 @@
 #include "script/IVKS_Environment.h"
 #include "script/IVKS_Type.h"
 #include "script/VKS_Content.h"
+#include "script/VKS_Nodes_Flow.h"
+#include "script/VKS_Nodes_Ops.h"
 #include "script/VKS_Value.h"
+#include "script/VKType.h"
 
 namespace gs::nodes {
 
@@ -29,8 +32,82 @@ inline bool Truth(const VKS_ContentValue* c) {
 
 inline bool EvalTruth(IVKS_Expression* e, VKS_Content& content) {
     if (!e) throw NullReferenceException();
+    // A comparison as condition needs no result cell.
+    if (typeid(*e) == typeid(VKS_Expression_Math2ValueLogic))
+        return static_cast<VKS_Expression_Math2ValueLogic*>(e)->Test(content);
     VKS_CellRef c = e->ComputeValue(content);
     return Truth(c.Get());
+}
+
+// ---- operands read in place ----
+// Evaluating a literal makes a new cell and reading a variable takes a counted reference;
+// an operator that only reads its operand at once can skip both. What that saves cannot be
+// told apart from the evaluation: the literal's type and value, the variable's own cell.
+
+enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2 };
+
+inline int8_t OperandKind(std::atomic<int8_t>& slot, IVKS_Expression* e) {
+    int8_t k = slot.load(std::memory_order_relaxed);
+    if (k < 0) {
+        if (!e) k = kOpNode;
+        else if (dynamic_cast<IVKS_Value*>(e)) k = kOpLiteral;
+        else if (typeid(*e) == typeid(VKS_Expression_GetValue)) k = kOpLocal;
+        else k = kOpNode;
+        slot.store(k, std::memory_order_relaxed);
+    }
+    return k;
+}
+
+class Operand {
+public:
+    const VKS_ContentValue& operator*() const noexcept { return *cell_; }
+    const VKS_ContentValue* operator->() const noexcept { return cell_; }
+
+    // A literal or a local variable without running the node; false when the node must run.
+    bool TryPeek(int8_t kind, IVKS_Expression* e, VKS_Content& content) {
+        if (kind == kOpLiteral) {
+            auto* lit = static_cast<IVKS_Value*>(e);
+            literal_.type = lit->type();
+            literal_.value = lit->value();
+            cell_ = &literal_;
+            return true;
+        }
+        if (kind == kOpLocal) {
+            if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                cell_ = c;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Eval(IVKS_Expression* e, VKS_Content& content) {
+        held_ = EvalCell(e, content);
+        cell_ = held_.Get();
+    }
+    void Read(int8_t kind, IVKS_Expression* e, VKS_Content& content) {
+        if (!TryPeek(kind, e, content)) Eval(e, content);
+    }
+
+private:
+    VKS_ContentValue literal_;   // never shared: lives on the operator's stack frame
+    VKS_CellRef held_;
+    const VKS_ContentValue* cell_ = nullptr;
+};
+
+// Left then right. A variable's cell is read in place only when nothing runs between that
+// and its use (the right side is itself a literal or a variable).
+inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b, VKS_Content& content,
+                         Operand& l, Operand& r) {
+    int8_t ka = OperandKind(kinds.k[0], a);
+    int8_t kb = OperandKind(kinds.k[1], b);
+    if (kb != kOpNode) {
+        l.Read(ka, a, content);
+        r.Read(kb, b, content);
+    } else {
+        if (ka == kOpLiteral) l.TryPeek(ka, a, content);
+        else l.Eval(a, content);
+        r.Eval(b, content);
+    }
 }
 
 // A branch or loop body: a block opens its own scope; any other node runs in one made here.
@@ -109,6 +186,15 @@ inline void EvalArgs(const VKS_ExprList& list, std::size_t from, VKS_Content& co
         IVKS_Expression* e = list[i].get();
         out.push_back(e ? e->ComputeValue(content) : VKS_CellRef());
     }
+}
+
+// A new int cell, filled in place (a Value moved in would be read back whole right after
+// being written in parts, which stalls).
+inline VKS_CellRef NewIntCell(int32_t v) {
+    VKS_CellRef c = VKS_ContentValue::New();
+    c->type = CoreIds().Int32;
+    c->value = Value(v);
+    return c;
 }
 
 inline String IntText(int64_t v) { return Value(v).ToString(); }

@@ -41,7 +41,8 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKType* type = value_type();
     if (IVKS_Expression* init = child(0)) {
-        VKS_CellRef v = EvalCell(init, content);
+        Operand v;
+        v.Read(OperandKind(kinds_.k[0], init), init, content);
         if (type == CoreIds().Var) {
             if (v->type) {
                 // The first typed value fixes the declaration's type for good.
@@ -64,6 +65,12 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
 
 String VKS_Expression_GetValue::ToString() const { return String("GetValue|") + value_name.Text(); }
 
+VKS_ContentValue* VKS_Expression_GetValue::Peek(VKS_Content& content) const {
+    static const VKS_Symbol self = VKS_Symbol::Intern(String("this"));
+    if (value_name == self) return nullptr;
+    return content.FindLocal(value_name);
+}
+
 VKS_CellRef VKS_Expression_GetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef c = content.Get(value_name);
@@ -75,7 +82,8 @@ String VKS_Expression_SetValue::ToString() const { return String("SetValue|") + 
 
 VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef v = EvalCell(child(0), content);
+    Operand v;
+    v.Read(OperandKind(kinds_.k[0], child(0)), child(0), content);
     VKS_ContentValue* local = content.FindLocal(value_name);
     VKType* target = nullptr;
     if (local) {
@@ -229,7 +237,8 @@ VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef c;
     if (IVKS_Expression* e = child(0)) {
-        VKS_CellRef v = EvalCell(e, content);
+        Operand v;
+        v.Read(OperandKind(kinds_.k[0], e), e, content);
         c = VKS_ContentValue::New(v->type, v->value);
     } else {
         c = VKS_ContentValue::New(CoreIds().Void, Value());

@@ -19,6 +19,14 @@ namespace gs {
 class VKType;
 class VKS_Content;
 
+namespace nodes {
+// How each of the first two operands of a node is read (run, literal, local variable):
+// looked at on the first run.
+struct OperandKinds {
+    std::atomic<int8_t> k[2] = {-1, -1};
+};
+}  // namespace nodes
+
 // Base of the nodes that keep a child list.
 class VKS_ExpressionList : public VKS_ExpressionBase {
 public:
@@ -59,6 +67,7 @@ public:
 
 private:
     std::atomic<VKType*> value_type_;
+    nodes::OperandKinds kinds_;
 };
 
 // `x`: the variable's own cell (or `this`, a field, a method reference). No children.
@@ -74,6 +83,9 @@ public:
     // As a lambda parameter (`x => ...`): the name, no type.
     VKS_Symbol LambdaParamName() const override { return value_name; }
     VKType* LambdaParamType() const override { return nullptr; }
+    // The local variable's own cell without touching the stacks or its count; null when the
+    // name is no local variable (then ComputeValue decides). For operators that read it at once.
+    VKS_ContentValue* Peek(VKS_Content& content) const;
 
     const VKS_Symbol value_name;
 };
@@ -88,6 +100,9 @@ public:
     String ToString() const override;
 
     const VKS_Symbol value_name;
+
+private:
+    nodes::OperandKinds kinds_;
 };
 
 // `if (cond) A else B`: [0] condition, [1] then-branch, [2] else-branch when written.
@@ -163,6 +178,9 @@ public:
     VKS_Expression_LoopReturn() : VKS_ExpressionList(0, 0, 0, 0) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("return|"); }
+
+private:
+    nodes::OperandKinds kinds_;
 };
 
 // `try {..} catch (T e) {..} ...`: [0] the try body; for the k-th clause (k from 1)

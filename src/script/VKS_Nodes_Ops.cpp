@@ -72,12 +72,12 @@ String VKS_Expression_Math2Value::ToString() const {
 
 VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef l = EvalCell(child(0), content);
-    VKS_CellRef r = EvalCell(child(1), content);
+    Operand l, r;
+    ReadOperands(kinds_, child(0), child(1), content, l, r);
     VKS_CellRef out;
     int32_t fast;
     if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
-        out = VKS_ContentValue::New(CoreIds().Int32, Value(fast));
+        out = NewIntCell(fast);
     } else {
         VKType* rt = nullptr;
         Value v = Arith(content, mathop, *l, *r, rt);
@@ -129,10 +129,9 @@ String VKS_Expression_Math2ValueLogic::ToString() const {
     return String("Math2ValueLogic|a") + LogicTokenName(mathop) + String("b");
 }
 
-VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    VKS_CellRef l = EvalCell(child(0), content);
-    VKS_CellRef r = EvalCell(child(1), content);
+Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
+    Operand l, r;
+    ReadOperands(kinds_, child(0), child(1), content, l, r);
     VKType* boolId = CoreIds().Bool;
     Value result;
     bool b = false;
@@ -141,7 +140,7 @@ VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
     } else if (l->type && r->type) {
         if (l->type == boolId && r->type == boolId) {
             if (mathop == logictoken::equal || mathop == logictoken::not_equal) {
-                bool x = Truth(l.Get()) != Truth(r.Get());
+                bool x = Truth(&*l) != Truth(&*r);
                 result = Value(mathop == logictoken::not_equal ? x : !x);
             } else {
                 throw Exception(String("bool 不支持此运算符"));
@@ -155,9 +154,23 @@ VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
         result = Value(mathop == logictoken::equal ? same : !same);
     }
     // An order comparison with the null literal has no value at all.
-    VKS_CellRef out = VKS_ContentValue::New(boolId, std::move(result));
+    return result;
+}
+
+VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
+    content.InStack(this);
+    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Compare(content));
     content.OutStack(this);
     return out;
+}
+
+bool VKS_Expression_Math2ValueLogic::Test(VKS_Content& content) {
+    content.InStack(this);
+    Value v = Compare(content);
+    content.OutStack(this);
+    // What the condition would make of the bool cell.
+    if (v.IsNull()) throw NullReferenceException();
+    return v.AsBool();
 }
 
 // ---- conditional, !, unary minus ----
@@ -271,7 +284,8 @@ VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
         return nullptr;
     }
     VKS_CellRef l = EvalCell(target, content);
-    VKS_CellRef r = EvalCell(child(1), content);
+    Operand r;
+    r.Read(OperandKind(kinds_.k[1], child(1)), child(1), content);
     Value res = Combine(content, mathop, *l, *r);
     l->value = res;
     if (kind == kMember) {

@@ -25,6 +25,9 @@ public:
     String ToString() const override;
 
     const char16_t mathop;
+
+private:
+    nodes::OperandKinds kinds_;
 };
 
 // `a && b` (mathop '&') and `a || b` (mathop '|'): [0] left, [1] right; the right side runs
@@ -54,8 +57,14 @@ public:
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
+    // The comparison as a condition: its truth value without making the result cell.
+    bool Test(VKS_Content& content);
 
     const logictoken mathop;
+
+private:
+    Value Compare(VKS_Content& content);
+    nodes::OperandKinds kinds_;
 };
 
 // `cond ? a : b`: [0] condition, [1] when true, [2] when false. Answers the chosen child's
@@ -116,6 +125,7 @@ public:
 
 private:
     std::atomic<int8_t> targetKind_{-1};   // what the target is, looked at on the first run
+    nodes::OperandKinds kinds_;
 };
 
 // `a is T`: [0] operand; true when the value converts to T. Text "convert<" + T's Name + ">".
