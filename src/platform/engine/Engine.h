@@ -113,6 +113,9 @@ public:
     GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
     // Every live scene object (in scenes), in scene and hierarchy order.
     std::vector<GameObject*> AllSceneObjects(bool includeInactive) const;
+    // Components of active objects of the type, in the same order.
+    template <class T> T* FindObjectOfType() const;
+    template <class T> std::vector<T*> FindObjectsOfType() const;
     // Registers a template (or other asset) the engine destroys at shutdown unless destroyed before.
     void AdoptAsset(gs::Ref<EngineObject> asset);
     // A template object that is in no scene; its components receive no events.
@@ -199,6 +202,21 @@ private:
     std::unique_ptr<WebService> web_;
     std::unique_ptr<Platform> platform_;
 };
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+    for (GameObject* g : AllSceneObjects(false))
+        if (T* c = g->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (GameObject* g : AllSceneObjects(false))
+        for (T* c : g->GetComponents<T>()) out.push_back(c);
+    return out;
+}
 
 // The platform's scene manager over the running engine. Scene handles are by name.
 struct SceneHandle {

@@ -317,6 +317,8 @@ TEST_F(LifecycleTest, MessagesByNameAndFind) {
     EXPECT_EQ(root->GetComponentInChildren<Receiver>(), r1);
     EXPECT_EQ(root->GetComponentsInChildren<Receiver>().size(), 2u);
     EXPECT_EQ(leaf->GetComponentInParent<Receiver>(), r3);
+    EXPECT_EQ(engine->FindObjectOfType<Receiver>(), r1);
+    EXPECT_EQ(engine->FindObjectsOfType<Receiver>().size(), 2u);
     mid->SetActive(false);
     EXPECT_EQ(GameObject::Find(String("Leaf")), nullptr);   // inactive objects are not found
     root->BroadcastMessage(String("Ping"));
