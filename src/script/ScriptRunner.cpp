@@ -15,6 +15,7 @@
 #include "script/VKS_Environment.h"
 #include "script/VKS_Expression_Compiler.h"
 #include "script/VKS_Type_Class.h"
+#include "script/VKType.h"
 
 namespace gs {
 namespace {
@@ -48,8 +49,11 @@ private:
     std::ostream& err_;
 };
 
+// A type the environment already knows by identity (the core types) keeps its own script
+// type: registering it again would replace the numeric and text operators.
 void registerAs(VKS_Environment& env, const HostType* t, const char* keyword) {
     if (!t || env.GetTypeByKeywordQuiet(String(keyword))) return;
+    if (env.types().count(VKType::From(t))) return;
     if (Ref<RegHelper_Type> made = RegHelper_Type::MakeType(t, String(keyword))) env.RegType(made);
 }
 
@@ -61,10 +65,6 @@ void registerPlatformTypes(VKS_Environment& env) {
     static const char* const byName[][2] = {
         {"System.Math", "Math"},
         {"System.Convert", "Convert"},
-        {"System.String", "String"},
-        {"System.Char", "Char"},
-        {"System.Int32", "Int32"},
-        {"System.Double", "Double"},
         {"System.Collections.ArrayList", "ArrayList"},
         {"System.Collections.Hashtable", "Hashtable"},
         {"System.Collections.Generic.SortedDictionary`2", "SortedDictionary"},
