@@ -54,6 +54,11 @@ struct GcAccess {
 };
 
 Object::~Object() {
+    // Destroy() has normally untracked already; an object destroyed any other way (its
+    // constructor threw after GcTrack, it lived on the stack or inside another object)
+    // must still leave the collector's list before its storage goes away. Its refcount
+    // is zero, so a collection running meanwhile skips it and never traverses it.
+    if (gcTracked_) GcAccess::Unlink(this);
     if (detail::WeakBlock* b = weak_.load(std::memory_order_acquire)) {
         {
             std::lock_guard<std::mutex> g(b->lock);

@@ -71,7 +71,9 @@ public:
     bool IsGcTracked() const noexcept { return gcTracked_; }
 
 protected:
-    // Put the object under the cycle collector's watch; call from the constructor.
+    // Put the object under the cycle collector's watch; call from the constructor. The
+    // destructor takes it off again however the object ends (also when a later part of
+    // the constructor throws, or for an object that is not on the heap).
     void GcTrack();
     void SetType(const HostType* type) noexcept { type_ = type; }
 

@@ -203,3 +203,37 @@ TEST(CycleCollector, DictionaryKeyedByItsOwnCycle) {
     CollectCycles();
     EXPECT_EQ(gDestroyed, 1);
 }
+
+namespace {
+
+// Tracks itself, then fails: the half-built object must not stay on the collector's list.
+class FailingNode : public Node {
+public:
+    explicit FailingNode(Value held) {
+        other = std::move(held);
+        throw InvalidOperationException(String("refused"));
+    }
+};
+
+}  // namespace
+
+TEST(CycleCollector, ObjectsEndedWithoutReleaseLeaveTheList) {
+    CollectCycles();
+    const std::size_t before = GcTrackedCount();
+    Ref<Node> held(new Node());
+    {
+        // Constructor throws after GcTrack(); the new-expression frees the storage.
+        EXPECT_THROW((void)new FailingNode(Value(held)), InvalidOperationException);
+        EXPECT_EQ(held->RefCount(), 1);   // the failed object's members were released
+        // A tracked object with automatic storage.
+        Node onStack;
+        onStack.other = Value(held);
+        EXPECT_EQ(GcTrackedCount(), before + 2);
+    }
+    EXPECT_EQ(GcTrackedCount(), before + 1);
+    // Would read freed storage if either were still listed.
+    CollectCycles();
+    EXPECT_EQ(held->RefCount(), 1);
+    held = nullptr;
+    EXPECT_EQ(GcTrackedCount(), before);
+}
