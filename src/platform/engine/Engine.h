@@ -261,4 +261,16 @@ inline GameObject* Instantiate(const GameObject* original, Transform* parent = n
     return Engine::Get().Instantiate(original, parent, worldPositionStays);
 }
 
+// Instantiate a component's object; answers the copy's component at the same place.
+template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
+T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false) {
+    if (!Alive(original) || !original->gameObject()) return nullptr;
+    const GameObject* src = original->gameObject();
+    size_t index = 0;
+    while (index < src->components().size() && src->components()[index].Get() != original) ++index;
+    GameObject* copy = Engine::Get().Instantiate(src, parent, worldPositionStays);
+    if (!copy || index >= copy->components().size()) return nullptr;
+    return dynamic_cast<T*>(copy->components()[index].Get());
+}
+
 }  // namespace gs::engine

@@ -238,6 +238,12 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(citem->localPosition(), (Vector3{1, 2, 3}));
     EXPECT_EQ(Take(), (Events{"Item.Awake", "Item.OnEnable"}));   // inside Instantiate
 
+    // A component's object, answering the copy's component.
+    Holder* hc = Instantiate(h, parent->transform());
+    ASSERT_NE(hc, nullptr);
+    EXPECT_NE(hc, h);
+    EXPECT_EQ(hc->count, 7);
+
     // World-position form: awake runs before the caller parents the object.
     GameObject* c2 = Instantiate(orig.Get(), Vector3{0, 0, 5}, Quaternion::identity());
     ASSERT_NE(c2, nullptr);
