@@ -188,6 +188,26 @@ inline void EvalArgs(const VKS_ExprList& list, std::size_t from, VKS_Content& co
     }
 }
 
+// Nested script calls on one thread. A runaway recursion would otherwise overflow the
+// native stack and take the process down; past the limit the call fails as an error.
+constexpr int kMaxCallDepth = 1000;
+
+class CallDepth {
+public:
+    explicit CallDepth(const IVKS_Expression& node) {
+        int& d = Depth();
+        if (d >= kMaxCallDepth) throw Exception(String("调用嵌套过深:") + node.ToString());
+        ++d;
+    }
+    ~CallDepth() { --Depth(); }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+    static int& Depth() noexcept {
+        thread_local int depth = 0;
+        return depth;
+    }
+};
+
 // A new int cell, filled in place (a Value moved in would be read back whole right after
 // being written in parts, which stalls).
 inline VKS_CellRef NewIntCell(int32_t v) {

@@ -71,6 +71,7 @@ String VKS_Expression_Function::ToString() const {
 
 VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     content.InStack(this);
+    CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
@@ -108,6 +109,7 @@ String VKS_Expression_FunctionNew::ToString() const { return String("new|") + Ke
 VKS_CellRef VKS_Expression_FunctionNew::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     if (!type) throw NullReferenceException();
+    CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out = Table(*type).New(content, args.get());
@@ -206,6 +208,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef obj = EvalObject(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
+    CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
@@ -275,6 +278,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     if (!type) throw NullReferenceException();
     IVKS_TypeFunction& table = Table(*type);
+    CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;

@@ -132,6 +132,28 @@ TEST_F(NodesCall, ErrorsInACalledMethodLeaveTheCallOnTheStack) {
     EXPECT_EQ(ctx->stackExpr().back(), call.get());
 }
 
+TEST_F(NodesCall, RunawayRecursionFailsInsteadOfOverflowingTheStack) {
+    // static int Down(int n) { if (n < 1) return 0; return Down(n - 1) + 1; }
+    auto cls = Class("Rec");
+    Method(*cls, "Down",
+           Blk({If(Lt(Get("n"), I(1)), Return(I(0))), Return(Math(u'+', Call("Down", {Math(u'-', Get("n"), I(1))}), I(1)))}),
+           true);
+    cls->stype()->functions[Sym("Down")]._paramnames.push_back(Sym("n"));
+    cls->stype()->functions[Sym("Down")]._paramtypes.push_back(Ref<IVKS_Type>(e.env->GetType(Int())));
+    auto ctx = e.env->CreateContent();
+    ctx->CallType = Ref<SType>(cls->stype());
+    VKS_ExprPtr deep = Call("Down", {I(900)});
+    EXPECT_EQ(IntOf(deep->ComputeValue(*ctx)), 900);
+    auto ctx2 = e.env->CreateContent();
+    ctx2->CallType = Ref<SType>(cls->stype());
+    VKS_ExprPtr runaway = Call("Down", {I(1000000)});
+    EXPECT_EQ(Msg([&] { runaway->ComputeValue(*ctx2); }), "调用嵌套过深:Call|Down(params[1)");
+    // The count unwinds with the error: the same depth works again.
+    auto ctx3 = e.env->CreateContent();
+    ctx3->CallType = Ref<SType>(cls->stype());
+    EXPECT_EQ(IntOf(deep->ComputeValue(*ctx3)), 900);
+}
+
 TEST_F(NodesCall, Arrays) {
     auto arr = [&](VKS_ExprPtr count, std::initializer_list<VKS_ExprPtr> inits) {
         auto n = std::make_shared<VKS_Expression_FunctionNewArray>(Kw("int[]"));
