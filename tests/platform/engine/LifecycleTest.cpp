@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 
 #include "EngineTestSupport.h"
@@ -249,6 +250,38 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     ASSERT_NE(c2, nullptr);
     EXPECT_TRUE(c2->GetComponent<Holder>()->awokeBeforeParent);
     EXPECT_EQ(c2->transform()->position(), (Vector3{0, 0, 5}));
+}
+
+TEST_F(LifecycleTest, SceneFilesResolveReferencesAcrossRootsAndWakeInOrder) {
+    ComponentRegistry::Register<Holder>(String("Holder"));
+    ComponentRegistry::Register<Recorder>(String("Recorder"));
+    std::ofstream(root / "scenes" / "Login.json") << R"({"objects": [
+        {"name": "Main", "components": [{"type": "Holder", "fields": {
+            "target": {"ref": "UIRoot/Panel"}, "comp": {"ref": "UIRoot/Panel", "component": "Recorder"},
+            "count": 3, "label": "hub", "bogus": 1}}]},
+        {"name": "UIRoot", "layer": 5, "children": [
+            {"name": "Panel", "tag": "Finish", "components": [{"type": "Recorder"}, {"type": "NoSuchType"}]}]}]})";
+    engine->LoadScene(String("Login"));
+    GameObject* hub = GameObject::Find(String("Main"));
+    ASSERT_NE(hub, nullptr);
+    Holder* h = hub->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    GameObject* panel = GameObject::Find(String("UIRoot/Panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(h->target.Get(), panel);
+    EXPECT_EQ(h->comp.Get(), panel->GetComponent<Recorder>());
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(panel->tag(), String("Finish"));
+    EXPECT_EQ(GameObject::Find(String("UIRoot"))->layer(), 5);
+    EXPECT_TRUE(Logged("NoSuchType"));
+    EXPECT_EQ(Take(), (Events{"Panel.Awake", "Panel.OnEnable"}));
+    engine->Tick(0.1);
+    EXPECT_EQ(Take(), (Events{"Panel.Start", "Panel.Update", "Panel.LateUpdate"}));
+
+    std::ofstream(root / "scenes" / "Bad.json") << "{ not json";
+    engine->LoadScene(String("Bad"));
+    EXPECT_TRUE(Logged("not valid JSON"));
+    EXPECT_NE(GameObject::Find(String("Main")), nullptr);   // a failed load leaves the scene
 }
 
 TEST_F(LifecycleTest, InactiveTemplateInstantiatesWithoutEvents) {
