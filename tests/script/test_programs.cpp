@@ -136,3 +136,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScriptProgram, ::testing::ValuesIn(ListProgra
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptRunnerCommandLine, ArgumentsAndFiles) {
+    const std::string prog = std::string(GS_SOURCE_DIR) + "/tests/script/programs/entry_option.cs";
+    struct Case {
+        std::vector<std::string> args;
+        int rc;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{}, 1, "", "usage: gameshell script"},
+        {{"--entry"}, 1, "", "usage: gameshell script"},
+        {{"/nonexistent/x.cs"}, 1, "", "cannot read /nonexistent/x.cs"},
+        {{prog}, 1, "", "入口方法不存在:Program.Main"},
+        {{"--entry", "Other.Start", prog}, 0, "started\n", ""},
+        {{"--entry", "Other", prog}, 1, "", "入口方法不存在:Other"},
+        {{"--entry", "Other.Missing", prog}, 1, "", "入口方法不存在:Other.Missing"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(gs::ScriptRunner::Main(c.args, out, err), c.rc) << err.str();
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
+}
+
+}  // namespace
