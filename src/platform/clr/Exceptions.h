@@ -127,6 +127,8 @@ GS_EXCEPTION_CLASS(InvalidOperationException, SystemException, "System.InvalidOp
 GS_EXCEPTION_CLASS(FormatException, SystemException, "System.FormatException",
                    "One of the identified items was in an invalid format.")
 GS_EXCEPTION_CLASS(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")
+GS_EXCEPTION_CLASS(OutOfMemoryException, SystemException, "System.OutOfMemoryException",
+                   "Insufficient memory to continue the execution of the program.")
 
 // The invocation error: wraps the exception a called method threw.
 class TargetInvocationException : public ApplicationException {

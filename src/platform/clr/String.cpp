@@ -15,8 +15,16 @@
 
 namespace gs {
 
+namespace {
+// Checked before building a result, so an absurd width fails at once instead of after
+// filling gigabytes.
+void CheckLength(std::size_t count) {
+    if (count > static_cast<std::size_t>(String::MaxLength)) throw OutOfMemoryException();
+}
+}  // namespace
+
 String::Rep* String::allocate(std::size_t count) {
-    if (count > static_cast<std::size_t>(INT32_MAX) - 16) throw std::length_error("string too long");
+    CheckLength(count);
     void* mem = std::malloc(offsetof(Rep, data) + (count + 1) * sizeof(char16_t));
     if (!mem) throw std::bad_alloc();
     Rep* r = static_cast<Rep*>(mem);
@@ -192,7 +200,11 @@ char16_t String::operator[](int32_t index) const {
     return Data()[index];
 }
 
-String String::Substring(int32_t start) const { return Substring(start, Length() - start); }
+String String::Substring(int32_t start) const {
+    if (start < 0) OutOfRange("startIndex", "StartIndex cannot be less than zero.");
+    if (start > Length()) OutOfRange("startIndex", "startIndex cannot be larger than length of string.");
+    return Substring(start, Length() - start);
+}
 
 String String::Substring(int32_t start, int32_t length) const {
     if (start < 0) OutOfRange("startIndex", "StartIndex cannot be less than zero.");
@@ -413,6 +425,7 @@ String String::Replace(const String& oldValue, const String& newValue) const {
     while (pos != std::u16string_view::npos) {
         out.append(v.substr(from, pos - from));
         out.append(newValue.View());
+        CheckLength(out.size());
         from = pos + static_cast<std::size_t>(oldValue.Length());
         pos = v.find(oldValue.View(), from);
     }
@@ -477,6 +490,7 @@ String String::ToUpperInvariant() const {
 String String::PadLeft(int32_t totalWidth, char16_t padding) const {
     if (totalWidth < 0) OutOfRange("totalWidth", "Non-negative number required.");
     if (totalWidth <= Length()) return *this;
+    CheckLength(static_cast<std::size_t>(totalWidth));
     std::u16string out(static_cast<std::size_t>(totalWidth - Length()), padding);
     out.append(View());
     return Make(out);
@@ -485,6 +499,7 @@ String String::PadLeft(int32_t totalWidth, char16_t padding) const {
 String String::PadRight(int32_t totalWidth, char16_t padding) const {
     if (totalWidth < 0) OutOfRange("totalWidth", "Non-negative number required.");
     if (totalWidth <= Length()) return *this;
+    CheckLength(static_cast<std::size_t>(totalWidth));
     std::u16string out(View());
     out.append(static_cast<std::size_t>(totalWidth - Length()), padding);
     return Make(out);
@@ -551,6 +566,7 @@ String String::Join(const String& separator, const std::vector<String>& parts) {
 
 String String::Repeat(char16_t c, int32_t count) {
     if (count < 0) OutOfRange("count", "Non-negative number required.");
+    CheckLength(static_cast<std::size_t>(count));
     return Make(std::u16string(static_cast<std::size_t>(count), c));
 }
 

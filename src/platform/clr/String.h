@@ -17,6 +17,9 @@ enum class StringComparison { Ordinal, OrdinalIgnoreCase, InvariantCulture, Inva
 
 class String {
 public:
+    // The platform's longest text; longer results throw OutOfMemoryException.
+    static constexpr int32_t MaxLength = 0x3FFFFFDF;
+
     String() noexcept = default;
     String(const char* utf8);                       // host literals are UTF-8
     explicit String(std::u16string_view units);

@@ -6,8 +6,16 @@
 
 namespace gs {
 
+namespace {
+// A builder holds at most the platform's longest text.
+void CheckGrowth(std::size_t current, std::size_t added) {
+    if (added > static_cast<std::size_t>(String::MaxLength) - current) throw OutOfMemoryException();
+}
+}  // namespace
+
 void StringBuilder::SetLength(int32_t length) {
     if (length < 0) throw ArgumentOutOfRangeException(String("value"), String("Length cannot be less than zero."));
+    CheckGrowth(0, static_cast<std::size_t>(length));
     buf_.resize(static_cast<std::size_t>(length), u'\0');
 }
 
@@ -23,6 +31,7 @@ void StringBuilder::SetChar(int32_t index, char16_t c) {
 
 StringBuilder& StringBuilder::Append(char16_t c, int32_t repeatCount) {
     if (repeatCount < 0) throw ArgumentOutOfRangeException(String("repeatCount"), String("Count cannot be less than zero."));
+    CheckGrowth(buf_.size(), static_cast<std::size_t>(repeatCount));
     buf_.append(static_cast<std::size_t>(repeatCount), c);
     return *this;
 }

@@ -299,6 +299,7 @@ void RegisterErrors() {
         {"System.InvalidOperationException", "System.SystemException", Factory<InvalidOperationException>()},
         {"System.FormatException", "System.SystemException", Factory<FormatException>()},
         {"System.IO.IOException", "System.SystemException", Factory<IOException>()},
+        {"System.OutOfMemoryException", "System.SystemException", Factory<OutOfMemoryException>()},
         {"System.Reflection.TargetInvocationException", "System.ApplicationException",
          [](const String& m, std::shared_ptr<const Exception> inner) -> std::shared_ptr<Exception> {
              return std::make_shared<TargetInvocationException>(m, inner);
