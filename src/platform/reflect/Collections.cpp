@@ -202,9 +202,32 @@ void ListObject::Set(int32_t index, const Value& v) {
     ++version_;
 }
 
+namespace {
+// Stable merge sort that stays within the range whatever the comparison answers: a script
+// comparison may be inconsistent (random, always "less"), which std::stable_sort does not
+// allow (its insertion step then reads before the first element). Sorts a copy, so a
+// comparison that throws never leaves the list torn.
+template <class Less>
+std::vector<Value> SortedCopy(const std::vector<Value>& items, Less less) {
+    std::vector<Value> a = items, b(items.size());
+    const std::size_t n = a.size();
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) b[k++] = less(a[j], a[i]) ? a[j++] : a[i++];
+            while (i < mid) b[k++] = a[i++];
+            while (j < hi) b[k++] = a[j++];
+        }
+        a.swap(b);
+    }
+    return a;
+}
+}  // namespace
+
 void ListObject::Sort() {
     try {
-        std::stable_sort(items_.begin(), items_.end(), [](const Value& a, const Value& b) { return CompareValues(a, b) < 0; });
+        items_ = SortedCopy(items_, [](const Value& a, const Value& b) { return CompareValues(a, b) < 0; });
     } catch (const Exception& e) {
         throw InvalidOperationException(String("Failed to compare two elements in the array."), e.Clone());
     }
@@ -214,14 +237,12 @@ void ListObject::Sort() {
 void ListObject::Sort(const Value& comparison) {
     auto* d = comparison.As<Delegate>();
     if (!d) throw ArgumentNullException(String("comparison"));
-    // Sort a copy, so a comparison that throws or misbehaves never leaves the list torn.
-    std::vector<Value> copy = items_;
-    std::stable_sort(copy.begin(), copy.end(), [d](const Value& a, const Value& b) {
+    Ref<Delegate> keep(d);   // the comparison may drop the last other reference to itself
+    items_ = SortedCopy(items_, [d](const Value& a, const Value& b) {
         Value r = d->Invoke({a, b});
         if (!r.IsInteger()) throw InvalidOperationException(String("The comparison must answer an integer."));
         return r.AsInt64() < 0;
     });
-    items_ = std::move(copy);
     ++version_;
 }
 

@@ -80,14 +80,14 @@ public:
     bool Remove(const Value& v);
     void RemoveAt(int32_t index);
     void RemoveRange(int32_t index, int32_t count);
-    void Clear() { items_.clear(); }
+    void Clear() { items_.clear(); ++version_; }
     bool Contains(const Value& v) const { return IndexOf(v) >= 0; }
     int32_t IndexOf(const Value& v) const;
     const Value& Get(int32_t index) const;           // ArgumentOutOfRangeException
     void Set(int32_t index, const Value& v);
     void Sort();                                      // CompareValues order, stable
     void Sort(const Value& comparison);               // Comparison<T> delegate
-    void Reverse() { std::reverse(items_.begin(), items_.end()); }
+    void Reverse() { std::reverse(items_.begin(), items_.end()); ++version_; }
     Ref<Object> ToArray() const;                      // T[]
     Ref<Enumerator> GetEnumerator() const override;
 
