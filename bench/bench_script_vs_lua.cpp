@@ -1,7 +1,8 @@
 // The script interpreter side by side with Lua 5.4 and Python 3 on the same small programs
 // (bench/programs/<name>.cs, .lua, .py). The script program is compiled once and its entry
 // Program.Main run in-process; Lua and Python run as child processes that time their own
-// run() and print it, so interpreter start-up does not count. Every program prints one
+// run() and print it, so interpreter start-up does not count. All three are timed in CPU
+// time, which a busy machine disturbs less than wall time. Every program prints one
 // checksum line, and the three must agree. A table of the best times and the ratios to Lua
 // follows the benchmark output.
 #include <benchmark/benchmark.h>
@@ -10,8 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -167,6 +169,13 @@ void BM_Child(benchmark::State& state, std::string program, bool lua) {
 
 // ---- the script interpreter in-process ----
 
+// CPU time of the process, as os.clock() and time.process_time() measure it.
+[[maybe_unused]] double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 #ifdef GS_HAVE_SCRIPT_RUNNER
 using namespace gs;
 
@@ -238,7 +247,7 @@ void BM_Script(benchmark::State& state, std::string program) {
     const VKS_Symbol entry = VKS_Symbol::Intern(String("Main"));
     for (auto _ : state) {
         p.logger->last.clear();
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuMs();
         try {
             Ref<VKS_Content> content = p.env->CreateContent();
             VKS_CellList args;
@@ -248,7 +257,7 @@ void BM_Script(benchmark::State& state, std::string program) {
             state.SkipWithError(res.note.c_str());
             break;
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        double ms = cpuMs() - t0;
         res.scriptMs = std::min(res.scriptMs, ms);
         res.scriptSum = p.logger->last;
     }
@@ -298,7 +307,10 @@ void printTable() {
 void registerAll() {
     for (const Program& pr : kPrograms) {
         std::string name = pr.name;
-        benchmark::RegisterBenchmark(("script/" + name).c_str(), BM_Script, name)->Unit(benchmark::kMillisecond);
+        // Three runs at least, so the best of them is not one unlucky run.
+        benchmark::RegisterBenchmark(("script/" + name).c_str(), BM_Script, name)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("lua/" + name).c_str(), BM_Child, name, true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -10,7 +10,8 @@ def run():
     return total + len(d)
 
 
-# Times run() inside the process, so interpreter start-up does not count:
+# Times run() inside the process in CPU time (as Lua's os.clock), so interpreter start-up
+# and waiting on a busy machine do not count:
 # prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
 if __name__ == "__main__":
     import sys
@@ -19,8 +20,8 @@ if __name__ == "__main__":
     repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 1
     best, result = float("inf"), None
     for _ in range(repeats):
-        t0 = time.perf_counter()
+        t0 = time.process_time()
         result = run()
-        best = min(best, time.perf_counter() - t0)
+        best = min(best, time.process_time() - t0)
     print(result)
     print("time_ms %.3f" % (best * 1000))

@@ -10,7 +10,8 @@ local function run()
     return math.tointeger(math.floor(pi * 100000000.0))
 end
 
--- Times run() inside the process, so interpreter start-up does not count:
+-- Times run() inside the process in CPU time (os.clock), so interpreter start-up and
+-- waiting on a busy machine do not count:
 -- prints the checksum, then "time_ms" and the best of N runs (N = first argument, default 1).
 local repeats = tonumber(arg and arg[1]) or 1
 local best, result = math.huge, nil
