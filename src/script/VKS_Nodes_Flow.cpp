@@ -27,7 +27,31 @@ inline bool LeaveLoop(const VKS_CellRef& r, VKS_CellRef& result) {
 
 String TypeName(VKType* t) { return t ? t->Name() : String(); }
 
+VKS_Symbol ThisSymbol() {
+    static const VKS_Symbol self = VKS_Symbol::Intern(String("this"));
+    return self;
+}
+
 }  // namespace
+
+namespace nodes {
+
+VKS_ContentValue* SlotHint::Find(const VKS_Content& content, VKS_Symbol name) const noexcept {
+    const auto& vals = content.values();
+    uint32_t h = slot_.load(std::memory_order_relaxed);
+    if (h < vals.size() && vals[h].first == name) return vals[h].second.Get();
+    // Big tables have the context's own index.
+    if (vals.size() > 32) return content.FindLocal(name);
+    for (std::size_t i = vals.size(); i-- > 0;) {
+        if (vals[i].first == name) {
+            slot_.store(static_cast<uint32_t>(i), std::memory_order_relaxed);
+            return vals[i].second.Get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace nodes
 
 // ---- declaration, read, assignment ----
 
@@ -66,14 +90,14 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
 String VKS_Expression_GetValue::ToString() const { return String("GetValue|") + value_name.Text(); }
 
 VKS_ContentValue* VKS_Expression_GetValue::Peek(VKS_Content& content) const {
-    static const VKS_Symbol self = VKS_Symbol::Intern(String("this"));
-    if (value_name == self) return nullptr;
-    return content.FindLocal(value_name);
+    if (value_name == ThisSymbol()) return nullptr;
+    return hint_.Find(content, value_name);
 }
 
 VKS_CellRef VKS_Expression_GetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef c = content.Get(value_name);
+    VKS_ContentValue* local = Peek(content);
+    VKS_CellRef c = local ? VKS_CellRef(local) : content.Get(value_name);
     content.OutStack(this);
     return c;
 }
@@ -84,7 +108,7 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     Operand v;
     v.Read(OperandKind(kinds_.k[0], child(0)), child(0), content);
-    VKS_ContentValue* local = content.FindLocal(value_name);
+    VKS_ContentValue* local = hint_.Find(content, value_name);
     VKType* target = nullptr;
     if (local) {
         target = local->type;

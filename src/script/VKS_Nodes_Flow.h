@@ -25,6 +25,18 @@ namespace nodes {
 struct OperandKinds {
     std::atomic<int8_t> k[2] = {-1, -1};
 };
+
+// Where a node last found its local variable in a context's table: tried first on the next
+// run, so a loop finds its variables without a search. Names are unique in the table, so a
+// matching entry is always the variable.
+class SlotHint {
+public:
+    // The local variable's own cell, or null when the name is no local variable.
+    VKS_ContentValue* Find(const VKS_Content& content, VKS_Symbol name) const noexcept;
+
+private:
+    mutable std::atomic<uint32_t> slot_{0};
+};
 }  // namespace nodes
 
 // Base of the nodes that keep a child list.
@@ -88,6 +100,9 @@ public:
     VKS_ContentValue* Peek(VKS_Content& content) const;
 
     const VKS_Symbol value_name;
+
+private:
+    nodes::SlotHint hint_;
 };
 
 // `x = e`: [0] the new value. Answers null. Text "SetValue|" + name + "=".
@@ -103,6 +118,7 @@ public:
 
 private:
     nodes::OperandKinds kinds_;
+    nodes::SlotHint hint_;
 };
 
 // `if (cond) A else B`: [0] condition, [1] then-branch, [2] else-branch when written.

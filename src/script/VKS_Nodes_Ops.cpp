@@ -218,7 +218,9 @@ String VKS_Expression_SelfOp::ToString() const {
 
 VKS_CellRef VKS_Expression_SelfOp::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef t = content.Get(value_name);
+    // A local variable through the hint ("this" never is one), anything else by the context.
+    VKS_ContentValue* local = hint_.Find(content, value_name);
+    VKS_CellRef t = local ? VKS_CellRef(local) : content.Get(value_name);
     int32_t fast;
     if (BothInt(*t, *VKS_ContentValue::One()) && IntMath(mathop, t->value.AsInt32(), 1, fast)) {
         // Get answered the variable's (or field's) own cell, which is what Set would write.

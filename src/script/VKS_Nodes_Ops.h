@@ -108,6 +108,9 @@ public:
 
     const VKS_Symbol value_name;
     const char16_t mathop;
+
+private:
+    nodes::SlotHint hint_;
 };
 
 // `t += v` and the other four (mathop the operator's first character): [0] target, [1] value.

@@ -254,6 +254,30 @@ TEST_F(NodesFlow, ErrorsLeaveTheNodeOnTheStack) {
     EXPECT_EQ(st[2], bad.get());
 }
 
+TEST_F(NodesFlow, OneTreeServesContextsWithOtherLayouts) {
+    // The same nodes run in contexts whose variables sit at other places.
+    auto read = Get("x");
+    auto inc = Inc("x");
+    auto assign = Set("x", I(7));
+    auto other = e.env->CreateContent();
+    e.ctx->DefineAndSet(Sym("x"), Int(), Value(int32_t(1)));
+    other->DefineAndSet(Sym("a"), Int(), Value(int32_t(100)));
+    other->DefineAndSet(Sym("b"), Int(), Value(int32_t(200)));
+    other->DefineAndSet(Sym("x"), Int(), Value(int32_t(2)));
+    EXPECT_EQ(IntOf(read->ComputeValue(*e.ctx)), 1);
+    EXPECT_EQ(IntOf(read->ComputeValue(*other)), 2);
+    EXPECT_EQ(IntOf(inc->ComputeValue(*other)), 3);
+    EXPECT_EQ(IntOf(inc->ComputeValue(*e.ctx)), 2);
+    assign->ComputeValue(*other);
+    EXPECT_EQ(IntOf(other->Get(Sym("x"))), 7);
+    EXPECT_EQ(IntOf(other->Get(Sym("a"))), 100);
+    EXPECT_EQ(IntOf(e.ctx->Get(Sym("x"))), 2);
+    // A context without the variable falls back to the context's own lookup and error.
+    auto empty = e.env->CreateContent();
+    empty->DefineAndSet(Sym("y"), Int(), Value(int32_t(0)));
+    EXPECT_EQ(Msg([&] { read->ComputeValue(*empty); }), "值x没有定义过");
+}
+
 TEST(NodesFlowText, NodeTexts) {
     struct Case {
         VKS_ExprPtr node;
