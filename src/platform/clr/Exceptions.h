@@ -54,6 +54,7 @@ std::shared_ptr<Exception> CaptureCurrentException();
     std::shared_ptr<Exception> Clone() const override { return std::make_shared<Name>(*this); }   \
     [[noreturn]] void Rethrow() const override { throw *this; }
 
+// An error class with the three usual constructors (also used for the reflection errors).
 #define GS_EXCEPTION_CLASS(Name, Base, FullName, DefaultMessage)                                    \
     class Name : public Base {                                                                      \
     public:                                                                                         \
@@ -140,7 +141,5 @@ public:
     GS_EXCEPTION_COMMON(TargetInvocationException, "System.Reflection.TargetInvocationException")
     static constexpr const char* kDefault = "Exception has been thrown by the target of an invocation.";
 };
-
-#undef GS_EXCEPTION_CLASS
 
 }  // namespace gs

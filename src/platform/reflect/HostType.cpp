@@ -501,10 +501,7 @@ const MethodInfo* HostType::GetMethod(const String& name) const {
 const MethodInfo* HostType::GetMethod(const String& name, std::span<const HostType* const> types) const {
     for (const HostType* t : types)
         if (!t) throw ArgumentNullException(String("types"));
-    std::vector<const MethodInfo*> candidates;
-    for (const MethodInfo* m : Methods())
-        if (m->Name() == name) candidates.push_back(m);
-    return SelectMethod(candidates, types);
+    return SelectMethod(GetMethods(name), types);
 }
 
 const MethodInfo* HostType::GetConstructor(std::span<const HostType* const> types) const {
