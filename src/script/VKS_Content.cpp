@@ -21,10 +21,64 @@ VKS_Symbol thisSymbol() {
 
 }  // namespace
 
-VKS_Content::VKS_Content(Ref<IVKS_Environment> env, bool debug)
-    : environment(std::move(env)), useDebug(debug) {}
+// Every script method call makes a context and drops it on return. Their tables go back to
+// a per-thread store when a context ends and the next context takes them from there, so a
+// call does not grow fresh vectors.
+namespace {
 
-VKS_Content::~VKS_Content() = default;
+struct SpareTables {
+    std::vector<std::pair<VKS_Symbol, VKS_CellRef>> values;
+    std::vector<uint32_t> scopes;
+    std::vector<const IVKS_Expression*> stackExpr;
+};
+
+constexpr std::size_t kMaxSpares = 32;
+constexpr std::size_t kMaxSpareCapacity = 256;   // bigger tables are given back to the heap
+
+thread_local bool sparesGone = false;   // set once the thread's store is destroyed
+
+struct SpareStore {
+    std::vector<SpareTables> spares;
+    ~SpareStore() { sparesGone = true; }
+};
+
+std::vector<SpareTables>* spareTables() {
+    if (sparesGone) return nullptr;
+    thread_local SpareStore store;
+    return &store.spares;
+}
+
+}  // namespace
+
+VKS_Content::VKS_Content(Ref<IVKS_Environment> env, bool debug)
+    : environment(std::move(env)), useDebug(debug) {
+    std::vector<SpareTables>* spares = spareTables();
+    if (!spares || spares->empty()) return;
+    SpareTables& t = spares->back();
+    values_.swap(t.values);
+    scopes_.swap(t.scopes);
+    stackExpr_.swap(t.stackExpr);
+    spares->pop_back();
+}
+
+VKS_Content::~VKS_Content() {
+    // Releasing the cells can end other contexts (a lambda's clone), which use the store
+    // themselves: empty the tables first, then hand them over.
+    values_.clear();
+    stackContent_.clear();
+    std::vector<SpareTables>* spares = spareTables();
+    if (!spares || spares->size() >= kMaxSpares) return;
+    if (values_.capacity() > kMaxSpareCapacity || scopes_.capacity() > kMaxSpareCapacity ||
+        stackExpr_.capacity() > kMaxSpareCapacity)
+        return;
+    scopes_.clear();
+    stackExpr_.clear();
+    SpareTables t;
+    t.values.swap(values_);
+    t.scopes.swap(scopes_);
+    t.stackExpr.swap(stackExpr_);
+    spares->push_back(std::move(t));
+}
 
 const HostType* VKS_Content::GetType() const noexcept { return EngineTypes().Content; }
 
