@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "net/PacketBuff.h"
+#include "net/SharedSlot.h"
 #include "platform/clr/String.h"
 
 namespace gs {
@@ -21,10 +22,10 @@ public:
     GlobalData();
 
     // Replaced on reconnect and back-to-login while other threads read it.
-    std::atomic<std::shared_ptr<ServiceConnection>> connection;
+    SharedSlot<ServiceConnection> connection;
     RPCContext gContext;
     // Replaced by the player sync; scripts may send commands from worker threads.
-    std::atomic<std::shared_ptr<Player>> player;
+    SharedSlot<Player> player;
     std::shared_ptr<MessageService> messageService;
 
     int32_t acctType = 0;

@@ -198,6 +198,7 @@ struct FaultCase {
     const char* name;
     FaultMode mode;
     const char* logged;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SessionFaults : public Session, public ::testing::WithParamInterface<FaultCase> {};
