@@ -64,16 +64,18 @@ FormatArg ToFormatArg(const Value& v) {
         case ValueKind::Null: return FormatArg();
         case ValueKind::Bool: return FormatArg(v.AsBool());
         case ValueKind::Char: return FormatArg(v.AsChar());
-        case ValueKind::SByte:
-        case ValueKind::Int16:
-        case ValueKind::Int32:
+        // Each integer keeps its own width: "{0:X}" of an Int32 -1 is "FFFFFFFF".
+        case ValueKind::SByte: return FormatArg(static_cast<int8_t>(v.AsInt64()));
+        case ValueKind::Int16: return FormatArg(static_cast<int16_t>(v.AsInt64()));
+        case ValueKind::Int32: return FormatArg(static_cast<int32_t>(v.AsInt64()));
         case ValueKind::Int64: return FormatArg(v.AsInt64());
-        case ValueKind::Byte:
-        case ValueKind::UInt16:
-        case ValueKind::UInt32:
+        case ValueKind::Byte: return FormatArg(static_cast<uint8_t>(v.AsUInt64()));
+        case ValueKind::UInt16: return FormatArg(static_cast<uint16_t>(v.AsUInt64()));
+        case ValueKind::UInt32: return FormatArg(static_cast<uint32_t>(v.AsUInt64()));
         case ValueKind::UInt64: return FormatArg(v.AsUInt64());
         case ValueKind::Single: return FormatArg(v.AsSingle());
         case ValueKind::Double: return FormatArg(v.AsDouble());
+        case ValueKind::Decimal: return FormatArg(v.AsDecimal());   // "{0:F2}" applies to decimals too
         default: return FormatArg(v.ToString());
     }
 }

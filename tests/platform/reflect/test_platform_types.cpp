@@ -62,6 +62,24 @@ TEST(PlatformTypes, StringAndNumbers) {
     EXPECT_EQ(CallStatic(c.String, "Format", {Value("{0}-{1}"), Value(int32_t(1)), Value("x")}).AsString(), String("1-x"));
 }
 
+// A boxed argument formats as its own type: width for hex, decimals under "F2".
+TEST(PlatformTypes, FormatKeepsTheArgumentsType) {
+    const HostType* str = CoreTypes().String;
+    struct Case { const char* format; Value arg; const char* text; };
+    Case cases[] = {
+        {"{0:X}", Value(int32_t(-1)), "FFFFFFFF"},
+        {"{0:X}", Value(int8_t(-1)), "FF"},
+        {"{0:x4}", Value(int16_t(-2)), "fffe"},
+        {"{0:X}", Value(int64_t(-1)), "FFFFFFFFFFFFFFFF"},
+        {"{0:X2}", Value(uint8_t(10)), "0A"},
+        {"{0:F2}", Value(Decimal::Parse(std::string_view("1.5"))), "1.50"},
+        {"{0:N0}", Value(Decimal::Parse(std::string_view("1234567.5"))), "1,234,568"},
+        {"{0}", Value(Decimal::Parse(std::string_view("1.50"))), "1.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallStatic(str, "Format", {Value(c.format), c.arg}).AsString().ToUtf8(), c.text) << c.format;
+}
+
 TEST(PlatformTypes, ObjectMembersAreInherited) {
     Ref<ListObject> l = MakeList(CoreTypes().Int32);
     Value lv(l);
