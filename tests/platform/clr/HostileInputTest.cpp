@@ -251,6 +251,44 @@ TEST(HostileInput, Base64AndEncodings) {
     EXPECT_EQ(Encoding::UTF8GetString(nullptr, 0).Length(), 0);
 }
 
+// Decimal arithmetic over random coefficients and scales, the extremes included: results or
+// the platform's errors, and round trips through text and double stay in range.
+TEST(HostileInput, RandomizedDecimalArithmetic) {
+    std::mt19937_64 rng(99);
+    auto pick = [&]() {
+        switch (rng() % 5) {
+            case 0: return Decimal::MaxValue();
+            case 1: return Decimal::MinValue();
+            case 2: return Decimal::FromParts(1, 0, 0, rng() & 1, static_cast<int>(rng() % 29));
+            default: {
+                uint64_t r = rng();
+                return Decimal::FromParts(static_cast<uint32_t>(r), static_cast<uint32_t>(r >> 32),
+                                          static_cast<uint32_t>(rng() >> (rng() % 64)), rng() & 1,
+                                          static_cast<int>(rng() % 29));
+            }
+        }
+    };
+    for (int round = 0; round < 20000; ++round) {
+        Decimal a = pick(), b = pick(), r;
+        (void)Decimal::TryAdd(a, b, r);
+        (void)Decimal::TrySubtract(a, b, r);
+        (void)Decimal::TryMultiply(a, b, r);
+        (void)Decimal::TryDivide(a, b, r);
+        (void)Decimal::TryRemainder(a, b, r);
+        (void)Decimal::Compare(a, b);
+        (void)Decimal::Round(a, static_cast<int>(rng() % 29));
+        (void)Decimal::Floor(a);
+        (void)Decimal::Ceiling(b);
+        Decimal back;
+        ASSERT_TRUE(Decimal::TryParse(std::string_view(a.ToString()), back)) << a.ToString();
+        EXPECT_EQ(Decimal::Compare(a, back), 0) << a.ToString();
+        (void)Decimal::TryFromDouble(a.ToDouble() * static_cast<double>(rng() % 1000), r);
+        (void)Decimal::TryFromSingle(b.ToSingle(), r);
+        std::string got = Outcome([&] { a.ToInt64(); });
+        EXPECT_TRUE(got.empty() || got == "System.OverflowException") << got;
+    }
+}
+
 // Random operations with random (often extreme) arguments: only platform errors may come out.
 TEST(HostileInput, RandomizedStringAndNumberCalls) {
     std::mt19937 rng(12345);
