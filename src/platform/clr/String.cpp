@@ -193,6 +193,28 @@ icu::Collator* RootCollator(bool ignoreCase) {
     return slot.get();
 }
 
+// Ordinal comparison after invariant upper-casing.
+int32_t CompareFolded(std::u16string_view a, std::u16string_view b) noexcept {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t x = Char::ToUpperInvariant(a[i]), y = Char::ToUpperInvariant(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Culture-aware comparison of two runs of code units (no copies), ordinal when ICU fails.
+int32_t CollateUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
+    icu::Collator* coll = RootCollator(ignoreCase);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult r = UCOL_EQUAL;
+    if (coll)
+        r = coll->compare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                          reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()), status);
+    if (!coll || U_FAILURE(status)) return ignoreCase ? CompareFolded(a, b) : Sign(a.compare(b));
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
 }  // namespace
 
 char16_t String::operator[](int32_t index) const {
@@ -293,10 +315,13 @@ bool String::StartsWith(const String& value, StringComparison cmp) const {
         case StringComparison::Ordinal: return StartsWith(value);
         case StringComparison::OrdinalIgnoreCase:
             return value.Length() <= Length() && EqualIgnoreCase(View().substr(0, static_cast<std::size_t>(value.Length())), value.View());
-        default:
+        default: {
+            // Some prefix must collate equal; compared in place, so a long text costs no copies.
+            bool fold = cmp == StringComparison::InvariantCultureIgnoreCase;
             for (int32_t n = 0; n <= Length(); ++n)
-                if (Compare(Substring(0, n), value, cmp) == 0) return true;
+                if (CollateUnits(View().substr(0, static_cast<std::size_t>(n)), value.View(), fold) == 0) return true;
             return value.IsEmpty();
+        }
     }
 }
 
@@ -306,10 +331,12 @@ bool String::EndsWith(const String& value, StringComparison cmp) const {
         case StringComparison::OrdinalIgnoreCase:
             return value.Length() <= Length() &&
                    EqualIgnoreCase(View().substr(static_cast<std::size_t>(Length() - value.Length())), value.View());
-        default:
+        default: {
+            bool fold = cmp == StringComparison::InvariantCultureIgnoreCase;
             for (int32_t n = 0; n <= Length(); ++n)
-                if (Compare(Substring(n), value, cmp) == 0) return true;
+                if (CollateUnits(View().substr(static_cast<std::size_t>(n)), value.View(), fold) == 0) return true;
             return value.IsEmpty();
+        }
     }
 }
 
@@ -517,26 +544,13 @@ int32_t String::CompareOrdinal(const String& a, const String& b) noexcept {
 }
 
 int32_t String::Compare(const String& a, const String& b, bool ignoreCase) {
-    icu::Collator* coll = RootCollator(ignoreCase);
-    if (!coll) return ignoreCase ? Compare(a, b, StringComparison::OrdinalIgnoreCase) : CompareOrdinal(a, b);
-    UErrorCode status = U_ZERO_ERROR;
-    UCollationResult r = coll->compare(reinterpret_cast<const UChar*>(a.Data()), a.Length(),
-                                       reinterpret_cast<const UChar*>(b.Data()), b.Length(), status);
-    if (U_FAILURE(status)) return CompareOrdinal(a, b);
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+    return CollateUnits(a.View(), b.View(), ignoreCase);
 }
 
 int32_t String::Compare(const String& a, const String& b, StringComparison cmp) {
     switch (cmp) {
         case StringComparison::Ordinal: return CompareOrdinal(a, b);
-        case StringComparison::OrdinalIgnoreCase: {
-            std::size_t n = std::min(a.View().size(), b.View().size());
-            for (std::size_t i = 0; i < n; ++i) {
-                char16_t x = Char::ToUpperInvariant(a.Data()[i]), y = Char::ToUpperInvariant(b.Data()[i]);
-                if (x != y) return x < y ? -1 : 1;
-            }
-            return a.Length() < b.Length() ? -1 : a.Length() > b.Length() ? 1 : 0;
-        }
+        case StringComparison::OrdinalIgnoreCase: return CompareFolded(a.View(), b.View());
         case StringComparison::InvariantCulture: return Compare(a, b, false);
         case StringComparison::InvariantCultureIgnoreCase: return Compare(a, b, true);
     }

@@ -289,6 +289,27 @@ TEST(HostileInput, RandomizedDecimalArithmetic) {
     }
 }
 
+// Culture-aware prefix and suffix tests over a long text finish (they used to copy every prefix).
+TEST(HostileInput, CulturePrefixOfLongText) {
+    String longText = String::Repeat(u'a', 100000) + String("b");
+    struct Case { const char* value; StringComparison cmp; bool starts; bool ends; };
+    Case cases[] = {
+        {"b", StringComparison::InvariantCulture, false, true},
+        {"ab", StringComparison::InvariantCulture, false, true},
+        {"AA", StringComparison::InvariantCultureIgnoreCase, true, false},
+        {"AB", StringComparison::InvariantCultureIgnoreCase, false, true},
+        {"aa", StringComparison::InvariantCulture, true, false},
+        {"", StringComparison::InvariantCulture, true, true},
+        {"c", StringComparison::InvariantCultureIgnoreCase, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(longText.StartsWith(String(c.value), c.cmp), c.starts) << c.value;
+        EXPECT_EQ(longText.EndsWith(String(c.value), c.cmp), c.ends) << c.value;
+    }
+    EXPECT_TRUE(String("Straße").StartsWith(String("STRA"), StringComparison::InvariantCultureIgnoreCase));
+    EXPECT_TRUE(String("e\u0301x").StartsWith(String("\u00E9"), StringComparison::InvariantCulture));
+}
+
 // Random operations with random (often extreme) arguments: only platform errors may come out.
 TEST(HostileInput, RandomizedStringAndNumberCalls) {
     std::mt19937 rng(12345);
