@@ -49,7 +49,7 @@ public:
 
     // Deeper recursion than this (nested brackets, long operator chains, nested statements)
     // is a compile error instead of a stack overflow.
-    static constexpr int32_t kMaxNesting = 600;
+    static constexpr int32_t kMaxNesting = 1000;
 
     // ---- internal operations, public for tests ----
     enum class FinderKind { Any, InBlock, AnyInFunc, WithoutKeyword };

@@ -287,7 +287,14 @@ TEST(CompilerNesting, DeepInputIsACompileErrorNotACrash) {
         }
         EXPECT_GT(f.compiler->FailureCount(), 0);
     }
-    // Ordinary sizes compile.
+    // Ordinary sizes compile, long else-if chains included.
+    auto elseChain = [](int n) {
+        std::string s = "if (a == 0) x = 0;";
+        for (int i = 1; i < n; ++i) s += " else if (a == " + std::to_string(i) + ") x = " + std::to_string(i) + ";";
+        return s;
+    };
+    Fixture e;
+    EXPECT_TRUE(e.Block(elseChain(300).c_str())) << e.log->Errors();
     Fixture g;
     EXPECT_TRUE(g.Block(chain(100).c_str())) << g.log->Errors();
     EXPECT_TRUE(g.Block(nested(60).c_str())) << g.log->Errors();
