@@ -373,6 +373,9 @@ bool VKS_Expression_Compiler::Compiler_Expression(const VKS_TokenList& t, IVKS_E
                     node = cnodes::BoolLiteral(Is(f, u"true"));
                 } else if (Is(f, u"null")) {
                     node = cnodes::NullLiteral();
+                } else if (Is(f, u"throw")) {
+                    // A bare throw is kept (the node rethrows), never dropped.
+                    node = Build_Return(t, env, first, first, true);
                 }
                 // any other lone keyword is passed over
             } else {

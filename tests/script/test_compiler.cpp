@@ -138,6 +138,7 @@ TEST(CompilerShapes, StatementForms) {
         {"return;", "return|"},
         {"return a + 1;", "return|[Math2Value|a+b[GetValue|a Int32|1]]"},
         {"throw e;", "throw|[GetValue|e]"},
+        {"throw;", "throw|"},
         {"break;", "break;"},
         {"else;", "_"},
         {"true;", "Boolean|True"},
