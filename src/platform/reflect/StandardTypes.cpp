@@ -379,7 +379,6 @@ void ArrayMembers(HostType& t) {
     int32_t rank = t.ArrayRank();
     t.AddInterface(gStd.IEnumerable);
     t.AddInterface(gStd.ICollection);
-    const HostType* self = &t;
     if (rank == 1) {
         Ctor(t, {{"length", C().Int32}}, [e](const Value&, const Value* a) {
             return Value(Ref<ArrayObject>(new ArrayObject(e, {a[0].AsInt32()})));
@@ -411,7 +410,6 @@ void ArrayMembers(HostType& t) {
       [](const Value& s, const Value* a) { return Value(Me<ArrayObject>(s).GetLength(a[0].AsInt32())); });
     M(t, "GetEnumerator", false, gStd.IEnumerator, {},
       [](const Value& s, const Value*) { return Value(Me<ArrayObject>(s).GetEnumerator()); });
-    (void)self;
 }
 
 void Register() {
