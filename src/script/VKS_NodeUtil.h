@@ -87,6 +87,13 @@ public:
     void Read(int8_t kind, IVKS_Expression* e, VKS_Content& content) {
         if (!TryPeek(kind, e, content)) Eval(e, content);
     }
+    // The answered cell when nothing but this operand holds it (a temporary such as another
+    // operator's result): it may carry the result instead of a new cell. Only after every
+    // read of the operands.
+    VKS_CellRef TakeTemp() noexcept {
+        if (held_ && held_->RefCount() == 1) return std::move(held_);
+        return VKS_CellRef();
+    }
 
 private:
     VKS_ContentValue literal_;   // never shared: lives on the operator's stack frame
@@ -208,12 +215,14 @@ public:
     }
 };
 
-// A new int cell, filled in place (a Value moved in would be read back whole right after
-// being written in parts, which stalls).
-inline VKS_CellRef NewIntCell(int32_t v) {
-    VKS_CellRef c = VKS_ContentValue::New();
-    c->type = CoreIds().Int32;
-    c->value = Value(v);
+// The result cell of an operator: a temporary operand cell reused, else a new one.
+inline VKS_CellRef ResultCell(Operand& a, Operand& b, VKType* type, Value&& v) {
+    VKS_CellRef c = a.TakeTemp();
+    if (!c) c = b.TakeTemp();
+    if (!c) return VKS_ContentValue::New(type, std::move(v));
+    c->type = type;
+    c->value = std::move(v);
+    c->breakBlock = VKS_ContentValue::kNone;
     return c;
 }
 

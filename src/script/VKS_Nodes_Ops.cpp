@@ -77,11 +77,11 @@ VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
     VKS_CellRef out;
     int32_t fast;
     if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
-        out = NewIntCell(fast);
+        out = ResultCell(l, r, CoreIds().Int32, Value(fast));
     } else {
         VKType* rt = nullptr;
         Value v = Arith(content, mathop, *l, *r, rt);
-        out = VKS_ContentValue::New(rt, std::move(v));
+        out = ResultCell(l, r, rt, std::move(v));
     }
     content.OutStack(this);
     return out;
