@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "net/NetSettings.h"
+
 
 namespace gs {
 namespace {
@@ -12,6 +14,11 @@ namespace {
 nlohmann::json& root() {
     static nlohmann::json r = nlohmann::json::object();
     return r;
+}
+
+template <class T>
+bool inRange(int64_t v) {
+    return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<int64_t>(std::numeric_limits<T>::max());
 }
 
 }  // namespace
@@ -67,6 +74,23 @@ bool Settings::GetBool(std::string_view path, bool def) {
 std::string Settings::GetString(std::string_view path, const std::string& def) {
     const auto* n = Find(path);
     return n && n->is_string() ? n->get<std::string>() : def;
+}
+
+void Settings::ApplyTo(NetSettings& net) {
+    if (const auto* secrets = Find("net.secretNumbers"); secrets && secrets->is_object()) {
+        for (const auto& [key, value] : secrets->items()) {
+            int64_t id = -1;
+            try { id = std::stoll(key); } catch (const std::exception&) {}
+            if (!inRange<uint16_t>(id) || !value.is_number_integer() || !inRange<uint32_t>(value.get<int64_t>()))
+                throw std::runtime_error("net.secretNumbers: \"" + key + "\" needs an RPC id and a 32-bit unsigned number");
+            net.secretNumbers[static_cast<uint16_t>(id)] = static_cast<uint32_t>(value.get<int64_t>());
+        }
+    }
+    if (int64_t v = GetInt("net.dataFileSecret", net.dataFileSecret); inRange<uint32_t>(v)) net.dataFileSecret = static_cast<uint32_t>(v);
+    net.defaultServerHost = GetString("net.serverHost", net.defaultServerHost);
+    if (int64_t v = GetInt("net.serverPort", net.defaultServerPort); v > 0 && v < 65536) net.defaultServerPort = static_cast<int32_t>(v);
+    if (int64_t v = GetInt("net.connectTimeoutMs", net.connectTimeoutMs); v > 0 && inRange<int32_t>(v)) net.connectTimeoutMs = static_cast<int32_t>(v);
+    if (int64_t v = GetInt("net.sendTimeoutMs", net.sendTimeoutMs); v > 0 && inRange<int32_t>(v)) net.sendTimeoutMs = static_cast<int32_t>(v);
 }
 
 }  // namespace gs

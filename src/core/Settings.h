@@ -10,6 +10,8 @@
 
 namespace gs {
 
+struct NetSettings;
+
 class Settings {
 public:
     // Replaces the loaded settings. A file that cannot be read or parsed, or whose top level is
@@ -25,6 +27,10 @@ public:
     static std::string GetString(std::string_view path, const std::string& def);
     // The node at a path, or null.
     static const nlohmann::json* Find(std::string_view path);
+
+    // Copies the "net" section onto the network client's numbers; a malformed cipher table
+    // throws std::runtime_error naming the entry.
+    static void ApplyTo(NetSettings& net);
 };
 
 }  // namespace gs

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/NetSettings.h"
+
 namespace gs {
 namespace {
 
@@ -26,6 +28,23 @@ TEST_F(SettingsTest, BadDocumentsAreRefusedAndKeepThePreviousSettings) {
     EXPECT_THROW(Settings::LoadText("[1,2]"), std::runtime_error);
     EXPECT_THROW(Settings::LoadFile("/nonexistent/settings.json"), std::runtime_error);
     EXPECT_EQ(Settings::GetInt("a", 0), 1);
+}
+
+TEST_F(SettingsTest, NetSectionOverridesCipherNumbersAndKeepsTheRest) {
+    NetSettings net;
+    uint32_t before = net.SecretFor(2802);
+    Settings::LoadText(R"({"net":{"secretNumbers":{"2880":5},"dataFileSecret":77,"serverPort":70000}})");
+    Settings::ApplyTo(net);
+    EXPECT_EQ(net.SecretFor(2880), 5u);
+    EXPECT_EQ(net.SecretFor(2802), before);
+    EXPECT_EQ(net.dataFileSecret, 77u);
+    EXPECT_EQ(net.defaultServerPort, 10000);  // out of range: default kept
+
+    for (const char* bad : {R"({"net":{"secretNumbers":{"abc":5}}})", R"({"net":{"secretNumbers":{"2880":-1}}})",
+                            R"({"net":{"secretNumbers":{"70000":1}}})"}) {
+        Settings::LoadText(bad);
+        EXPECT_THROW(Settings::ApplyTo(net), std::runtime_error) << bad;
+    }
 }
 
 }  // namespace
