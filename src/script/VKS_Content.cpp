@@ -109,6 +109,22 @@ VKS_ContentValue* VKS_Content::FindLocal(VKS_Symbol name) const noexcept {
     return slot ? slot->Get() : nullptr;
 }
 
+VKS_ContentValue* VKS_Content::FindLocalSlow(VKS_Symbol name, std::atomic<uint32_t>& hint) const noexcept {
+    std::size_t i;
+    if (index_) {
+        auto it = index_->find(name.Id());
+        if (it == index_->end()) return nullptr;
+        i = it->second;
+    } else {
+        i = values_.size();
+        while (i-- > 0 && !(values_[i].first == name)) {
+        }
+        if (i >= values_.size()) return nullptr;
+    }
+    hint.store(static_cast<uint32_t>(i), std::memory_order_relaxed);
+    return values_[i].second.Get();
+}
+
 void VKS_Content::Push(VKS_Symbol name, VKS_CellRef cell) {
     values_.emplace_back(name, std::move(cell));
     if (index_) {

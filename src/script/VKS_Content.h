@@ -6,6 +6,7 @@
 // Variables form a stack: a scope closing removes exactly the names defined since it
 // opened, so the table is a vector searched from the top (a hash index joins in for large
 // top-level tables). Names are interned symbols: no text is hashed at run time.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -71,6 +72,14 @@ public:
 
     // The local variable only (no class fields, no "this"); null when absent.
     VKS_ContentValue* FindLocal(VKS_Symbol name) const noexcept;
+    // FindLocal for a node that asks for the same name again and again: `hint` is the slot
+    // where the name was found last, tried first. A name is never in the table twice, so a
+    // hit there is the variable itself.
+    VKS_ContentValue* FindLocal(VKS_Symbol name, std::atomic<uint32_t>& hint) const noexcept {
+        uint32_t h = hint.load(std::memory_order_relaxed);
+        if (h < values_.size() && values_[h].first == name) return values_[h].second.Get();
+        return FindLocalSlow(name, hint);
+    }
     // Variables in definition order.
     const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
 
@@ -84,12 +93,12 @@ public:
     void Restore(const VKS_ContentMark& mark, const IVKS_Expression* node);
 
     // ---- debug stacks (no-ops without useDebug) ----
-    void InStack(const IVKS_Expression* node) {
+    [[gnu::always_inline]] void InStack(const IVKS_Expression* node) {
         if (!useDebug) return;
         if (!stackExpr_.empty() && stackExpr_.back() == node) ThrowInStack();
         stackExpr_.push_back(node);
     }
-    void OutStack(const IVKS_Expression* node) {
+    [[gnu::always_inline]] void OutStack(const IVKS_Expression* node) {
         if (!useDebug) return;
         if (!stackExpr_.empty() && stackExpr_.back() == node) {
             stackExpr_.pop_back();
@@ -122,6 +131,7 @@ private:
     [[noreturn]] void ThrowInStack() const;
     [[noreturn]] void ThrowOutStack(const IVKS_Expression* node) const;
     VKS_CellRef* FindSlot(VKS_Symbol name) noexcept;
+    VKS_ContentValue* FindLocalSlow(VKS_Symbol name, std::atomic<uint32_t>& hint) const noexcept;
     void Push(VKS_Symbol name, VKS_CellRef cell);
     void PopTo(std::size_t size);
     VKS_CellRef* FindField(VKS_Symbol name, bool& found);

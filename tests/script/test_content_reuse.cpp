@@ -3,6 +3,8 @@
 // on another thread or during thread exit must be safe.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,4 +99,32 @@ TEST(ContentReuse, OtherThreadsAndThreadExit) {
     t.join();
     Ref<VKS_Content> fresh = MakeRef<VKS_Content>(nullptr, true);
     expectFresh(*fresh);
+}
+
+TEST(ContentReuse, HintedLookupFollowsTheTable) {
+    // A hint is only a guess: a stale one (the scope closed, the name moved, the table grew
+    // past the size that gets a hash index) must still answer the variable or nothing.
+    for (int extra : {0, 40}) {
+        Ref<VKS_Content> c = MakeRef<VKS_Content>(nullptr, true);
+        std::atomic<uint32_t> hint{0};
+        for (int i = 0; i < extra; ++i) c->DefineAndSet(Sym(("w" + std::to_string(i)).c_str()), CoreIds().Int32, Value(i));
+        EXPECT_EQ(c->FindLocal(Sym("x"), hint), nullptr);
+        c->DepthAdd();
+        c->DefineAndSet(Sym("a"), CoreIds().Int32, Value(1));
+        c->DefineAndSet(Sym("x"), CoreIds().Int32, Value(2));
+        ASSERT_NE(c->FindLocal(Sym("x"), hint), nullptr);
+        EXPECT_EQ(c->FindLocal(Sym("x"), hint)->value.AsInt32(), 2);
+        EXPECT_EQ(hint.load(), static_cast<uint32_t>(extra + 1));
+        c->DepthRemove();
+        EXPECT_EQ(c->FindLocal(Sym("x"), hint), nullptr);   // the hinted slot is gone
+        c->DepthAdd();
+        c->DefineAndSet(Sym("x"), CoreIds().Int32, Value(3));   // now where "a" was
+        c->DefineAndSet(Sym("a"), CoreIds().Int32, Value(4));
+        EXPECT_EQ(c->FindLocal(Sym("x"), hint)->value.AsInt32(), 3);
+        EXPECT_EQ(c->FindLocal(Sym("a"), hint)->value.AsInt32(), 4);
+        EXPECT_EQ(c->FindLocal(Sym("x"), hint)->value.AsInt32(), 3);
+        hint.store(1000000);
+        EXPECT_EQ(c->FindLocal(Sym("a"), hint)->value.AsInt32(), 4);
+        EXPECT_EQ(c->FindLocal(Sym("a"), hint), c->FindLocal(Sym("a")));
+    }
 }
