@@ -14,6 +14,20 @@
 
 namespace gs::nodes {
 
+// Identities the hot paths compare against, fetched once.
+inline VKType* IntId() noexcept {
+    static VKType* const id = CoreIds().Int32;
+    return id;
+}
+inline VKType* BoolId() noexcept {
+    static VKType* const id = CoreIds().Bool;
+    return id;
+}
+inline VKType* VarId() noexcept {
+    static VKType* const id = CoreIds().Var;
+    return id;
+}
+
 // A child that must answer a cell: a missing child or a null answer is the null-reference
 // error.
 inline VKS_CellRef EvalCell(IVKS_Expression* e, VKS_Content& content) {
@@ -46,16 +60,29 @@ inline bool EvalTruth(IVKS_Expression* e, VKS_Content& content) {
 
 enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2 };
 
-inline int8_t OperandKind(std::atomic<int8_t>& slot, IVKS_Expression* e) {
-    int8_t k = slot.load(std::memory_order_relaxed);
-    if (k < 0) {
-        if (!e) k = kOpNode;
-        else if (dynamic_cast<IVKS_Value*>(e)) k = kOpLiteral;
-        else if (typeid(*e) == typeid(VKS_Expression_GetValue)) k = kOpLocal;
-        else k = kOpNode;
-        slot.store(k, std::memory_order_relaxed);
+// First run: what operand i is; a literal gets its cell.
+[[gnu::noinline]] inline int8_t ClassifyOperand(nodes::OperandKinds& kinds, int i, IVKS_Expression* e) {
+    int8_t k;
+    if (!e) {
+        k = kOpNode;
+    } else if (auto* lit = dynamic_cast<IVKS_Value*>(e)) {
+        VKS_ContentValue* cell = new VKS_ContentValue(lit->type(), lit->value());
+        cell->Retain();
+        VKS_ContentValue* expected = nullptr;
+        if (!kinds.lit[i].compare_exchange_strong(expected, cell, std::memory_order_acq_rel)) cell->Release();
+        k = kOpLiteral;
+    } else if (typeid(*e) == typeid(VKS_Expression_GetValue)) {
+        k = kOpLocal;
+    } else {
+        k = kOpNode;
     }
+    kinds.k[i].store(k, std::memory_order_release);
     return k;
+}
+
+inline int8_t OperandKind(nodes::OperandKinds& kinds, int i, IVKS_Expression* e) {
+    int8_t k = kinds.k[i].load(std::memory_order_acquire);
+    return k >= 0 ? k : ClassifyOperand(kinds, i, e);
 }
 
 class Operand {
@@ -63,14 +90,12 @@ public:
     const VKS_ContentValue& operator*() const noexcept { return *cell_; }
     const VKS_ContentValue* operator->() const noexcept { return cell_; }
 
-    // A literal or a local variable without running the node; false when the node must run.
-    bool TryPeek(int8_t kind, IVKS_Expression* e, VKS_Content& content) {
+    // Operand i of a node: a literal or a local variable without running the node; false
+    // when the node must run.
+    bool TryPeek(nodes::OperandKinds& kinds, int i, int8_t kind, IVKS_Expression* e, VKS_Content& content) {
         if (kind == kOpLiteral) {
-            auto* lit = static_cast<IVKS_Value*>(e);
-            literal_.type = lit->type();
-            literal_.value = lit->value();
-            cell_ = &literal_;
-            return true;
+            cell_ = kinds.lit[i].load(std::memory_order_acquire);
+            return cell_ != nullptr;
         }
         if (kind == kOpLocal) {
             if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
@@ -84,8 +109,8 @@ public:
         held_ = EvalCell(e, content);
         cell_ = held_.Get();
     }
-    void Read(int8_t kind, IVKS_Expression* e, VKS_Content& content) {
-        if (!TryPeek(kind, e, content)) Eval(e, content);
+    void Read(nodes::OperandKinds& kinds, int i, IVKS_Expression* e, VKS_Content& content) {
+        if (!TryPeek(kinds, i, OperandKind(kinds, i, e), e, content)) Eval(e, content);
     }
     // The answered cell when nothing but this operand holds it (a temporary such as another
     // operator's result): it may carry the result instead of a new cell. Only after every
@@ -96,7 +121,6 @@ public:
     }
 
 private:
-    VKS_ContentValue literal_;   // never shared: lives on the operator's stack frame
     VKS_CellRef held_;
     const VKS_ContentValue* cell_ = nullptr;
 };
@@ -105,14 +129,13 @@ private:
 // and its use (the right side is itself a literal or a variable).
 inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b, VKS_Content& content,
                          Operand& l, Operand& r) {
-    int8_t ka = OperandKind(kinds.k[0], a);
-    int8_t kb = OperandKind(kinds.k[1], b);
+    int8_t ka = OperandKind(kinds, 0, a);
+    int8_t kb = OperandKind(kinds, 1, b);
     if (kb != kOpNode) {
-        l.Read(ka, a, content);
-        r.Read(kb, b, content);
+        if (!l.TryPeek(kinds, 0, ka, a, content)) l.Eval(a, content);
+        if (!r.TryPeek(kinds, 1, kb, b, content)) r.Eval(b, content);
     } else {
-        if (ka == kOpLiteral) l.TryPeek(ka, a, content);
-        else l.Eval(a, content);
+        if (ka != kOpLiteral || !l.TryPeek(kinds, 0, ka, a, content)) l.Eval(a, content);
         r.Eval(b, content);
     }
 }

@@ -66,8 +66,8 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
     VKType* type = value_type();
     if (IVKS_Expression* init = child(0)) {
         Operand v;
-        v.Read(OperandKind(kinds_.k[0], init), init, content);
-        if (type == CoreIds().Var) {
+        v.Read(kinds_, 0, init, content);
+        if (type == VarId()) {
             if (v->type) {
                 // The first typed value fixes the declaration's type for good.
                 type = v->type;
@@ -107,7 +107,7 @@ String VKS_Expression_SetValue::ToString() const { return String("SetValue|") + 
 VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     Operand v;
-    v.Read(OperandKind(kinds_.k[0], child(0)), child(0), content);
+    v.Read(kinds_, 0, child(0), content);
     VKS_ContentValue* local = hint_.Find(content, value_name);
     VKType* target = nullptr;
     if (local) {
@@ -126,11 +126,11 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
             if (cell && *cell) target = (*cell)->type;
         }
     }
-    const bool convert = target != CoreIds().Var && target != v->type;
+    const bool convert = target != VarId() && target != v->type;
     if (local) {
         // The variable's own cell: the context's assignment rule, without a second lookup.
         Value value = convert ? ScriptType(content, v->type).ConvertTo(content, v->value, target) : v->value;
-        if (local->type == CoreIds().Var && !value.IsNull()) {
+        if (local->type == VarId() && !value.IsNull()) {
             if (const HostType* ht = value.Type()) local->type = VKType::From(ht);
         }
         local->value = std::move(value);
@@ -185,7 +185,7 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
     VKS_CellRef var = content.Get(decl->value_name);
     VKS_CellRef result;
     auto store = [&](Value element) {
-        if (var->type == CoreIds().Var && !element.IsNull()) {
+        if (var->type == VarId() && !element.IsNull()) {
             if (const HostType* ht = element.Type()) var->type = VKType::From(ht);
         }
         var->value = std::move(element);
@@ -262,7 +262,7 @@ VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
     VKS_CellRef c;
     if (IVKS_Expression* e = child(0)) {
         Operand v;
-        v.Read(OperandKind(kinds_.k[0], e), e, content);
+        v.Read(kinds_, 0, e, content);
         c = VKS_ContentValue::New(v->type, v->value);
     } else {
         c = VKS_ContentValue::New(CoreIds().Void, Value());

@@ -23,7 +23,16 @@ namespace nodes {
 // How each of the first two operands of a node is read (run, literal, local variable):
 // looked at on the first run.
 struct OperandKinds {
+    OperandKinds() = default;
+    OperandKinds(const OperandKinds&) = delete;
+    OperandKinds& operator=(const OperandKinds&) = delete;
+    ~OperandKinds() {
+        for (auto& c : lit)
+            if (VKS_ContentValue* p = c.load(std::memory_order_relaxed)) p->Release();
+    }
     std::atomic<int8_t> k[2] = {-1, -1};
+    // A literal operand's type and value as a cell of the node's own, never handed out.
+    std::atomic<VKS_ContentValue*> lit[2] = {nullptr, nullptr};
 };
 
 // Where a node last found its local variable in a context's table: tried first on the next

@@ -19,7 +19,7 @@ String TypeName(VKType* t) { return t ? t->Name() : String(); }
 // the type lookup. Anything else (overflow, division by zero, other types) takes the
 // general way through the left type, which also reports the failures.
 inline bool BothInt(const VKS_ContentValue& l, const VKS_ContentValue& r) noexcept {
-    VKType* i = CoreIds().Int32;
+    VKType* i = IntId();
     return l.type == i && r.type == i && l.value.Kind() == ValueKind::Int32 && r.value.Kind() == ValueKind::Int32;
 }
 
@@ -77,7 +77,7 @@ VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
     VKS_CellRef out;
     int32_t fast;
     if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
-        out = ResultCell(l, r, CoreIds().Int32, Value(fast));
+        out = ResultCell(l, r, IntId(), Value(fast));
     } else {
         VKType* rt = nullptr;
         Value v = Arith(content, mathop, *l, *r, rt);
@@ -118,7 +118,7 @@ VKS_CellRef VKS_Expression_Math2ValueAndOr::ComputeValue(VKS_Content& content) {
     bool result;
     if (mathop == u'|') result = left || Operand(content, 1);
     else result = left && Operand(content, 1);
-    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Value(result));
+    VKS_CellRef out = VKS_ContentValue::New(BoolId(), Value(result));
     content.OutStack(this);
     return out;
 }
@@ -132,7 +132,7 @@ String VKS_Expression_Math2ValueLogic::ToString() const {
 Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
     Operand l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
-    VKType* boolId = CoreIds().Bool;
+    VKType* boolId = BoolId();
     Value result;
     bool b = false;
     if (BothInt(*l, *r) && IntLogic(mathop, l->value.AsInt32(), r->value.AsInt32(), b)) {
@@ -159,7 +159,7 @@ Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
 
 VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Compare(content));
+    VKS_CellRef out = VKS_ContentValue::New(BoolId(), Compare(content));
     content.OutStack(this);
     return out;
 }
@@ -178,7 +178,7 @@ bool VKS_Expression_Math2ValueLogic::Test(VKS_Content& content) {
 VKS_CellRef VKS_Expression_Math3Value::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef k = EvalCell(child(0), content);
-    if (k->type != CoreIds().Bool) throw Exception(String("三元表达式要求条件为bool型"));
+    if (k->type != BoolId()) throw Exception(String("三元表达式要求条件为bool型"));
     IVKS_Expression* chosen = Truth(k.Get()) ? child(1) : child(2);
     if (!chosen) throw NullReferenceException();
     VKS_CellRef out = chosen->ComputeValue(content);
@@ -198,9 +198,9 @@ VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef v = EvalCell(child(0), content);
     VKS_CellRef out;
-    if (v->type == CoreIds().Int32 && v->value.Kind() == ValueKind::Int32 &&
+    if (v->type == IntId() && v->value.Kind() == ValueKind::Int32 &&
         v->value.AsInt32() != std::numeric_limits<int32_t>::min()) {
-        out = VKS_ContentValue::New(CoreIds().Int32, Value(static_cast<int32_t>(-v->value.AsInt32())));
+        out = VKS_ContentValue::New(IntId(), Value(static_cast<int32_t>(-v->value.AsInt32())));
     } else {
         VKType* rt = nullptr;
         Value p = Arith(content, u'*', *v, *VKS_ContentValue::OneMinus(), rt);
@@ -287,7 +287,7 @@ VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
     }
     VKS_CellRef l = EvalCell(target, content);
     Operand r;
-    r.Read(OperandKind(kinds_.k[1], child(1)), child(1), content);
+    r.Read(kinds_, 1, child(1), content);
     Value res = Combine(content, mathop, *l, *r);
     l->value = res;
     if (kind == kMember) {
@@ -316,7 +316,7 @@ VKS_CellRef VKS_Expression_TypeCheck::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     VKS_CellRef v = EvalCell(child(0), content);
     Value c = ScriptType(content, v->type).ConvertTo(content, v->value, targettype);
-    VKS_CellRef out = VKS_ContentValue::New(CoreIds().Bool, Value(!c.IsNull()));
+    VKS_CellRef out = VKS_ContentValue::New(BoolId(), Value(!c.IsNull()));
     content.OutStack(this);
     return out;
 }
