@@ -1,5 +1,6 @@
 #include "script/VKType.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -42,6 +43,22 @@ VKType::VKType(const HostType* t) noexcept : type(t), stype(nullptr), numericRan
 
 VKType* VKType::From(const HostType* type) {
     if (!type) throw ArgumentNullException(String("key"));
+    // Identities are never freed, so a thread may remember the ones it looked up and skip
+    // the lock the next time (results of host calls ask for the same few types).
+    struct Recent {
+        const HostType* key;
+        VKType* id;
+    };
+    thread_local Recent recent[64] = {};
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (slot.key == type) return slot.id;
+    VKType* found = FromLocked(type);
+    slot.key = type;
+    slot.id = found;
+    return found;
+}
+
+VKType* VKType::FromLocked(const HostType* type) {
     Interning& in = interning();
     std::lock_guard<std::mutex> g(in.hostLock);
     auto it = in.types.find(type);

@@ -39,6 +39,7 @@ public:
     const int8_t numericRank;
 
 private:
+    static VKType* FromLocked(const HostType* type);
     explicit VKType(const HostType* t) noexcept;
     explicit VKType(SType* s) noexcept : type(nullptr), stype(s), numericRank(-1) {}
 };
