@@ -1,5 +1,9 @@
 #include "script/RegHelper_TypeFunction.h"
 
+#include <new>
+#include <span>
+#include <vector>
+
 #include "platform/clr/Exceptions.h"
 #include "script/IVKS_Environment.h"
 #include "script/VKS_Content.h"
@@ -52,6 +56,43 @@ VKType* identityOf(const HostType* t) {
 VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
     return VKS_ContentValue::New(identityOf(m->ReturnType()), std::move(v));
 }
+
+// The argument values of one cached call: a few fit in place, so the common call makes no
+// heap block for them.
+class ArgValues {
+public:
+    ArgValues() = default;
+    ArgValues(const ArgValues&) = delete;
+    ArgValues& operator=(const ArgValues&) = delete;
+    ~ArgValues() {
+        for (std::size_t i = 0; i < inlineCount_; ++i) inlineAt(i).~Value();
+    }
+    void push_back(const Value& v) {
+        if (heap_.empty() && inlineCount_ < kInline) {
+            new (&raw_[inlineCount_ * sizeof(Value)]) Value(v);
+            ++inlineCount_;
+            return;
+        }
+        if (heap_.empty()) {
+            heap_.reserve(inlineCount_ * 2);
+            for (std::size_t i = 0; i < inlineCount_; ++i) heap_.push_back(inlineAt(i));
+        }
+        heap_.push_back(v);
+    }
+    std::size_t size() const noexcept { return heap_.empty() ? inlineCount_ : heap_.size(); }
+    Value& operator[](std::size_t i) noexcept { return heap_.empty() ? inlineAt(i) : heap_[i]; }
+    std::span<const Value> span() const noexcept {
+        if (!heap_.empty()) return std::span<const Value>(heap_.data(), heap_.size());
+        return std::span<const Value>(reinterpret_cast<const Value*>(raw_), inlineCount_);
+    }
+
+private:
+    static constexpr std::size_t kInline = 6;
+    Value& inlineAt(std::size_t i) noexcept { return *std::launder(reinterpret_cast<Value*>(&raw_[i * sizeof(Value)])); }
+    alignas(Value) unsigned char raw_[kInline * sizeof(Value)];
+    std::size_t inlineCount_ = 0;
+    std::vector<Value> heap_;
+};
 
 void forgetCache(MethodCache* cache) {
     if (!cache) return;
@@ -383,11 +424,9 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
         if (object_this) return MemberCall(content, *object_this, cache->function, params, cache);
         return StaticCall(content, cache->function, params, cache);
     }
-    std::vector<Value> values;
-    if (params) {
-        values.reserve(params->size());
+    ArgValues values;
+    if (params)
         for (const VKS_CellRef& cell : *params) values.push_back(cell ? cell->value : Value());
-    }
     if (cache->slow) {
         const auto& ps = m->Parameters();
         for (std::size_t i = 0; i < ps.size(); ++i) {
@@ -400,7 +439,7 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
             values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
         }
     }
-    Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values);
+    Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values.span());
     return resultCell(m, std::move(r));
 }
 
