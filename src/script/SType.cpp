@@ -95,42 +95,45 @@ VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
 
 // ---- calls ----
 
+VKS_CellRef SType::Invoke(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
+                          const VKS_CellList* params, bool argsTemp) {
+    if (rec.bStatic != isStatic) throw NotImplementedException();
+    if (!isStatic && !inst && bInterface) throw NullReferenceException();
+    Ref<VKS_Content> ctx = VKS_Content::ForCall(content.environment);
+    content.InStack(ctx.Get());
+    ctx->CallType = Ref<SType>(this);
+    ctx->CallThis = Ref<SInstance>(inst);
+    ctx->function = name.Text();
+    // Neither counted nor converted: a missing argument fails, extras are ignored.
+    for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
+        if (!params) throw NullReferenceException();
+        if (i >= params->size() || i >= rec._paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
+        VKType* t = rec._paramtypes[i] ? rec._paramtypes[i]->type() : nullptr;
+        ctx->BindArgument(rec._paramnames[i], t, (*params)[i], argsTemp);
+    }
+    const Function* run = &rec;
+    if (!isStatic && bInterface) {
+        // A call through an interface runs the instance's own class's method.
+        ctx->CallType = inst->type;
+        run = inst->type ? inst->type->FindFunction(name) : nullptr;
+        if (!run) throw KeyNotFoundException();
+    }
+    VKS_CellRef r;
+    if (run->expr_runtime) {
+        r = run->expr_runtime->ComputeValue(*ctx);
+        if (r) r->breakBlock = VKS_ContentValue::kNone;   // a return stops at the call
+    }
+    content.OutStack(ctx.Get());
+    VKS_Content::EndCall(std::move(ctx));
+    return r;
+}
+
 VKS_CellRef SType::RunMethod(VKS_Content& content, bool isStatic, const Value& object_this, VKS_Symbol name,
                              const VKS_CellList* params, MethodCache* cache) {
     if (cache) cache->cachefail = true;   // script classes are never cached by the call sites
     if (isStatic) NewStatic(content);
     SInstance* inst = isStatic ? nullptr : object_this.As<SInstance>();
-    if (const Function* rec = FindFunction(name)) {
-        if (rec->bStatic != isStatic) throw NotImplementedException();
-        if (!isStatic && !inst && bInterface) throw NullReferenceException();
-        Ref<VKS_Content> ctx = MakeRef<VKS_Content>(content.environment, true);
-        content.InStack(ctx.Get());
-        ctx->CallType = Ref<SType>(this);
-        ctx->CallThis = Ref<SInstance>(inst);
-        ctx->function = name.Text();
-        // Neither counted nor converted: a missing argument fails, extras are ignored.
-        for (std::size_t i = 0; i < rec->_paramtypes.size(); ++i) {
-            if (!params) throw NullReferenceException();
-            if (i >= params->size() || i >= rec->_paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
-            const VKS_CellRef& arg = (*params)[i];
-            VKType* t = rec->_paramtypes[i] ? rec->_paramtypes[i]->type() : nullptr;
-            ctx->DefineAndSet(rec->_paramnames[i], t, arg ? arg->value : Value());
-        }
-        const Function* run = rec;
-        if (!isStatic && bInterface) {
-            // A call through an interface runs the instance's own class's method.
-            ctx->CallType = inst->type;
-            run = inst->type ? inst->type->FindFunction(name) : nullptr;
-            if (!run) throw KeyNotFoundException();
-        }
-        VKS_CellRef r;
-        if (run->expr_runtime) {
-            r = run->expr_runtime->ComputeValue(*ctx);
-            if (r) r->breakBlock = VKS_ContentValue::kNone;   // a return stops at the call
-        }
-        content.OutStack(ctx.Get());
-        return r;
-    }
+    if (const Function* rec = FindFunction(name)) return Invoke(content, *rec, isStatic, inst, name, params, false);
     // A field holding a host delegate is called like a method.
     const Member* m = FindMember(name);
     if (m && m->bStatic == isStatic) {

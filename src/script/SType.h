@@ -20,6 +20,7 @@ namespace gs {
 
 class VKS_Content;
 class IVKS_Environment;
+class SInstance;
 
 // Key of a delegate made from a method reference: the environment that made it and the
 // delegate type. Apart per environment, so a delegate only runs in the environment of its
@@ -99,6 +100,13 @@ public:
                         const Value& value) override;
     VKS_CellRef IndexGet(VKS_Content& content, const Value& object_this, const Value& key) override;
     void IndexSet(VKS_Content& content, const Value& object_this, const Value& key, const Value& value) override;
+
+    // Runs the method record `rec` (this class's record of `name`, found by the caller) as a
+    // StaticCall or MemberCall that found it would, after the static storage is built for a
+    // static call. `argsTemp`: the argument cells are the caller's temporaries, read by no
+    // one after the call, so a parameter may take its argument's cell.
+    VKS_CellRef Invoke(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
+                       const VKS_CellList* params, bool argsTemp);
 
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;

@@ -149,12 +149,84 @@ void VKS_Content::Define(VKS_Symbol name, VKType* type) {
     Push(name, VKS_ContentValue::New(type, gs::Value()));
 }
 
+void VKS_Content::ThrowDefined(VKS_Symbol name, VKType* type) const {
+    String typeText = type ? type->ToString() : String();
+    throw Exception(typeText + String(":") + name.Text() + String("已经定义过"));
+}
+
 void VKS_Content::DefineAndSet(VKS_Symbol name, VKType* type, const gs::Value& value) {
-    if (FindSlot(name)) {
-        String typeText = type ? type->ToString() : String();
-        throw Exception(typeText + String(":") + name.Text() + String("已经定义过"));
-    }
+    if (FindSlot(name)) ThrowDefined(name, type);
     Push(name, VKS_ContentValue::New(type, value));
+}
+
+void VKS_Content::BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg, bool mayTake) {
+    if (!mayTake || !arg || arg->RefCount() != 1) {
+        DefineAndSet(name, type, arg ? arg->value : gs::Value());
+        return;
+    }
+    if (FindSlot(name)) ThrowDefined(name, type);
+    arg->type = type;
+    arg->breakBlock = VKS_ContentValue::kNone;
+    Push(name, arg);
+}
+
+// ---- call contexts ----
+
+namespace {
+
+constexpr std::size_t kMaxCallContexts = 64;
+
+thread_local bool callStoreGone = false;
+
+struct CallStore {
+    std::vector<Ref<VKS_Content>> free;
+    ~CallStore() {
+        callStoreGone = true;
+        free.clear();
+    }
+};
+
+std::vector<Ref<VKS_Content>>* callContexts() {
+    if (callStoreGone) return nullptr;
+    thread_local CallStore store;
+    return &store.free;
+}
+
+}  // namespace
+
+Ref<VKS_Content> VKS_Content::ForCall(const Ref<IVKS_Environment>& env) {
+    std::vector<Ref<VKS_Content>>* store = callContexts();
+    if (!store || store->empty()) return MakeRef<VKS_Content>(env, true);
+    Ref<VKS_Content> c = std::move(store->back());
+    store->pop_back();
+    c->environment = env;
+    return c;
+}
+
+// Back to the state of a new context; false when it is too big to keep.
+bool VKS_Content::ResetForReuse() noexcept {
+    // Releasing cells can end objects whose own teardown makes and ends contexts: this one
+    // is in no store meanwhile.
+    values_.clear();
+    index_.reset();
+    scopes_.clear();
+    stackExpr_.clear();
+    stackContent_.clear();
+    CallType = nullptr;
+    CallThis = nullptr;
+    function = String();
+    environment = nullptr;
+    return values_.capacity() <= kMaxSpareCapacity && scopes_.capacity() <= kMaxSpareCapacity &&
+           stackExpr_.capacity() <= kMaxSpareCapacity && stackContent_.capacity() <= kMaxSpareCapacity;
+}
+
+void VKS_Content::EndCall(Ref<VKS_Content>&& ctx) {
+    Ref<VKS_Content> c = std::move(ctx);
+    if (!c || c->RefCount() != 1 || !c->useDebug || c->IsGcTracked()) return;
+    if (!c->ResetForReuse()) return;
+    std::vector<Ref<VKS_Content>>* store = callContexts();
+    if (!store || store->size() >= kMaxCallContexts) return;
+    store->push_back(std::move(c));
 }
 
 // The cell of a field of the calling class; found=false when the class has no such field

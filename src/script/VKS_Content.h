@@ -80,6 +80,10 @@ public:
         if (h < values_.size() && values_[h].first == name) return values_[h].second.Get();
         return FindLocalSlow(name, hint);
     }
+    // DefineAndSet of a method parameter from its argument cell. With `mayTake`, an argument
+    // cell nothing but the caller's temporary list holds becomes the variable's cell itself
+    // (retyped): no one can tell it from a new cell holding the same value.
+    void BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg, bool mayTake);
     // Variables in definition order.
     const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
 
@@ -121,6 +125,14 @@ public:
     // no function name, empty debug stacks.
     Ref<VKS_Content> Clone() const;
 
+    // The debug context of one script method call over `env`: one of this thread's ended
+    // call contexts when there is one (reset to the state of a new context), else a new one.
+    static Ref<VKS_Content> ForCall(const Ref<IVKS_Environment>& env);
+    // Hands back a call context whose call ended normally. Kept for the next call only when
+    // nothing else holds it (a lambda, a value, a caller's stack after a failure); it then
+    // drops everything it referred to, so nothing is kept alive by the store.
+    static void EndCall(Ref<VKS_Content>&& ctx);
+
     // Puts a long-lived context (a lambda's clone, a class's initialiser context) under the
     // cycle collector's watch; method-call contexts die with their call and need not be.
     void EnableCycleCollection() { if (!IsGcTracked()) GcTrack(); }
@@ -129,6 +141,8 @@ public:
 
 private:
     [[noreturn]] void ThrowInStack() const;
+    [[noreturn]] void ThrowDefined(VKS_Symbol name, VKType* type) const;
+    bool ResetForReuse() noexcept;
     [[noreturn]] void ThrowOutStack(const IVKS_Expression* node) const;
     VKS_CellRef* FindSlot(VKS_Symbol name) noexcept;
     VKS_ContentValue* FindLocalSlow(VKS_Symbol name, std::atomic<uint32_t>& hint) const noexcept;
