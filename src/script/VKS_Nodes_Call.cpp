@@ -78,9 +78,14 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     SType* cls = content.CallType.Get();
     const SType::Function* method = cls ? cls->FindFunction(funcname) : nullptr;
     if (method) {
+        // StaticCall / MemberCall of the record just found; the argument cells are ours.
         Ref<SType> keep(cls);
-        if (method->bStatic) out = cls->StaticCall(content, funcname, args.get());
-        else out = cls->MemberCall(content, Value(content.CallThis), funcname, args.get());
+        if (method->bStatic) {
+            cls->NewStatic(content);
+            out = cls->Invoke(content, *method, true, nullptr, funcname, args.get(), true);
+        } else {
+            out = cls->Invoke(content, *method, false, content.CallThis.Get(), funcname, args.get(), true);
+        }
     } else {
         VKS_CellRef var = content.GetQuiet(funcname);
         Delegate* dele = var ? var->value.As<Delegate>() : nullptr;
@@ -213,7 +218,17 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
     std::shared_ptr<MethodCache> cache = cache_;
-    if (!cache || cache->cachefail) {
+    if (typeid(table) == typeid(SType) && (!cache || cache->cachefail)) {
+        // A script class's MemberCall, its record looked up once; the argument cells are ours.
+        SType& cls = static_cast<SType&>(table);
+        cache.reset();
+        cache = FreshCache(cache_);
+        cache->cachefail = true;
+        if (const SType::Function* rec = cls.FindFunction(functionName))
+            out = cls.Invoke(content, *rec, false, obj->value.As<SInstance>(), functionName, args.get(), true);
+        else
+            out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
+    } else if (!cache || cache->cachefail) {
         // Stored before the call: a full call that fails leaves an empty record behind.
         cache.reset();
         cache = FreshCache(cache_);
@@ -283,7 +298,18 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
     std::shared_ptr<MethodCache> cache = cache_;
-    if (!cache || cache->cachefail) {
+    if (typeid(table) == typeid(SType) && (!cache || cache->cachefail)) {
+        // A script class's StaticCall, its record looked up once; the argument cells are ours.
+        SType& cls = static_cast<SType&>(table);
+        cache.reset();
+        cache = FreshCache(cache_);
+        cache->cachefail = true;
+        cls.NewStatic(content);
+        if (const SType::Function* rec = cls.FindFunction(functionName))
+            out = cls.Invoke(content, *rec, true, nullptr, functionName, args.get(), true);
+        else
+            out = cls.StaticCall(content, functionName, args.get(), cache.get());
+    } else if (!cache || cache->cachefail) {
         cache.reset();
         cache = FreshCache(cache_);
         out = table.StaticCall(content, functionName, args.get(), cache.get());
