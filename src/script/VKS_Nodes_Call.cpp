@@ -39,6 +39,12 @@ inline SInstance* InstanceOf(const Value& v) noexcept {
     return dynamic_cast<SInstance*>(o);
 }
 
+// The host delegate a value holds, if any (Delegate is final: its exact class suffices).
+inline Delegate* DelegateOf(const Value& v) noexcept {
+    Object* o = v.AsObject();
+    return o && typeid(*o) == typeid(Delegate) ? static_cast<Delegate*>(o) : nullptr;
+}
+
 // Member table for a.m, a.f() and a.m = v: a script instance answers with its own class.
 IVKS_TypeFunction& MemberTable(VKS_Content& content, const VKS_ContentValue& obj) {
     if (obj.type) {
@@ -88,13 +94,22 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
         }
     } else {
         VKS_CellRef var = content.GetQuiet(funcname);
-        Delegate* dele = var ? var->value.As<Delegate>() : nullptr;
+        Delegate* dele = var ? DelegateOf(var->value) : nullptr;
         if (dele) {
             Ref<Object> keep(dele);
-            std::vector<Value> raw;
-            raw.reserve(args->size());
-            for (const VKS_CellRef& a : *args) raw.push_back(a ? a->value : Value());
-            Value r = dele->DynamicInvoke(std::span<const Value>(raw.data(), raw.size()));
+            // The raw argument values; a few in place, more on the heap.
+            constexpr std::size_t kInPlace = 6;
+            std::size_t n = args->size();
+            Value inPlace[kInPlace];
+            std::vector<Value> heap;
+            Value* raw = inPlace;
+            if (n > kInPlace) {
+                heap.resize(n);
+                raw = heap.data();
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                if (const VKS_CellRef& a = (*args)[i]) raw[i] = a->value;
+            Value r = dele->DynamicInvoke(std::span<const Value>(raw, n));
             const HostType* rt = r.Type();
             out = VKS_ContentValue::New(rt ? VKType::From(rt) : nullptr, std::move(r));
         } else {
@@ -225,7 +240,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
         cache = FreshCache(cache_);
         cache->cachefail = true;
         if (const SType::Function* rec = cls.FindFunction(functionName))
-            out = cls.Invoke(content, *rec, false, obj->value.As<SInstance>(), functionName, args.get(), true);
+            out = cls.Invoke(content, *rec, false, InstanceOf(obj->value), functionName, args.get(), true);
         else
             out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
     } else if (!cache || cache->cachefail) {

@@ -37,6 +37,5 @@ VKS_Symbol VKS_Symbol::Intern(const String& text) {
 }
 
 const String& VKS_Symbol::Text() const noexcept { return e_ ? e_->text : emptyText(); }
-uint32_t VKS_Symbol::Id() const noexcept { return e_ ? e_->id : 0; }
 
 }  // namespace gs

@@ -17,7 +17,7 @@ public:
     static VKS_Symbol Intern(const char* utf8) { return Intern(String(utf8)); }
 
     const String& Text() const noexcept;       // the interned text (empty for the null symbol)
-    uint32_t Id() const noexcept;              // 0 for the null symbol
+    uint32_t Id() const noexcept { return e_ ? e_->id : 0; }   // 0 for the null symbol
     bool IsNull() const noexcept { return e_ == nullptr; }
 
     friend bool operator==(VKS_Symbol a, VKS_Symbol b) noexcept { return a.e_ == b.e_; }
