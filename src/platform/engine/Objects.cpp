@@ -134,7 +134,16 @@ GameObject::GameObject(String name, AssetTag) {
     components_.push_back(gs::Ref<Component>(std::move(t)));
 }
 
-GameObject::GameObject(String name) : GameObject(std::move(name), AssetTag{}) {
+namespace {
+// The Transform refers back to its object while it is built, so a constructor that failed
+// after that would free the object twice: test for the engine before anything is built.
+String requireEngine(String name) {
+    Engine::Get();
+    return name;
+}
+}  // namespace
+
+GameObject::GameObject(String name) : GameObject(requireEngine(std::move(name)), AssetTag{}) {
     // The scene's root list takes the first reference.
     Engine& e = Engine::Get();
     e.PlaceInScene(this, e.activeScene());

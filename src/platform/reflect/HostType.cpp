@@ -52,6 +52,15 @@ const HostType* HostType::Find(const String& fullName) {
     return it == Reg().byName.end() ? nullptr : it->second;
 }
 
+std::vector<const HostType*> HostType::Registered(const String& prefix) {
+    RegisterStandardTypes();
+    std::lock_guard<std::mutex> g(Reg().lock);
+    std::vector<const HostType*> out;
+    for (const auto& [name, t] : Reg().byName)
+        if (name.StartsWith(prefix)) out.push_back(t);
+    return out;
+}
+
 HostType::HostType(String name, String ns, TypeFlags flags, const HostType* base)
     : name_(std::move(name)), ns_(std::move(ns)), flags_(flags), base_(base) {
     fullName_ = JoinName(ns_, name_);

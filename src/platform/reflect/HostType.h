@@ -328,6 +328,8 @@ public:
     // Process-wide registry of named types (by FullName).
     static void Register(const HostType* t);
     static const HostType* Find(const String& fullName);
+    // Every named type whose full name begins with `prefix`, in no particular order.
+    static std::vector<const HostType*> Registered(const String& prefix);
     // New process-lifetime type (owned by the registry, not yet registered by name).
     static HostType* Create(String name, String ns, TypeFlags flags, const HostType* base);
 

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "EngineTestSupport.h"
+#include "platform/clr/Exceptions.h"
 
 namespace gs::engine::test {
 namespace {
@@ -409,6 +410,18 @@ TEST_F(LifecycleTest, SingleSceneLoadHappensAfterTheFrameAndKeepsSurvivors) {
     EXPECT_NE(GameObject::Find(String("Keep")), nullptr);
     engine->LoadScene(String("Nowhere"));
     EXPECT_TRUE(Logged("Nowhere"));
+}
+
+}  // namespace
+}  // namespace gs::engine::test
+
+namespace gs::engine::test {
+namespace {
+
+// Without a running engine a new object is refused cleanly (it once freed itself twice).
+TEST(NoEngine, NewObjectIsAnInvalidOperation) {
+    ASSERT_EQ(Engine::Current(), nullptr);
+    EXPECT_THROW(GameObject::Create(String("A")), gs::InvalidOperationException);
 }
 
 }  // namespace
