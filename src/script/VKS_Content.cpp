@@ -21,15 +21,16 @@ VKS_Symbol thisSymbol() {
 
 }  // namespace
 
-// Every script method call makes a context and drops it on return. Their tables go back to
-// a per-thread store when a context ends and the next context takes them from there, so a
-// call does not grow fresh vectors.
+// Every script method call makes a context and drops it on return. Their memory and their
+// tables go back to a per-thread store when a context ends and the next context takes them
+// from there, so a call allocates nothing once the store is warm.
 namespace {
 
 struct SpareTables {
     std::vector<std::pair<VKS_Symbol, VKS_CellRef>> values;
     std::vector<uint32_t> scopes;
     std::vector<const IVKS_Expression*> stackExpr;
+    std::vector<Ref<VKS_Content>> stackContent;
 };
 
 constexpr std::size_t kMaxSpares = 32;
@@ -39,45 +40,79 @@ thread_local bool sparesGone = false;   // set once the thread's store is destro
 
 struct SpareStore {
     std::vector<SpareTables> spares;
-    ~SpareStore() { sparesGone = true; }
+    std::vector<void*> blocks;   // memory of ended contexts
+    ~SpareStore() {
+        sparesGone = true;
+        for (void* b : blocks) ::operator delete(b);
+    }
 };
 
-std::vector<SpareTables>* spareTables() {
+SpareStore* spareStore() {
     if (sparesGone) return nullptr;
     thread_local SpareStore store;
-    return &store.spares;
+    return &store;
 }
 
 }  // namespace
 
+// The store's lists get their room where failing is allowed (making a context); handing
+// memory or tables back (ending one) never allocates, so it cannot fail.
+void* VKS_Content::operator new(std::size_t size) {
+    if (SpareStore* store = size == sizeof(VKS_Content) ? spareStore() : nullptr) {
+        if (!store->blocks.empty()) {
+            void* b = store->blocks.back();
+            store->blocks.pop_back();
+            return b;
+        }
+        store->blocks.reserve(kMaxSpares);
+    }
+    return ::operator new(size);
+}
+
+void VKS_Content::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    SpareStore* store = size == sizeof(VKS_Content) ? spareStore() : nullptr;
+    if (store && store->blocks.size() < store->blocks.capacity()) {
+        store->blocks.push_back(p);
+        return;
+    }
+    ::operator delete(p);
+}
+
 VKS_Content::VKS_Content(Ref<IVKS_Environment> env, bool debug)
     : environment(std::move(env)), useDebug(debug) {
-    std::vector<SpareTables>* spares = spareTables();
-    if (!spares || spares->empty()) return;
-    SpareTables& t = spares->back();
+    SpareStore* store = spareStore();
+    if (!store) return;
+    if (store->spares.empty()) {
+        store->spares.reserve(kMaxSpares);
+        return;
+    }
+    SpareTables& t = store->spares.back();
     values_.swap(t.values);
     scopes_.swap(t.scopes);
     stackExpr_.swap(t.stackExpr);
-    spares->pop_back();
+    stackContent_.swap(t.stackContent);
+    store->spares.pop_back();
 }
 
 VKS_Content::~VKS_Content() {
-    // Releasing the cells can end other contexts (a lambda's clone), which use the store
-    // themselves: empty the tables first, then hand them over.
+    // Releasing the cells and callee contexts can end other contexts (a lambda's clone),
+    // which use the store themselves: empty the tables first, then hand them over.
     values_.clear();
     stackContent_.clear();
-    std::vector<SpareTables>* spares = spareTables();
-    if (!spares || spares->size() >= kMaxSpares) return;
+    SpareStore* store = spareStore();
+    if (!store || store->spares.size() >= store->spares.capacity()) return;
     if (values_.capacity() > kMaxSpareCapacity || scopes_.capacity() > kMaxSpareCapacity ||
-        stackExpr_.capacity() > kMaxSpareCapacity)
+        stackExpr_.capacity() > kMaxSpareCapacity || stackContent_.capacity() > kMaxSpareCapacity)
         return;
     scopes_.clear();
     stackExpr_.clear();
-    SpareTables t;
+    store->spares.emplace_back();
+    SpareTables& t = store->spares.back();
     t.values.swap(values_);
     t.scopes.swap(scopes_);
     t.stackExpr.swap(stackExpr_);
-    spares->push_back(std::move(t));
+    t.stackContent.swap(stackContent_);
 }
 
 const HostType* VKS_Content::GetType() const noexcept { return EngineTypes().Content; }
@@ -214,8 +249,7 @@ bool VKS_Content::ResetForReuse() noexcept {
     stackContent_.clear();
     CallType = nullptr;
     CallThis = nullptr;
-    function = String();
-    environment = nullptr;
+    environment = nullptr;   // `function` stays: the next caller sets it anyway
     return values_.capacity() <= kMaxSpareCapacity && scopes_.capacity() <= kMaxSpareCapacity &&
            stackExpr_.capacity() <= kMaxSpareCapacity && stackContent_.capacity() <= kMaxSpareCapacity;
 }

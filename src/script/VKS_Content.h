@@ -7,6 +7,7 @@
 // opened, so the table is a vector searched from the top (a hash index joins in for large
 // top-level tables). Names are interned symbols: no text is hashed at run time.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -39,6 +40,9 @@ public:
     using Value = VKS_ContentValue;   // VKS_Content.Value
 
     VKS_Content(Ref<IVKS_Environment> environment, bool useDebug);
+    // Contexts come and go with every script call: their memory is kept per thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     explicit VKS_Content(Ref<IVKS_Environment> environment) : VKS_Content(std::move(environment), false) {}
     ~VKS_Content() override;
 
@@ -126,7 +130,8 @@ public:
     Ref<VKS_Content> Clone() const;
 
     // The debug context of one script method call over `env`: one of this thread's ended
-    // call contexts when there is one (reset to the state of a new context), else a new one.
+    // call contexts when there is one (reset to the state of a new context, except that
+    // `function` still names the last function run: the caller sets it), else a new one.
     static Ref<VKS_Content> ForCall(const Ref<IVKS_Environment>& env);
     // Hands back a call context whose call ended normally. Kept for the next call only when
     // nothing else holds it (a lambda, a value, a caller's stack after a failure); it then
