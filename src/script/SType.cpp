@@ -103,7 +103,9 @@ VKS_CellRef SType::Invoke(VKS_Content& content, const Function& rec, bool isStat
     content.InStack(ctx.Get());
     ctx->CallType = Ref<SType>(this);
     ctx->CallThis = Ref<SInstance>(inst);
-    ctx->function = name.Text();
+    // A context from the store still names the function it ran last: the same text is not
+    // copied again.
+    if (ctx->function.Data() != name.Text().Data()) ctx->function = name.Text();
     // Neither counted nor converted: a missing argument fails, extras are ignored.
     for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
         if (!params) throw NullReferenceException();

@@ -67,6 +67,14 @@ std::shared_ptr<MethodCache> FreshCache(std::shared_ptr<MethodCache>& slot) {
     return slot;
 }
 
+// The record a script class's call leaves at its site: a fresh one marked failed, made in
+// place unless a running call still holds the old one.
+void MarkFailed(std::shared_ptr<MethodCache>& slot) {
+    if (slot && slot.use_count() == 1) *slot = MethodCache();
+    else slot = std::make_shared<MethodCache>();
+    slot->cachefail = true;
+}
+
 }  // namespace
 
 // ---- call by bare name ----
@@ -84,8 +92,8 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     SType* cls = content.CallType.Get();
     const SType::Function* method = cls ? cls->FindFunction(funcname) : nullptr;
     if (method) {
-        // StaticCall / MemberCall of the record just found; the argument cells are ours.
-        Ref<SType> keep(cls);
+        // StaticCall / MemberCall of the record just found; the argument cells are ours. The
+        // class stays alive through the caller's context, which holds it.
         if (method->bStatic) {
             cls->NewStatic(content);
             out = cls->Invoke(content, *method, true, nullptr, funcname, args.get(), true);
@@ -232,18 +240,22 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     ArgList args;
     EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
-    std::shared_ptr<MethodCache> cache = cache_;
-    if (typeid(table) == typeid(SType) && (!cache || cache->cachefail)) {
+    if (typeid(table) == typeid(SType) && (!cache_ || cache_->cachefail)) {
         // A script class's MemberCall, its record looked up once; the argument cells are ours.
+        // The site's record ends as that call leaves it: fresh and marked failed.
         SType& cls = static_cast<SType&>(table);
-        cache.reset();
-        cache = FreshCache(cache_);
-        cache->cachefail = true;
-        if (const SType::Function* rec = cls.FindFunction(functionName))
+        MarkFailed(cache_);
+        if (const SType::Function* rec = cls.FindFunction(functionName)) {
             out = cls.Invoke(content, *rec, false, InstanceOf(obj->value), functionName, args.get(), true);
-        else
+        } else {
+            std::shared_ptr<MethodCache> cache = cache_;
             out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
-    } else if (!cache || cache->cachefail) {
+        }
+        content.OutStack(this);
+        return out;
+    }
+    std::shared_ptr<MethodCache> cache = cache_;
+    if (!cache || cache->cachefail) {
         // Stored before the call: a full call that fails leaves an empty record behind.
         cache.reset();
         cache = FreshCache(cache_);
@@ -312,19 +324,22 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
-    std::shared_ptr<MethodCache> cache = cache_;
-    if (typeid(table) == typeid(SType) && (!cache || cache->cachefail)) {
+    if (typeid(table) == typeid(SType) && (!cache_ || cache_->cachefail)) {
         // A script class's StaticCall, its record looked up once; the argument cells are ours.
         SType& cls = static_cast<SType&>(table);
-        cache.reset();
-        cache = FreshCache(cache_);
-        cache->cachefail = true;
+        MarkFailed(cache_);
         cls.NewStatic(content);
-        if (const SType::Function* rec = cls.FindFunction(functionName))
+        if (const SType::Function* rec = cls.FindFunction(functionName)) {
             out = cls.Invoke(content, *rec, true, nullptr, functionName, args.get(), true);
-        else
+        } else {
+            std::shared_ptr<MethodCache> cache = cache_;
             out = cls.StaticCall(content, functionName, args.get(), cache.get());
-    } else if (!cache || cache->cachefail) {
+        }
+        content.OutStack(this);
+        return out;
+    }
+    std::shared_ptr<MethodCache> cache = cache_;
+    if (!cache || cache->cachefail) {
         cache.reset();
         cache = FreshCache(cache_);
         out = table.StaticCall(content, functionName, args.get(), cache.get());
