@@ -1,5 +1,7 @@
 // The standard host types: collections, arrays, error classes, delegates' statics.
 #include <mutex>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
@@ -62,9 +64,24 @@ void Prop(HostType& t, const char* name, const HostType* type, MethodBody get, s
     t.AddProperty(String(name), false, type, gm, sm);
 }
 
+// A dynamic_cast walks the class tree on every member call; the list and the dictionary,
+// final classes, are recognised by their exact type first.
+template <class T>
+T* Cast(Object* o) noexcept {
+    if (!o) return nullptr;
+    if constexpr (std::is_final_v<T>) {
+        if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+    } else if constexpr (std::is_same_v<T, Collection>) {
+        const std::type_info& t = typeid(*o);
+        if (t == typeid(ListObject)) return static_cast<ListObject*>(o);
+        if (t == typeid(DictionaryObject)) return static_cast<DictionaryObject*>(o);
+    }
+    return dynamic_cast<T*>(o);
+}
+
 template <class T>
 T& Me(const Value& target) {
-    T* p = target.As<T>();
+    T* p = Cast<T>(target.AsObject());
     if (!p) throw ArgumentRefused(String("Object does not match target type."));
     return *p;
 }
