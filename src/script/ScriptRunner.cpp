@@ -87,6 +87,8 @@ void registerPlatformTypes(VKS_Environment& env) {
         {"System.NotSupportedException", "NotSupportedException"},
         {"System.InvalidOperationException", "InvalidOperationException"},
         {"System.FormatException", "FormatException"},
+        {"System.Reflection.TargetException", "TargetException"},
+        {"System.Reflection.TargetInvocationException", "TargetInvocationException"},
         {"JsonCodec", "JsonCodec"},
     };
     for (const auto& e : byName) registerAs(env, HostType::Find(String(e[0])), e[1]);
