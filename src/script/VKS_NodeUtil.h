@@ -12,6 +12,19 @@
 #include "script/VKS_Value.h"
 #include "script/VKType.h"
 
+namespace gs {
+
+inline VKS_ContentValue* nodes::SlotHint::Find(const VKS_Content& content, VKS_Symbol name) const noexcept {
+    return content.FindLocal(name, slot_);
+}
+
+inline VKS_ContentValue* VKS_Expression_GetValue::Peek(VKS_Content& content) const {
+    if (isThis_) return nullptr;
+    return hint_.Find(content, value_name);
+}
+
+}  // namespace gs
+
 namespace gs::nodes {
 
 // Identities the hot paths compare against, fetched once.

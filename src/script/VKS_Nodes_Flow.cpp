@@ -27,28 +27,13 @@ inline bool LeaveLoop(const VKS_CellRef& r, VKS_CellRef& result) {
 
 String TypeName(VKType* t) { return t ? t->Name() : String(); }
 
-VKS_Symbol ThisSymbol() {
-    static const VKS_Symbol self = VKS_Symbol::Intern(String("this"));
-    return self;
-}
-
 }  // namespace
 
 namespace nodes {
 
-VKS_ContentValue* SlotHint::Find(const VKS_Content& content, VKS_Symbol name) const noexcept {
-    const auto& vals = content.values();
-    uint32_t h = slot_.load(std::memory_order_relaxed);
-    if (h < vals.size() && vals[h].first == name) return vals[h].second.Get();
-    // Big tables have the context's own index.
-    if (vals.size() > 32) return content.FindLocal(name);
-    for (std::size_t i = vals.size(); i-- > 0;) {
-        if (vals[i].first == name) {
-            slot_.store(static_cast<uint32_t>(i), std::memory_order_relaxed);
-            return vals[i].second.Get();
-        }
-    }
-    return nullptr;
+VKS_Symbol ThisSymbol() {
+    static const VKS_Symbol self = VKS_Symbol::Intern(String("this"));
+    return self;
 }
 
 }  // namespace nodes
@@ -88,11 +73,6 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
 }
 
 String VKS_Expression_GetValue::ToString() const { return String("GetValue|") + value_name.Text(); }
-
-VKS_ContentValue* VKS_Expression_GetValue::Peek(VKS_Content& content) const {
-    if (value_name == ThisSymbol()) return nullptr;
-    return hint_.Find(content, value_name);
-}
 
 VKS_CellRef VKS_Expression_GetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);

@@ -38,10 +38,14 @@ struct OperandKinds {
 // Where a node last found its local variable in a context's table: tried first on the next
 // run, so a loop finds its variables without a search. Names are unique in the table, so a
 // matching entry is always the variable.
+// The name "this", interned once.
+VKS_Symbol ThisSymbol();
+
 class SlotHint {
 public:
-    // The local variable's own cell, or null when the name is no local variable.
-    VKS_ContentValue* Find(const VKS_Content& content, VKS_Symbol name) const noexcept;
+    // The local variable's own cell, or null when the name is no local variable. Defined in
+    // VKS_NodeUtil.h so the slot test inlines into the nodes.
+    inline VKS_ContentValue* Find(const VKS_Content& content, VKS_Symbol name) const noexcept;
 
 private:
     mutable std::atomic<uint32_t> slot_{0};
@@ -97,7 +101,7 @@ class VKS_Expression_GetValue final : public VKS_ExpressionBase, public IVKS_Lam
 public:
     explicit VKS_Expression_GetValue(VKS_Symbol name, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                      int32_t lend = 0)
-        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name) {}
+        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name), isThis_(name == nodes::ThisSymbol()) {}
     VKS_ExprList* listParam() override { return nullptr; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
@@ -106,11 +110,13 @@ public:
     VKType* LambdaParamType() const override { return nullptr; }
     // The local variable's own cell without touching the stacks or its count; null when the
     // name is no local variable (then ComputeValue decides). For operators that read it at once.
-    VKS_ContentValue* Peek(VKS_Content& content) const;
+    // Defined in VKS_NodeUtil.h.
+    inline VKS_ContentValue* Peek(VKS_Content& content) const;
 
     const VKS_Symbol value_name;
 
 private:
+    const bool isThis_;   // "this" is never a local variable
     nodes::SlotHint hint_;
 };
 
