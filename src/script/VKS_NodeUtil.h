@@ -140,7 +140,7 @@ private:
 
 // Left then right. A variable's cell is read in place only when nothing runs between that
 // and its use (the right side is itself a literal or a variable).
-inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b, VKS_Content& content,
+[[gnu::always_inline]] inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b, VKS_Content& content,
                          Operand& l, Operand& r) {
     int8_t ka = OperandKind(kinds, 0, a);
     int8_t kb = OperandKind(kinds, 1, b);
