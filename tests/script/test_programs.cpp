@@ -25,7 +25,7 @@ namespace {
 
 // A host class with events and the delegate types the programs use: Clicker (events
 // onClick: void(), onValue: void(int); Click(int) raises both), IntFunc (int -> int),
-// IntAction (void(int)).
+// IntAction (void(int)), Element (an int enum: Fire 0, Water 1, Wind 2).
 class Clicker : public gs::Object {
 public:
     GS_HOST_OBJECT(Clicker)
@@ -47,12 +47,15 @@ const bool kHostTypes = [] {
         .method("Click", &Clicker::Click)
         .event("onClick", &Clicker::onClick, voidFn)
         .event("onValue", &Clicker::onValue, intAction);
+    const HostType* element = DefineEnumType("ProgramTest.Element", CoreTypes().Int32,
+                                             {{String("Fire"), 0}, {String("Water"), 1}, {String("Wind"), 2}});
     const HostType* clicker = HostType::Find(String("ProgramTest.Clicker"));
     ScriptRunner::AddHostRegistration([=](VKS_Environment& env) {
         env.RegType(RegHelper_Type::MakeType(clicker, String("Clicker")));
         env.RegType(RegHelper_Type::MakeType(voidFn, String("VoidAction")));
         env.RegType(RegHelper_Type::MakeType(intAction, String("IntAction")));
         env.RegType(RegHelper_Type::MakeType(intFunc, String("IntFunc")));
+        env.RegType(RegHelper_Type::MakeType(element, String("Element")));
     });
     return true;
 }();

@@ -77,6 +77,13 @@ void HostType::SetEnum(const HostType* underlying, std::vector<EnumEntry> values
     enumUnderlying_ = underlying;
     enumValues_ = std::move(values);
     carrier_ = ValueKind::Enum;
+    // Reflection shows each named value as a public static read-only field (Color.Red).
+    for (const EnumEntry& e : enumValues_) {
+        if (GetField(e.name)) continue;  // bound one value at a time: earlier ones exist
+        const int64_t v = e.value;
+        AddField(std::make_unique<FieldInfo>(
+            e.name, this, true, this, [this, v](const Value&) { return Value::FromEnum(this, v); }, nullptr));
+    }
 }
 
 void HostType::SetGenericDefinition(int32_t arity, GenericCloser closer) {
