@@ -162,6 +162,60 @@ inline VKS_CellRef RunBody(IVKS_Expression* body, VKS_Content& content) {
     return r;
 }
 
+// A loop's condition, body and step, looked at once before the first round rather than in
+// every round; each runs as EvalTruth / RunBody / a plain evaluation would.
+class LoopCond {
+public:
+    explicit LoopCond(IVKS_Expression* e) noexcept
+        : e_(e),
+          test_(e && typeid(*e) == typeid(VKS_Expression_Math2ValueLogic)
+                    ? static_cast<VKS_Expression_Math2ValueLogic*>(e)
+                    : nullptr) {}
+    bool operator()(VKS_Content& content) const {
+        if (test_) return test_->Test(content);
+        if (!e_) throw NullReferenceException();
+        VKS_CellRef c = e_->ComputeValue(content);
+        return Truth(c.Get());
+    }
+
+private:
+    IVKS_Expression* e_;
+    VKS_Expression_Math2ValueLogic* test_;
+};
+
+class LoopBody {
+public:
+    // `e` is not null.
+    explicit LoopBody(IVKS_Expression* e) noexcept : e_(e), block_(typeid(*e) == typeid(VKS_Expression_Block)) {}
+    VKS_CellRef operator()(VKS_Content& content) const {
+        if (block_) return e_->ComputeValue(content);
+        content.DepthAdd();
+        VKS_CellRef r = e_->ComputeValue(content);
+        content.DepthRemove();
+        return r;
+    }
+
+private:
+    IVKS_Expression* e_;
+    bool block_;
+};
+
+// A for loop's step: x++ / x-- updates in place without answering the variable's cell.
+class LoopStep {
+public:
+    explicit LoopStep(IVKS_Expression* e) noexcept
+        : e_(e),
+          self_(e && typeid(*e) == typeid(VKS_Expression_SelfOp) ? static_cast<VKS_Expression_SelfOp*>(e) : nullptr) {}
+    void operator()(VKS_Content& content) const {
+        if (self_) self_->Step(content);
+        else if (e_) e_->ComputeValue(content);
+    }
+
+private:
+    IVKS_Expression* e_;
+    VKS_Expression_SelfOp* self_;
+};
+
 inline IVKS_Environment& Env(VKS_Content& content) {
     if (!content.environment) throw NullReferenceException();
     return *content.environment;

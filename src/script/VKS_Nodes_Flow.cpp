@@ -143,10 +143,20 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
     IVKS_Expression* body = child(3);
     VKS_CellRef result;
     if (init) init->ComputeValue(content);
-    for (;;) {
-        if (cond && !EvalTruth(cond, content)) break;
-        if (body && LeaveLoop(RunBody(body, content), result)) break;
-        if (step) step->ComputeValue(content);
+    const LoopCond test(cond);
+    const LoopStep next(step);
+    if (body) {
+        const LoopBody run(body);
+        for (;;) {
+            if (cond && !test(content)) break;
+            if (LeaveLoop(run(content), result)) break;
+            next(content);
+        }
+    } else {
+        for (;;) {
+            if (cond && !test(content)) break;
+            next(content);
+        }
     }
     content.DepthRemove();
     content.OutStack(this);
@@ -183,9 +193,14 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
         Ref<Object> keep(coll);   // the body may reassign the variable that held it
         Ref<Enumerator> it = coll->GetEnumerator();
         if (!it) throw NullReferenceException();
-        while (it->MoveNext()) {
-            store(it->Current());
-            if (body && LeaveLoop(RunBody(body, content), result)) break;
+        if (body) {
+            const LoopBody run(body);
+            while (it->MoveNext()) {
+                store(it->Current());
+                if (LeaveLoop(run(content), result)) break;
+            }
+        } else {
+            while (it->MoveNext()) store(it->Current());
         }
     }
     content.DepthRemove();
@@ -199,7 +214,8 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
     IVKS_Expression* cond = child(0);
     IVKS_Expression* body = child(1);
     VKS_CellRef result;
-    while (EvalTruth(cond, content)) {
+    const LoopCond test(cond);
+    while (test(content)) {
         if (body && LeaveLoop(RunBody(body, content), result)) break;
     }
     content.DepthRemove();
@@ -213,9 +229,10 @@ VKS_CellRef VKS_Expression_LoopDowhile::ComputeValue(VKS_Content& content) {
     IVKS_Expression* body = child(0);
     IVKS_Expression* cond = child(1);
     VKS_CellRef result;
+    const LoopCond test(cond);
     do {
         if (body && LeaveLoop(RunBody(body, content), result)) break;
-    } while (EvalTruth(cond, content));
+    } while (test(content));
     content.DepthRemove();
     content.OutStack(this);
     return result;

@@ -237,6 +237,19 @@ VKS_CellRef VKS_Expression_SelfOp::ComputeValue(VKS_Content& content) {
     return t;
 }
 
+void VKS_Expression_SelfOp::Step(VKS_Content& content) {
+    VKS_ContentValue* local = hint_.Find(content, value_name);
+    int32_t fast;
+    if (local && local->type == IntId() && local->value.Kind() == ValueKind::Int32 &&
+        IntMath(mathop, local->value.AsInt32(), 1, fast)) {
+        content.InStack(this);
+        local->value = Value(fast);
+        content.OutStack(this);
+        return;
+    }
+    ComputeValue(content);
+}
+
 // ---- compound assignment ----
 
 String VKS_Expression_SelfOpWithValue::ToString() const { return String("MathSelfOp|") + CharText(mathop); }

@@ -105,6 +105,9 @@ public:
     VKS_ExprList* listParam() override { return nullptr; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
+    // The update alone, its answer unused (a for loop's step): no counted reference to the
+    // variable's cell is taken.
+    void Step(VKS_Content& content);
 
     const VKS_Symbol value_name;
     const char16_t mathop;
