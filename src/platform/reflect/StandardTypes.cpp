@@ -273,9 +273,18 @@ struct ErrorClass {
     ExceptionFactory make;
 };
 
+// What the parameterless constructor passes as the message: the factories below then build the
+// class's own default message (told apart by identity, so an empty text stays an empty message).
+const String& NoMessage() {
+    static const String none;
+    return none;
+}
+
 template <class E>
 ExceptionFactory Factory() {
     return [](const String& m, std::shared_ptr<const Exception> inner) -> std::shared_ptr<Exception> {
+        if constexpr (std::is_default_constructible_v<E>)
+            if (&m == &NoMessage()) return std::make_shared<E>();
         if constexpr (std::is_constructible_v<E, String, std::shared_ptr<const Exception>>)
             return inner ? std::make_shared<E>(m, inner) : std::make_shared<E>(m);
         else
@@ -287,6 +296,7 @@ ExceptionFactory Factory() {
 template <class E>
 ExceptionFactory ArgFactory() {
     return [](const String& m, std::shared_ptr<const Exception>) -> std::shared_ptr<Exception> {
+        if (&m == &NoMessage()) return std::make_shared<E>();
         return std::make_shared<E>(String(), m);
     };
 }
@@ -355,7 +365,7 @@ const HostType* DefineError(const char* fullName, const char* baseFullName, Exce
         {
             std::lock_guard<std::mutex> g(gErrLock);
             for (auto& [type, mk] : gErrFactories)
-                if (type == self) e = mk(String(), nullptr);
+                if (type == self) e = mk(NoMessage(), nullptr);
         }
         (void)build;
         return e ? Value(WrapException(std::move(e))) : Value();
