@@ -1,5 +1,5 @@
 // Local stand-in for the game's servers. The game server listens on loopback:
-//   gameshell-devserver --game-port PORT [--login-result N]
+//   gameshell-devserver --game-port PORT [--login-result N] [--settings FILE]
 // PORT 0 picks a free port; "game-port=N" is printed once listening.
 #include <csignal>
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "GameServer.h"
+#include "core/Settings.h"
+#include "net/NetSettings.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -30,8 +32,17 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--login-result" && i + 1 < argc) {
             options.loginResult = static_cast<uint16_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--settings" && i + 1 < argc) {
+            // The cipher numbers must match the client's, so both read the same file.
+            try {
+                gs::Settings::LoadFile(argv[++i]);
+                gs::Settings::ApplyTo(gs::GetNetSettings());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 2;
+            }
         } else {
-            std::fprintf(stderr, "usage: %s --game-port PORT [--login-result N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --game-port PORT [--login-result N] [--settings FILE]\n", argv[0]);
             return 2;
         }
     }
