@@ -10,6 +10,8 @@
 // expect: hi
 // and a field read in it is an undefined name:
 // expect: 值n没有定义过
+// but through an interface variable the null instance is the null-reference error:
+// expect: null ref
 // `is` and `as` through an object cell: the object adapter hands the value to any script class.
 // expect: True
 // expect: True
@@ -19,7 +21,8 @@
 // expect: True
 // expect: null
 // expect: False
-class Shape { public int n; public void Hi() { trace "hi"; } public void Show() { trace n; } }
+interface IShape { void Hi(); }
+class Shape : IShape { public int n; public void Hi() { trace "hi"; } public void Show() { trace n; } }
 class Circle : Shape { }
 class Square : Shape { }
 class Program {
@@ -35,6 +38,8 @@ class Program {
         Shape sh = null;
         sh.Hi();
         try { sh.Show(); } catch (Exception e) { trace e.Message; }
+        IShape ish = null;
+        try { ish.Hi(); trace "ran"; } catch (NullReferenceException e) { trace "null ref"; }
         object o = new Circle();
         trace o is Square;
         object s = "abc";
