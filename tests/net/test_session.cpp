@@ -1,13 +1,16 @@
 // End to end: the client's connection against the in-process test game server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "GameServer.h"
 #include "NetFixture.h"
+#include "net/NetSettings.h"
 
 namespace gs {
 namespace {
@@ -260,6 +263,53 @@ TEST_F(Session, QueuedRequestsAreResentAfterAReconnect) {
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0], R"({"n":"first"})");
     EXPECT_EQ(cmds[1], R"({"n":"second"})");
+    EXPECT_EQ(server_->BadFrames(), 0);
+}
+
+TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
+    Login();
+    // Let the login's server-time request go first, so only commands are held below.
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_GetServiceTime service time:"); }));
+    // The server stops reading: the socket backs up and a write runs into its time-out.
+    const int32_t savedTimeout = GetNetSettings().sendTimeoutMs;
+    GetNetSettings().sendTimeoutMs = 300;
+    server_->SetFault(FaultMode::StopReading);
+    std::mt19937 rng(1);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 400; ++i) {
+        std::string filler(20000, ' ');
+        for (auto& ch : filler) ch = static_cast<char>('!' + rng() % 90);
+        for (auto& ch : filler)
+            if (ch == '"' || ch == '\\') ch = 'x';
+        sent.push_back(nlohmann::json{{"i", i}, {"f", filler}, {"reply", R"({"ret":0})"}}.dump());
+        Command(sent.back());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Main::isConnectionLost.load(); }, 60000))
+        << ServiceConnection::SendQueueCount();
+    GetNetSettings().sendTimeoutMs = savedTimeout;
+    EXPECT_TRUE(log_.Has("SendToService:System.IO.IOException:write timed out"));
+    EXPECT_EQ(ServiceConnection::SendQueueCount(), 0u);
+    const std::size_t held = ServiceConnection::OldSendQueueCount();
+    ASSERT_GT(held, 0u);
+    Conn()->JoinReceiveThread();
+
+    // A new connection takes them all, filtered anew, in the order they were queued. The old
+    // session is closed first, so its unread backlog is not read after all.
+    server_->CloseAll();
+    server_->SetFault(FaultMode::None);
+    Main::isConnectionLost = false;
+    Conn()->StartReconnect();
+    ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); }));
+    ServiceConnection::ReSendOldQueue();
+    ASSERT_TRUE(PumpUntil([&] { return server_->LastCommand() == sent.back(); }, 120000));
+    std::vector<int> got, want;
+    for (const auto& c : server_->Commands()) got.push_back(nlohmann::json::parse(c)["i"].get<int>());
+    for (int i = 400 - static_cast<int>(held); i < 400; ++i) want.push_back(i);
+    // The old session may have read a few before it stopped; the held ones follow, all of them, in order.
+    ASSERT_GE(got.size(), held) << ::testing::PrintToString(got);
+    EXPECT_EQ(std::vector<int>(got.end() - static_cast<std::ptrdiff_t>(held), got.end()), want);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()) && std::adjacent_find(got.begin(), got.end()) == got.end())
+        << ::testing::PrintToString(got);
     EXPECT_EQ(server_->BadFrames(), 0);
 }
 

@@ -157,6 +157,14 @@ std::vector<std::string> GameServer::Commands() const {
     std::lock_guard l(lock_);
     return commands_;
 }
+std::size_t GameServer::CommandCount() const {
+    std::lock_guard l(lock_);
+    return commands_.size();
+}
+std::string GameServer::LastCommand() const {
+    std::lock_guard l(lock_);
+    return commands_.empty() ? std::string() : commands_.back();
+}
 std::vector<std::string> GameServer::LoginNames() const {
     std::lock_guard l(lock_);
     return loginNames_;
@@ -298,6 +306,10 @@ void GameServer::Serve(std::shared_ptr<Session> s) {
     }
     PacketBuff p;
     while (s->open.load() && !stop_.load()) {
+        if (fault_.load() == FaultMode::StopReading) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         uint8_t head[2];
         if (!ReadExact(s->fd, head, 2)) break;
         const uint16_t size = static_cast<uint16_t>(head[0] | (head[1] << 8));

@@ -25,6 +25,7 @@ enum class FaultMode {
     Stall,           // read requests but answer nothing
     CorruptFrame,    // the next frame has one coded byte flipped
     CloseMidFrame,   // the next frame is cut in half and the connection closed
+    StopReading,     // leave the client's bytes unread, so its writes back up
 };
 
 struct ServerOptions {
@@ -64,6 +65,8 @@ public:
     int OpenSessions() const;
     std::vector<uint16_t> ReceivedRpcIds() const;
     std::vector<std::string> Commands() const;
+    std::size_t CommandCount() const;
+    std::string LastCommand() const;
     std::vector<std::string> LoginNames() const;
     int BadFrames() const { return badFrames_.load(); }
     // Waits (up to timeoutMs) until pred holds; pred may call the getters above.
