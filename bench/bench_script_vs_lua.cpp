@@ -134,7 +134,7 @@ ChildRun runTimed(const std::vector<std::string>& argv) {
     std::vector<std::string> all;
     while (std::getline(lines, line)) all.push_back(line);
     if (all.size() < 2 || all.back().rfind("time_ms ", 0) != 0) {
-        r.error = "unexpected output of " + argv[0] + " " + argv[1];
+        r.error = "unexpected output of " + argv[0] + " " + argv.back();
         return r;
     }
     r.checksum = all[all.size() - 2];
@@ -151,8 +151,8 @@ std::string pythonCommand() {
 
 void BM_Child(benchmark::State& state, std::string program, bool lua) {
     const std::vector<std::string> argv =
-        lua ? std::vector<std::string>{"lua5.4", programPath(program, ".lua")}
-            : std::vector<std::string>{pythonCommand(), programPath(program, ".py")};
+        lua ? std::vector<std::string>{"lua5.4", programPath("harness", ".lua"), programPath(program, ".lua")}
+            : std::vector<std::string>{pythonCommand(), programPath("harness", ".py"), programPath(program, ".py")};
     Result& res = results()[program];
     for (auto _ : state) {
         ChildRun r = runTimed(argv);
