@@ -1,5 +1,6 @@
 // The file compiler (class and interface declarations) and the class compiler.
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
@@ -83,6 +84,27 @@ std::vector<Ref<IVKS_Type>> VKS_Expression_Compiler::_FileCompiler(const String&
     return result;
 }
 
+namespace {
+
+// Whether the ancestors of `from`, itself included, reach `cls`. A class whose base list leads
+// back to itself would make every walk over its ancestors endless and would own itself.
+bool leadsBackTo(const IVKS_Type* from, const IVKS_Type* cls) {
+    std::vector<const IVKS_Type*> todo{from};
+    std::unordered_set<const IVKS_Type*> seen;
+    while (!todo.empty()) {
+        const IVKS_Type* t = todo.back();
+        todo.pop_back();
+        if (t == cls) return true;
+        if (!t || !seen.insert(t).second) continue;
+        const auto* c = dynamic_cast<const VKS_Type_Class*>(t);
+        if (c && c->types)
+            for (const Ref<IVKS_Type>& b : *c->types) todo.push_back(b.Get());
+    }
+    return false;
+}
+
+}  // namespace
+
 Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, const String& classname,
                                                        bool bInterface, const std::vector<String>* basetype,
                                                        const String& filename, const VKS_TokenList& t, int32_t ibegin,
@@ -94,6 +116,12 @@ Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, co
     if (!onlyGotType && basetype && !basetype->empty()) {
         std::vector<Ref<IVKS_Type>> bases;
         for (const String& b : *basetype) bases.push_back(Ref<IVKS_Type>(env.GetTypeByKeyword(b)));
+        for (const Ref<IVKS_Type>& b : bases) {
+            if (leadsBackTo(b.Get(), type.Get())) {
+                ++failures_;
+                throw Exception(classname + String(":继承关系循环:") + b->keyword());
+            }
+        }
         type->SetBaseType(std::move(bases));
     }
     if (onlyGotType) return type;
