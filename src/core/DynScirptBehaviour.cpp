@@ -4,6 +4,7 @@
 
 #include "net/NetLog.h"
 #include "net/NetText.h"
+#include "platform/reflect/Json.h"
 
 namespace gs {
 
@@ -19,8 +20,8 @@ DynScirptBehaviour* DynScirptBehaviour::ProcessNetwork() {
 
 bool DynScirptBehaviour::HasProcessNetwork() { return g_processNetwork.load() != nullptr; }
 
-void DynScirptBehaviour::ReceiveNetData(const nlohmann::json& table) {
-    net::LogInfo(net::Text("ReceiveNetData:", table.dump()));
+void DynScirptBehaviour::ReceiveNetData(const Value& table) {
+    net::LogInfo(net::Text("ReceiveNetData:", Json::Serialize(table)));
 }
 
 }  // namespace gs

@@ -1,7 +1,7 @@
 #pragma once
 // The script behaviour component. Here only the network receiver the command replies reach;
 // the script binding arrives with the script host.
-#include <nlohmann/json.hpp>
+#include "platform/reflect/Value.h"
 
 namespace gs {
 
@@ -10,8 +10,9 @@ public:
     // The network receiver; created on first use.
     static DynScirptBehaviour* ProcessNetwork();
     static bool HasProcessNetwork();
-    // Calls the script function "ReceiveNetData" with the reply table.
-    void ReceiveNetData(const nlohmann::json& table);
+    // Calls the script function "ReceiveNetData" with the reply table (a Hashtable).
+    // Main thread only, like every table of the platform.
+    void ReceiveNetData(const Value& table);
 };
 
 }  // namespace gs

@@ -11,6 +11,7 @@
 #include "net/NetSettings.h"
 #include "net/NetText.h"
 #include "net/ServiceConnection.h"
+#include "platform/reflect/Collections.h"
 #include "platform/clr/Exceptions.h"
 
 namespace gs {
@@ -274,8 +275,10 @@ void Player_Client::Process(uint16_t rpcID, PacketBuff& p) {
 }
 
 void Player::CB_SendComman(const String& strJson) {
+    // Main-thread dispatch: the reply becomes a Hashtable here, never on the network threads.
     auto parsed = net::ParseJsonText(strJson);
-    if (parsed && parsed->is_object()) {
+    const auto* table = parsed ? parsed->As<DictionaryObject>() : nullptr;
+    if (table && table->IsHashtable()) {
         const int32_t ret = net::CommandRet(*parsed);
         if (ret >= 0) {
             if (auto* receiver = DynScirptBehaviour::ProcessNetwork()) receiver->ReceiveNetData(*parsed);

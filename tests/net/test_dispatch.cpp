@@ -10,6 +10,7 @@
 #include "net/MiddleFilter.h"
 #include "net/NetJson.h"
 #include "platform/clr/Exceptions.h"
+#include "platform/reflect/Collections.h"
 
 namespace gs {
 namespace {
@@ -319,7 +320,8 @@ TEST(Handlers, CommandRet) {
         {R"({})", 0, false},        {R"({"ret":null})", 0, false}, {R"({"ret":2.5})", 2, false},
         {R"({"ret":-0.5})", 0, false}, {R"({"ret":3.5})", 4, false}, {R"({"ret":"-7"})", -7, false},
         {R"({"ret":-2147483648})", INT32_MIN, false}, {R"({"ret":1e20})", 0, true}, {R"({"ret":"x"})", 0, true},
-        {R"({"ret":[1]})", 0, true},
+        {R"({"ret":[1]})", 0, true}, {R"({"ret":"2147483648"})", 0, true}, {R"({"ret":true})", 1, false},
+        {R"({"ret":{"a":1}})", 0, true}, {R"([1])", 0, false},
     };
     for (const auto& c : cases) {
         auto j = net::ParseJsonText(String(c.json));
@@ -327,12 +329,27 @@ TEST(Handlers, CommandRet) {
         if (c.throws) EXPECT_THROW(net::CommandRet(*j), Exception) << c.json;
         else EXPECT_EQ(net::CommandRet(*j), c.ret) << c.json;
     }
+    // Objects arrive as Hashtables, arrays as ArrayLists, numbers as doubles.
+    auto reply = net::ParseJsonText(String(R"({"ret":0,"list":[1,"a"]})"));
+    ASSERT_TRUE(reply.has_value());
+    auto* table = reply->As<DictionaryObject>();
+    ASSERT_TRUE(table && table->IsHashtable());
+    auto* list = table->Get(Value(String("list"))).As<ListObject>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items()[0].Kind(), ValueKind::Double);
     // The largest negative ret has a magnitude beyond 32 bits.
     test::LogWatch log;
     Player p;
     p.CB_SendComman(String(R"({"ret":-2147483648})"));
     EXPECT_TRUE(log.Has("ShowTipsBox:MSG_CB_SENDCOMMAN_ERROR2147483648"));
     EXPECT_TRUE(log.Has("CB_SendComman:ret=-2147483648"));
+    // Text that is not JSON is logged with the reader's reason and answered with the tip.
+    EXPECT_FALSE(net::ParseJsonText(String(R"({"ret":)")).has_value());
+    log.Clear();
+    p.CB_SendComman(String(R"({"ret":1,)"));
+    EXPECT_TRUE(log.Has("ParseJsonText:Invalid JSON"));
+    EXPECT_TRUE(log.Has("CB_SendComman:unpack json faild"));
 }
 
 TEST(Handlers, LastCommandIsKeptOnlyWithTheWaitingPanel) {

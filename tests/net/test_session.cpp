@@ -106,7 +106,7 @@ TEST_F(Session, CommandRepliesByRet) {
     } cases[] = {
         {R"({"ret":-12})", "ShowTipsBox:MSG_CB_SENDCOMMAN_ERROR12"},
         {R"([1,2])", "CB_SendComman:unpack json faild"},
-        {R"({"ret":2.5,"k":1})", R"(ReceiveNetData:{"k":1,"ret":2.5})"},
+        {R"({"ret":2.5,"k":1})", R"(ReceiveNetData:{"ret":2.5,"k":1})"},   // keys in arrival order
         {R"({"k":2})", R"(ReceiveNetData:{"k":2})"},
     };
     for (const auto& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(Session, BurstOfFramesInOneWrite) {
     Login();
     server_->SendBurst(400);   // more than the decode queue's bound
     ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"("burst":399)"); }, 20000)) << log_.Count("ReceiveNetData:");
-    EXPECT_EQ(log_.Count(R"(ReceiveNetData:{"burst":)"), 400);
+    EXPECT_EQ(log_.Count(R"(ReceiveNetData:{"ret":0,"burst":)"), 400);
     EXPECT_TRUE(Conn()->socketReady.load());
 }
 
