@@ -81,27 +81,27 @@ String Format(const String& format, const std::vector<FormatArg>& args) {
             while (i < n && f[i] == u' ') ++i;
         }
         // format string, with "}}" and "{{" as literal braces
-        std::u16string spec;
+        std::u16string formatText;
         if (i < n && f[i] == u':') {
             ++i;
             for (;;) {
                 if (i >= n) Bad();
                 if (f[i] == u'}') {
-                    if (i + 1 < n && f[i + 1] == u'}') { spec.push_back(u'}'); i += 2; continue; }
+                    if (i + 1 < n && f[i + 1] == u'}') { formatText.push_back(u'}'); i += 2; continue; }
                     break;
                 }
                 if (f[i] == u'{') {
-                    if (i + 1 < n && f[i + 1] == u'{') { spec.push_back(u'{'); i += 2; continue; }
+                    if (i + 1 < n && f[i + 1] == u'{') { formatText.push_back(u'{'); i += 2; continue; }
                     Bad();
                 }
-                spec.push_back(f[i++]);
+                formatText.push_back(f[i++]);
             }
         }
         if (i >= n || f[i] != u'}') Bad();
         ++i;
         if (index >= static_cast<int64_t>(args.size()))
             throw FormatException(String("Index (zero based) must be greater than or equal to zero and less than the size of the argument list."));
-        String text = args[static_cast<std::size_t>(index)].ToString(spec);
+        String text = args[static_cast<std::size_t>(index)].ToString(formatText);
         int64_t pad = width - text.Length();
         if (pad > 0 && !left) out.append(static_cast<std::size_t>(pad), u' ');
         out.append(text.View());
