@@ -15,9 +15,14 @@ class IVKS_Expression;
 using VKS_ExprPtr = std::shared_ptr<IVKS_Expression>;
 using VKS_ExprList = std::vector<VKS_ExprPtr>;
 
+// The few node classes the hot paths single out, so telling them apart costs a load rather
+// than a type-info comparison. Each is set by that (final) class's constructor only.
+enum class VKS_NodeKind : uint8_t { Other, Block, Logic, GetValue, SelfOp };
+
 class IVKS_Expression {
 public:
     virtual ~IVKS_Expression() = default;
+    VKS_NodeKind nodeKind() const noexcept { return nodeKind_; }
     // Child nodes (null for literal nodes and other leaves); entries may be null.
     virtual VKS_ExprList* listParam() = 0;
     // The result cell, or null.
@@ -28,6 +33,9 @@ public:
     virtual int32_t lineEnd() const = 0;
     // The node's text, used in the debug dumps and error messages.
     virtual String ToString() const = 0;
+
+protected:
+    VKS_NodeKind nodeKind_ = VKS_NodeKind::Other;
 };
 
 // Position fields most nodes share.

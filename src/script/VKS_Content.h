@@ -166,10 +166,12 @@ private:
 
 // The statement block: runs its statements in a scope of its own and stops at the first
 // result that carries a control-flow marker.
-class VKS_Expression_Block : public VKS_ExpressionBase {
+class VKS_Expression_Block final : public VKS_ExpressionBase {
 public:
     VKS_Expression_Block(int32_t tbegin, int32_t tend, int32_t lbegin, int32_t lend)
-        : VKS_ExpressionBase(tbegin, tend, lbegin, lend) {}
+        : VKS_ExpressionBase(tbegin, tend, lbegin, lend) {
+        nodeKind_ = VKS_NodeKind::Block;
+    }
     VKS_ExprList* listParam() override { return &list_; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("Block|"); }

@@ -60,7 +60,7 @@ inline bool Truth(const VKS_ContentValue* c) {
 inline bool EvalTruth(IVKS_Expression* e, VKS_Content& content) {
     if (!e) throw NullReferenceException();
     // A comparison as condition needs no result cell.
-    if (typeid(*e) == typeid(VKS_Expression_Math2ValueLogic))
+    if (e->nodeKind() == VKS_NodeKind::Logic)
         return static_cast<VKS_Expression_Math2ValueLogic*>(e)->Test(content);
     VKS_CellRef c = e->ComputeValue(content);
     return Truth(c.Get());
@@ -84,7 +84,7 @@ enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2 };
         VKS_ContentValue* expected = nullptr;
         if (!kinds.lit[i].compare_exchange_strong(expected, cell, std::memory_order_acq_rel)) cell->Release();
         k = kOpLiteral;
-    } else if (typeid(*e) == typeid(VKS_Expression_GetValue)) {
+    } else if (e->nodeKind() == VKS_NodeKind::GetValue) {
         k = kOpLocal;
     } else {
         k = kOpNode;
@@ -155,7 +155,7 @@ private:
 
 // A branch or loop body: a block opens its own scope; any other node runs in one made here.
 inline VKS_CellRef RunBody(IVKS_Expression* body, VKS_Content& content) {
-    if (typeid(*body) == typeid(VKS_Expression_Block)) return body->ComputeValue(content);
+    if (body->nodeKind() == VKS_NodeKind::Block) return body->ComputeValue(content);
     content.DepthAdd();
     VKS_CellRef r = body->ComputeValue(content);
     content.DepthRemove();
@@ -168,7 +168,7 @@ class LoopCond {
 public:
     explicit LoopCond(IVKS_Expression* e) noexcept
         : e_(e),
-          test_(e && typeid(*e) == typeid(VKS_Expression_Math2ValueLogic)
+          test_(e && e->nodeKind() == VKS_NodeKind::Logic
                     ? static_cast<VKS_Expression_Math2ValueLogic*>(e)
                     : nullptr) {}
     bool operator()(VKS_Content& content) const {
@@ -186,7 +186,7 @@ private:
 class LoopBody {
 public:
     // `e` is not null.
-    explicit LoopBody(IVKS_Expression* e) noexcept : e_(e), block_(typeid(*e) == typeid(VKS_Expression_Block)) {}
+    explicit LoopBody(IVKS_Expression* e) noexcept : e_(e), block_(e->nodeKind() == VKS_NodeKind::Block) {}
     VKS_CellRef operator()(VKS_Content& content) const {
         if (block_) return e_->ComputeValue(content);
         content.DepthAdd();
@@ -205,7 +205,7 @@ class LoopStep {
 public:
     explicit LoopStep(IVKS_Expression* e) noexcept
         : e_(e),
-          self_(e && typeid(*e) == typeid(VKS_Expression_SelfOp) ? static_cast<VKS_Expression_SelfOp*>(e) : nullptr) {}
+          self_(e && e->nodeKind() == VKS_NodeKind::SelfOp ? static_cast<VKS_Expression_SelfOp*>(e) : nullptr) {}
     void operator()(VKS_Content& content) const {
         if (self_) self_->Step(content);
         else if (e_) e_->ComputeValue(content);

@@ -101,7 +101,9 @@ class VKS_Expression_GetValue final : public VKS_ExpressionBase, public IVKS_Lam
 public:
     explicit VKS_Expression_GetValue(VKS_Symbol name, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                      int32_t lend = 0)
-        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name), isThis_(name == nodes::ThisSymbol()) {}
+        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name), isThis_(name == nodes::ThisSymbol()) {
+        nodeKind_ = VKS_NodeKind::GetValue;
+    }
     VKS_ExprList* listParam() override { return nullptr; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;

@@ -54,7 +54,9 @@ class VKS_Expression_Math2ValueLogic final : public VKS_ExpressionList {
 public:
     explicit VKS_Expression_Math2ValueLogic(logictoken op, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                             int32_t lend = 0)
-        : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {}
+        : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {
+        nodeKind_ = VKS_NodeKind::Logic;
+    }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
     // The comparison as a condition: its truth value without making the result cell.
@@ -101,7 +103,9 @@ class VKS_Expression_SelfOp final : public VKS_ExpressionBase {
 public:
     VKS_Expression_SelfOp(VKS_Symbol name, char16_t op, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                           int32_t lend = 0)
-        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name), mathop(op) {}
+        : VKS_ExpressionBase(tbegin, tend, lbegin, lend), value_name(name), mathop(op) {
+        nodeKind_ = VKS_NodeKind::SelfOp;
+    }
     VKS_ExprList* listParam() override { return nullptr; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
