@@ -38,6 +38,7 @@ Ref<Delegate> Delegate::Create(const HostType* type, Ref<Callable> handler) {
     CheckDelegateType(type);
     if (!handler) throw ArgumentNullException(String("method"));
     std::vector<Entry> l(1);
+    l[0].callable = handler.Get();
     l[0].target = Value(handler);
     return Ref<Delegate>(new Delegate(type, std::move(l)));
 }
@@ -110,9 +111,9 @@ Value Delegate::CallEntry(const Entry& e, const Value* args, std::size_t n) cons
             throw;
         }
     }
-    auto* c = e.target.As<Callable>();
-    if (!c) throw NullReferenceException();
-    return c->Call(std::span<const Value>(args, n));
+    // Found at creation: no type test per call. Null once the references are cleared.
+    if (!e.callable) throw NullReferenceException();
+    return e.callable->Call(std::span<const Value>(args, n));
 }
 
 Value Delegate::Invoke(std::span<const Value> args) const {
@@ -137,12 +138,22 @@ Value Delegate::Invoke(std::span<const Value> args) const {
 
 Value Delegate::DynamicInvoke(std::span<const Value> args) const {
     const MethodInfo* inv = GetType()->DelegateInvokeMethod();
-    if (args.size() != inv->Parameters().size()) throw TargetParameterCountException();
-    std::vector<Value> conv(args.begin(), args.end());
-    for (std::size_t i = 0; i < conv.size(); ++i) conv[i] = CoerceArgumentOrThrow(conv[i], inv->Parameters()[i].type);
+    auto& ps = inv->Parameters();
+    const std::size_t n = args.size();
+    if (n != ps.size()) throw TargetParameterCountException();
+    // Delegate signatures are short: convert into a buffer on the stack, not the heap.
+    constexpr std::size_t kSmall = 4;
+    Value small[kSmall];
+    std::vector<Value> big;
+    Value* conv = small;
+    if (n > kSmall) {
+        big.resize(n);
+        conv = big.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) conv[i] = CoerceArgumentOrThrow(args[i], ps[i].type);
     try {
         Value result;
-        for (const Entry& e : list_) result = CallEntry(e, conv.data(), conv.size());
+        for (const Entry& e : list_) result = CallEntry(e, conv, n);
         return result;
     } catch (...) {
         throw TargetInvocationException(CaptureCurrentException());
@@ -163,7 +174,10 @@ void Delegate::Traverse(RefVisitor& v) const {
 }
 
 void Delegate::ClearRefs() {
-    for (Entry& e : list_) e.target = Value();
+    for (Entry& e : list_) {
+        e.callable = nullptr;
+        e.target = Value();
+    }
 }
 
 const HostType* DefineDelegateType(const char* fullName, const HostType* returnType,

@@ -31,6 +31,7 @@ public:
     struct Entry {
         Value target;                          // receiver of `method`, or the Callable itself
         const MethodInfo* method = nullptr;    // host method; null for a Callable entry
+        Callable* callable = nullptr;          // `target` as a Callable, found once (kept alive by `target`)
         bool operator==(const Entry& o) const;
     };
 
