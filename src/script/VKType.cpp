@@ -115,7 +115,9 @@ const VKS_EngineTypes& EngineTypes() {
     return t;
 }
 
-const VKS_CoreIds& CoreIds() {
+std::atomic<const VKS_CoreIds*> detail::coreIds{nullptr};
+
+const VKS_CoreIds& detail::MakeCoreIds() {
     static const VKS_CoreIds ids = [] {
         const CoreTypeSet& c = CoreTypes();
         VKS_CoreIds i{};
@@ -137,6 +139,7 @@ const VKS_CoreIds& CoreIds() {
         i.Var = VKType::From(EngineTypes().VarMarker);
         return i;
     }();
+    coreIds.store(&ids, std::memory_order_release);
     return ids;
 }
 

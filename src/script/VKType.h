@@ -2,6 +2,7 @@
 // VKType: the interned identity of a host type or of a script class. Type tests are
 // pointer comparisons; identities live for the whole process and are shared by every
 // environment.
+#include <atomic>
 #include <cstdint>
 
 #include "platform/clr/String.h"
@@ -76,6 +77,14 @@ struct VKS_CoreIds {
     VKType* Object;
     VKType* Var;
 };
-const VKS_CoreIds& CoreIds();
+namespace detail {
+// Set once the identities are made; the inline read below then skips the call and its guard.
+extern std::atomic<const VKS_CoreIds*> coreIds;
+const VKS_CoreIds& MakeCoreIds();
+}  // namespace detail
+inline const VKS_CoreIds& CoreIds() {
+    if (const VKS_CoreIds* p = detail::coreIds.load(std::memory_order_acquire)) [[likely]] return *p;
+    return detail::MakeCoreIds();
+}
 
 }  // namespace gs

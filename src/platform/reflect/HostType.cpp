@@ -133,10 +133,15 @@ CoreTypeSet MakeCore() {
 }
 }  // namespace
 
-const CoreTypeSet& CoreTypes() {
+namespace detail {
+std::atomic<const CoreTypeSet*> coreTypes{nullptr};
+
+const CoreTypeSet& MakeCoreTypes() {
     static const CoreTypeSet core = MakeCore();
+    coreTypes.store(&core, std::memory_order_release);
     return core;
 }
+}  // namespace detail
 
 namespace {
 std::atomic<const HostType*> gByKind[16] = {};

@@ -399,7 +399,15 @@ struct CoreTypeSet {
     const HostType* Delegate;
     const HostType* MulticastDelegate;
 };
-const CoreTypeSet& CoreTypes();
+namespace detail {
+// Set once the set is made; the inline read below then skips the call and its guard.
+extern std::atomic<const CoreTypeSet*> coreTypes;
+const CoreTypeSet& MakeCoreTypes();
+}  // namespace detail
+inline const CoreTypeSet& CoreTypes() {
+    if (const CoreTypeSet* c = detail::coreTypes.load(std::memory_order_acquire)) [[likely]] return *c;
+    return detail::MakeCoreTypes();
+}
 // The core type carrying values of `kind` (null for Null and Enum).
 const HostType* CoreType(ValueKind kind) noexcept;
 
