@@ -98,6 +98,10 @@ public:
     VKS_ExprPtr Compiler_Expression_DefineAndSetArray(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
                                                       int32_t posend);
     VKS_ExprPtr Compiler_Expression_Set(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos, int32_t posend);
+    // The value after "=" of a declaration or assignment over [first, posend]; null, with the
+    // error logged over [pos, posend], when it does not compile.
+    VKS_ExprPtr CompileAssignedValue(const VKS_TokenList& t, IVKS_Environment& env, int32_t first, int32_t pos,
+                                     int32_t posend);
     VKS_ExprPtr Compiler_Expression_MathSelf(const VKS_TokenList& t, int32_t pos, int32_t posend);
     VKS_ExprPtr Compiler_Expression_Function(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
                                              int32_t posend);

@@ -351,6 +351,16 @@ VKType* DeclaredType(IVKS_Environment& env, const String& text) {
 }
 }  // namespace
 
+VKS_ExprPtr VKS_Expression_Compiler::CompileAssignedValue(const VKS_TokenList& t, IVKS_Environment& env,
+                                                          int32_t first, int32_t pos, int32_t posend) {
+    VKS_ExprPtr value;
+    if (!Compiler_Expression(t, env, first, posend, value) || !value) {
+        LogError(t, String("不正确的定义表达式:"), pos, posend);
+        return nullptr;
+    }
+    return value;
+}
+
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Define(const VKS_TokenList& t, IVKS_Environment& env,
                                                                 int32_t pos, int32_t posend) {
     VKType* type = DeclaredType(env, TokenAt(t, pos).text);
@@ -360,12 +370,8 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Define(const VKS_TokenL
 
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineAndSet(const VKS_TokenList& t, IVKS_Environment& env,
                                                                       int32_t pos, int32_t posend) {
-    int32_t first = SkipComments(t, pos + 3);
-    VKS_ExprPtr init;
-    if (!Compiler_Expression(t, env, first, posend, init) || !init) {
-        LogError(t, String("不正确的定义表达式:"), pos, posend);
-        return nullptr;
-    }
+    VKS_ExprPtr init = CompileAssignedValue(t, env, SkipComments(t, pos + 3), pos, posend);
+    if (!init) return nullptr;
     VKType* type = DeclaredType(env, TokenAt(t, pos).text);
     if (!type) return nullptr;
     return cnodes::Define(Span(t, pos, posend), TokenAt(t, pos + 1).text, type, init);
@@ -381,12 +387,8 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineArray(const VKS_T
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineAndSetArray(const VKS_TokenList& t,
                                                                            IVKS_Environment& env, int32_t pos,
                                                                            int32_t posend) {
-    int32_t first = SkipComments(t, pos + 5);
-    VKS_ExprPtr init;
-    if (!Compiler_Expression(t, env, first, posend, init) || !init) {
-        LogError(t, String("不正确的定义表达式:"), pos, posend);
-        return nullptr;
-    }
+    VKS_ExprPtr init = CompileAssignedValue(t, env, SkipComments(t, pos + 5), pos, posend);
+    if (!init) return nullptr;
     VKType* type = TypeIdOf(env.GetTypeByKeyword(TokenAt(t, pos).text + String("[]")));
     if (!type) return nullptr;
     return cnodes::Define(Span(t, pos, posend), TokenAt(t, pos + 3).text, type, init);
@@ -394,12 +396,8 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineAndSetArray(const
 
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Set(const VKS_TokenList& t, IVKS_Environment& env,
                                                              int32_t pos, int32_t posend) {
-    int32_t first = SkipComments(t, pos + 2);
-    VKS_ExprPtr value;
-    if (!Compiler_Expression(t, env, first, posend, value) || !value) {
-        LogError(t, String("不正确的定义表达式:"), pos, posend);
-        return nullptr;
-    }
+    VKS_ExprPtr value = CompileAssignedValue(t, env, SkipComments(t, pos + 2), pos, posend);
+    if (!value) return nullptr;
     return cnodes::SetValue(Span(t, pos, posend), TokenAt(t, pos).text, value);
 }
 
