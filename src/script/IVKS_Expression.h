@@ -27,6 +27,13 @@ public:
     virtual VKS_ExprList* listParam() = 0;
     // The result cell, or null.
     virtual VKS_CellRef ComputeValue(VKS_Content& content) = 0;
+    // For a consumer that reads the answer at once and keeps no cell: what ComputeValue's
+    // cell would hold goes into `out` (false when it answers no cell). Nodes that would make
+    // a new cell just for that answer fill `out` without one.
+    virtual bool EvalTemp(VKS_Content& content, VKS_TypedValue& out);
+    // True when ComputeValue always answers a new cell no one else holds (literals, operator
+    // results): reading such an answer early is the same as reading it late.
+    bool answersFresh() const noexcept { return answersFresh_; }
     virtual int32_t tokenBegin() const = 0;
     virtual int32_t tokenEnd() const = 0;
     virtual int32_t lineBegin() const = 0;
@@ -36,6 +43,7 @@ public:
 
 protected:
     VKS_NodeKind nodeKind_ = VKS_NodeKind::Other;
+    bool answersFresh_ = false;
 };
 
 // Position fields most nodes share.

@@ -45,9 +45,9 @@ public:
     virtual Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) = 0;
     // left `code` right, code one of + - * / %; sets returntype to the result's type.
     virtual Value Math2Value(VKS_Content& content, char16_t code, const Value& left,
-                             const VKS_ContentValue& right, VKType*& returntype) = 0;
+                             const VKS_TypedValue& right, VKType*& returntype) = 0;
     virtual bool MathLogic(VKS_Content& content, logictoken code, const Value& left,
-                           const VKS_ContentValue& right) = 0;
+                           const VKS_TypedValue& right) = 0;
     virtual IVKS_TypeFunction* function() = 0;
 };
 
@@ -109,12 +109,13 @@ public:
 // A literal node: a node that answers a new cell with a fixed type and value.
 class IVKS_Value : public VKS_ExpressionBase {
 public:
-    IVKS_Value() noexcept : VKS_ExpressionBase(0, 0, 0, 0) {}
+    IVKS_Value() noexcept : VKS_ExpressionBase(0, 0, 0, 0) { answersFresh_ = true; }
     virtual VKType* type() const = 0;
     virtual const Value& value() const = 0;
     VKS_ExprList* listParam() override { return nullptr; }
     // InStack, a new cell with type and value, OutStack.
     VKS_CellRef ComputeValue(VKS_Content& content) override;
+    bool EvalTemp(VKS_Content& content, VKS_TypedValue& out) override;
 };
 
 }  // namespace gs

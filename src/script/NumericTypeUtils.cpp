@@ -204,7 +204,7 @@ Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool&
     return out;
 }
 
-Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_ContentValue& right,
+Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_TypedValue& right,
                  VKType*& returntype, bool& math2ValueSuccess) {
     math2ValueSuccess = false;
     returntype = nullptr;
@@ -251,7 +251,7 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Con
     return out;
 }
 
-bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_ContentValue& right,
+bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_TypedValue& right,
                bool& mathLogicSuccess) {
     mathLogicSuccess = false;
     int rightRank = RankOf(right.type);

@@ -51,9 +51,9 @@ int GetReturnRank(int a, int b) noexcept;
 
 // Generic over the original / left number type, given by its rank.
 Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool& convertSuccess);
-Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_ContentValue& right,
+Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_TypedValue& right,
                  VKType*& returntype, bool& math2ValueSuccess);
-bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_ContentValue& right,
+bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_TypedValue& right,
                bool& mathLogicSuccess);
 
 }  // namespace NumericTypeUtils

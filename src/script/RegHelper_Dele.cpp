@@ -194,7 +194,7 @@ Value RegHelper_Dele::CreateDelegate(IVKS_Environment& env, DeleLambda& lambda) 
 }
 
 Value RegHelper_Dele::Math2Value(VKS_Content& content, char16_t code, const Value& left,
-                                 const VKS_ContentValue& right, VKType*& returntype) {
+                                 const VKS_TypedValue& right, VKType*& returntype) {
     returntype = nullptr;
     if (code != u'+' && code != u'-') throw NotSupportedException();
     DeleEvent* ev = left.As<DeleEvent>();

@@ -25,7 +25,7 @@ public:
     Value CreateDelegate(IVKS_Environment& env, DeleFunction& delefunc) override;
     Value CreateDelegate(IVKS_Environment& env, DeleLambda& lambda) override;
     // + and - (and so += and -=) on a host delegate, null or a host event member.
-    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
 
 private:

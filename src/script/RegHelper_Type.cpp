@@ -183,7 +183,7 @@ Value RegHelper_Type::ConvertTo(VKS_Content&, const Value& src, VKType* targetTy
 
 // ---- operators ----
 
-Value RegHelper_Type::Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_ContentValue& right,
+Value RegHelper_Type::Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_TypedValue& right,
                                  VKType*& returntype) {
     returntype = type_;
     const HostType* rightType = VKType::ToHostType(right.type);
@@ -201,7 +201,7 @@ Value RegHelper_Type::Math2Value(VKS_Content&, char16_t code, const Value& left,
     return m->Invoke(Value(), {left, right.value});
 }
 
-bool RegHelper_Type::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_ContentValue& right) {
+bool RegHelper_Type::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_TypedValue& right) {
     const char* name = logicOpName(code);
     if (!name) throwNotSupported(keyword_, LogicTokenName(code));
     const MethodInfo* m = nullptr;

@@ -52,9 +52,9 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value& value) override;
     Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
-    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_ContentValue& right) override;
+    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_TypedValue& right) override;
     // The member table, made on first use (no reflection work before that).
     IVKS_TypeFunction* function() override;
 

@@ -1,8 +1,11 @@
 #include "script/VKS_Content.h"
 
+#include <algorithm>
+
 #include "platform/clr/Exceptions.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_Nodes_Flow.h"
 #include "script/VKType.h"
 
 namespace gs {
@@ -356,6 +359,23 @@ void VKS_Content::Restore(const VKS_ContentMark& mark, const IVKS_Expression* no
 
 void VKS_Content::ThrowInStack() const { throw Exception(String("InStack error")); }
 
+void VKS_Content::LeftByError(std::size_t depth, const IVKS_Expression* node) noexcept {
+    try {
+        stackExpr_.insert(stackExpr_.begin() + static_cast<std::ptrdiff_t>(std::min(depth, stackExpr_.size())), node);
+    } catch (...) {
+        // Out of memory while an error unwinds: the dump misses this entry, nothing else.
+    }
+}
+
+void VKS_Content::ScopeLeftByError(std::size_t depth, std::size_t start) noexcept {
+    try {
+        scopes_.insert(scopes_.begin() + static_cast<std::ptrdiff_t>(std::min(depth, scopes_.size())),
+                       static_cast<uint32_t>(start));
+    } catch (...) {
+        // Out of memory while an error unwinds: the names stay in the enclosing scope.
+    }
+}
+
 void VKS_Content::ThrowOutStack(const IVKS_Expression* node) const {
     if (stackExpr_.empty()) throw InvalidOperationException(String("Stack empty."));
     String nodeText = node ? node->ToString() : String();
@@ -464,17 +484,25 @@ void VKS_Content::ClearRefs() {
 
 // ---- block ----
 
+bool IVKS_Expression::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
+    VKS_CellRef c = ComputeValue(content);
+    if (!c) return false;
+    out.type = c->type;
+    out.value = c->value;
+    return true;
+}
+
 VKS_CellRef VKS_Expression_Block::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    content.DepthAdd();
+    VKS_NodeFrame frame(content, this);
+    VKS_ScopeFrame scope(content);
     VKS_CellRef result;
     for (const VKS_ExprPtr& e : list_) {
         if (!e) continue;
         result = e->ComputeValue(content);
         if (result && result->breakBlock != VKS_ContentValue::kNone) break;
     }
-    content.DepthRemove();
-    content.OutStack(this);
+    scope.Done();
+    frame.Done();
     return result;
 }
 

@@ -145,6 +145,12 @@ public:
     void ClearRefs() override;
 
 private:
+    friend class VKS_NodeFrame;
+    friend class VKS_ScopeFrame;
+    // A scope an error left open, put back where its DepthAdd would have put it.
+    void ScopeLeftByError(std::size_t depth, std::size_t start) noexcept;
+    // A node an error left, put back where its InStack would have put it.
+    void LeftByError(std::size_t depth, const IVKS_Expression* node) noexcept;
     [[noreturn]] void ThrowInStack() const;
     [[noreturn]] void ThrowDefined(VKS_Symbol name, VKType* type) const;
     bool ResetForReuse() noexcept;
@@ -162,6 +168,61 @@ private:
     std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> index_;   // symbol id -> slot, for big tables
     std::vector<const IVKS_Expression*> stackExpr_;
     std::vector<Ref<VKS_Content>> stackContent_;
+};
+
+// The node-stack entry of one evaluation, for the nodes that run most. Rather than a push
+// at entry and a pop at the normal exit, it refuses at entry what InStack refuses, refuses
+// at exit what OutStack refuses, and puts the node on the stack only when an error leaves
+// it, at the place InStack would have put it. After a failure the stack holds what the
+// push and pop would have left; while evaluation runs normally nothing reads it.
+class VKS_NodeFrame {
+public:
+    [[gnu::always_inline]] VKS_NodeFrame(VKS_Content& content, const IVKS_Expression* node)
+        : content_(content.useDebug ? &content : nullptr), node_(node) {
+        if (!content_) return;
+        const auto& s = content_->stackExpr_;
+        if (!s.empty() && s.back() == node) content_->ThrowInStack();
+        depth_ = s.size();
+    }
+    // The normal way out.
+    [[gnu::always_inline]] void Done() {
+        if (content_ && content_->stackExpr_.size() != depth_) content_->ThrowOutStack(node_);
+        done_ = true;
+    }
+    [[gnu::always_inline]] ~VKS_NodeFrame() {
+        if (!done_ && content_) content_->LeftByError(depth_, node_);
+    }
+    VKS_NodeFrame(const VKS_NodeFrame&) = delete;
+    VKS_NodeFrame& operator=(const VKS_NodeFrame&) = delete;
+
+private:
+    VKS_Content* content_;
+    const IVKS_Expression* node_;
+    std::size_t depth_ = 0;
+    bool done_ = false;
+};
+
+// A scope the same way, for blocks: most define nothing, and a scope that receives no name
+// needs no entry. At the normal exit the names defined since entry go, as DepthRemove would
+// remove them; an error leaves the scope open on the stack, as after DepthAdd.
+class VKS_ScopeFrame {
+public:
+    [[gnu::always_inline]] explicit VKS_ScopeFrame(VKS_Content& content)
+        : content_(content), depth_(content.scopes_.size()), start_(content.values_.size()) {}
+    [[gnu::always_inline]] void Done() {
+        if (content_.values_.size() > start_) content_.PopTo(start_);
+        done_ = true;
+    }
+    [[gnu::always_inline]] ~VKS_ScopeFrame() {
+        if (!done_) content_.ScopeLeftByError(depth_, start_);
+    }
+    VKS_ScopeFrame(const VKS_ScopeFrame&) = delete;
+    VKS_ScopeFrame& operator=(const VKS_ScopeFrame&) = delete;
+
+private:
+    VKS_Content& content_;
+    std::size_t depth_, start_;
+    bool done_ = false;
 };
 
 // The statement block: runs its statements in a scope of its own and stops at the first

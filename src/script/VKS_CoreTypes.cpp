@@ -24,10 +24,10 @@ const String* stringOperand(const Value& v) {
 VKType* VKS_Type_Bool::type() { return CoreIds().Bool; }
 std::shared_ptr<IVKS_Value> VKS_Type_Bool::MakeValue(const Value&) { throw NotImplementedException(); }
 Value VKS_Type_Bool::ConvertTo(VKS_Content&, const Value&, VKType*) { throw NotImplementedException(); }
-Value VKS_Type_Bool::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) {
+Value VKS_Type_Bool::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) {
     throw NotImplementedException();
 }
-bool VKS_Type_Bool::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) {
+bool VKS_Type_Bool::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) {
     throw NotImplementedException();
 }
 IVKS_TypeFunction* VKS_Type_Bool::function() { throw NotImplementedException(); }
@@ -36,7 +36,7 @@ IVKS_TypeFunction* VKS_Type_Bool::function() { throw NotImplementedException(); 
 
 std::shared_ptr<IVKS_Value> VKS_Type_NULL::MakeValue(const Value&) { return std::make_shared<VKS_Value_Null>(); }
 
-Value VKS_Type_NULL::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue& right,
+Value VKS_Type_NULL::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue& right,
                                 VKType*& returntype) {
     if (VKType::ToHostType(right.type) == CoreTypes().String) {
         returntype = CoreIds().String;
@@ -46,7 +46,7 @@ Value VKS_Type_NULL::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_
     throw NotImplementedException();
 }
 
-bool VKS_Type_NULL::MathLogic(VKS_Content&, logictoken code, const Value&, const VKS_ContentValue& right) {
+bool VKS_Type_NULL::MathLogic(VKS_Content&, logictoken code, const Value&, const VKS_TypedValue& right) {
     if (code == logictoken::equal) return right.value.IsNull();
     if (code == logictoken::not_equal) return !right.value.IsNull();
     throw NotImplementedException();
@@ -74,7 +74,7 @@ Value VKS_Type_String::ConvertTo(VKS_Content&, const Value& src, VKType* targetT
     return T->IsAssignableFrom(core.String) ? src : Value();
 }
 
-Value VKS_Type_String::Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_ContentValue& right,
+Value VKS_Type_String::Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_TypedValue& right,
                                   VKType*& returntype) {
     returntype = CoreIds().String;
     if (code != u'+') throw NotImplementedException();
@@ -84,7 +84,7 @@ Value VKS_Type_String::Math2Value(VKS_Content&, char16_t code, const Value& left
     return Value(base + right.value.ToString());
 }
 
-bool VKS_Type_String::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_ContentValue& right) {
+bool VKS_Type_String::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_TypedValue& right) {
     if (code != logictoken::equal && code != logictoken::not_equal) throw NotImplementedException();
     const String* l = stringOperand(left);
     const String* r = stringOperand(right.value);
@@ -99,10 +99,10 @@ IVKS_TypeFunction* VKS_Type_String::function() { return function_.get(); }
 VKType* VKS_Type_Var::type() { return CoreIds().Var; }
 std::shared_ptr<IVKS_Value> VKS_Type_Var::MakeValue(const Value&) { throw NotImplementedException(); }
 Value VKS_Type_Var::ConvertTo(VKS_Content&, const Value&, VKType*) { throw NotImplementedException(); }
-Value VKS_Type_Var::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) {
+Value VKS_Type_Var::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) {
     throw NotImplementedException();
 }
-bool VKS_Type_Var::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) {
+bool VKS_Type_Var::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) {
     throw NotImplementedException();
 }
 IVKS_TypeFunction* VKS_Type_Var::function() { throw NotImplementedException(); }
@@ -118,7 +118,7 @@ IVKS_Type_Dele& deleAdapter(VKS_Content& content, VKType* targetType) {
     return *d;
 }
 
-[[noreturn]] void throwDeleMath(char16_t code, const VKS_ContentValue& right) {
+[[noreturn]] void throwDeleMath(char16_t code, const VKS_TypedValue& right) {
     String text = String("code:") + String::FromChar(code) + String(" right:+") +
                   (right.type ? right.type->ToString() : String()) + String("=");
     if (!right.value.IsNull()) text = text + right.value.ToString();
@@ -135,10 +135,10 @@ Value VKS_Type_Lambda::ConvertTo(VKS_Content& content, const Value& src, VKType*
     if (!l) throw NullReferenceException();
     return d.CreateDelegate(*content.environment, *l);
 }
-Value VKS_Type_Lambda::Math2Value(VKS_Content&, char16_t code, const Value&, const VKS_ContentValue& right, VKType*&) {
+Value VKS_Type_Lambda::Math2Value(VKS_Content&, char16_t code, const Value&, const VKS_TypedValue& right, VKType*&) {
     throwDeleMath(code, right);
 }
-bool VKS_Type_Lambda::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) {
+bool VKS_Type_Lambda::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) {
     throw NotImplementedException();
 }
 
@@ -150,11 +150,11 @@ Value VKS_Type_Delegate::ConvertTo(VKS_Content& content, const Value& src, VKTyp
     if (!f) throw NullReferenceException();
     return d.CreateDelegate(*content.environment, *f);
 }
-Value VKS_Type_Delegate::Math2Value(VKS_Content&, char16_t code, const Value&, const VKS_ContentValue& right,
+Value VKS_Type_Delegate::Math2Value(VKS_Content&, char16_t code, const Value&, const VKS_TypedValue& right,
                                     VKType*&) {
     throwDeleMath(code, right);
 }
-bool VKS_Type_Delegate::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) {
+bool VKS_Type_Delegate::MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) {
     throw NotImplementedException();
 }
 

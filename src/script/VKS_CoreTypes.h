@@ -15,8 +15,8 @@ public:
     Value DefValue() override { return Value(false); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override;
     Value ConvertTo(VKS_Content&, const Value&, VKType*) override;
-    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) override;
-    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) override;
+    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) override;
+    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) override;
     IVKS_TypeFunction* function() override;
 };
 
@@ -29,9 +29,9 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override;
     Value ConvertTo(VKS_Content&, const Value&, VKType*) override { return Value(); }
-    Value Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
-    bool MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_ContentValue& right) override;
+    bool MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_TypedValue& right) override;
     IVKS_TypeFunction* function() override;
 };
 
@@ -45,9 +45,9 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value& v) override;
     Value ConvertTo(VKS_Content&, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content&, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
-    bool MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_ContentValue& right) override;
+    bool MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_TypedValue& right) override;
     IVKS_TypeFunction* function() override;
 
 private:
@@ -62,8 +62,8 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override;
     Value ConvertTo(VKS_Content&, const Value&, VKType*) override;
-    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) override;
-    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) override;
+    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) override;
+    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) override;
     IVKS_TypeFunction* function() override;
 };
 
@@ -76,8 +76,8 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override;
     Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) override;
-    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) override;
+    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) override;
+    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) override;
     IVKS_TypeFunction* function() override { return nullptr; }
 };
 
@@ -90,8 +90,8 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override;
     Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) override;
-    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) override;
+    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) override;
+    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) override;
     IVKS_TypeFunction* function() override { return nullptr; }
 };
 

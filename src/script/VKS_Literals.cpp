@@ -12,6 +12,14 @@ VKS_CellRef IVKS_Value::ComputeValue(VKS_Content& content) {
     return c;
 }
 
+bool IVKS_Value::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
+    VKS_NodeFrame frame(content, this);
+    out.type = type();
+    out.value = value();
+    frame.Done();
+    return true;
+}
+
 VKS_Value_ScriptValue::VKS_Value_ScriptValue(Ref<SType> t, Ref<SInstance> i)
     : value_type(std::move(t)), value_value(std::move(i)), type_(VKType::From(value_type.Get())),
       value_(Value(value_value)) {}

@@ -41,6 +41,14 @@ inline VKType* VarId() noexcept {
     return id;
 }
 
+// True when `node` is on top of the node stack: an error left it there, and its next run
+// must refuse to start as InStack does.
+inline bool LeftOnStack(const VKS_Content& content, const IVKS_Expression* node) noexcept {
+    if (!content.useDebug) return false;
+    const auto& s = content.stackExpr();
+    return !s.empty() && s.back() == node;
+}
+
 // A child that must answer a cell: a missing child or a null answer is the null-reference
 // error.
 inline VKS_CellRef EvalCell(IVKS_Expression* e, VKS_Content& content) {
@@ -51,10 +59,14 @@ inline VKS_CellRef EvalCell(IVKS_Expression* e, VKS_Content& content) {
 }
 
 // The truth value of a condition: a boxed bool, whatever the cell's type says.
+inline bool Truth(const VKS_TypedValue& c) {
+    if (c.value.IsNull()) throw NullReferenceException();
+    if (c.value.Kind() != ValueKind::Bool) throw InvalidCastException();
+    return c.value.AsBool();
+}
 inline bool Truth(const VKS_ContentValue* c) {
-    if (!c || c->value.IsNull()) throw NullReferenceException();
-    if (c->value.Kind() != ValueKind::Bool) throw InvalidCastException();
-    return c->value.AsBool();
+    if (!c) throw NullReferenceException();
+    return Truth(*c);
 }
 
 inline bool EvalTruth(IVKS_Expression* e, VKS_Content& content) {
@@ -71,7 +83,23 @@ inline bool EvalTruth(IVKS_Expression* e, VKS_Content& content) {
 // an operator that only reads its operand at once can skip both. What that saves cannot be
 // told apart from the evaluation: the literal's type and value, the variable's own cell.
 
-enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2 };
+// What an operand is: a node to run (its answer kept as a cell), a literal, a local
+// variable, or a node whose answer is fresh (read from a temporary, no cell made). kOpQuiet
+// marks an operand whose evaluation never changes the context's variable table, so a
+// variable's cell read before it is still the variable's cell after it.
+enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2, kOpFresh = 3, kOpKindMask = 3, kOpQuiet = 4 };
+
+// True when evaluating `e` cannot define or remove variables of the context it runs on: it
+// is made of literals, variable reads and operators only.
+inline bool IsQuiet(IVKS_Expression* e, int depth = 0) {
+    if (!e) return true;
+    if (e->nodeKind() == VKS_NodeKind::GetValue || dynamic_cast<IVKS_Value*>(e)) return true;
+    if (!e->answersFresh() || depth > 32) return false;
+    if (VKS_ExprList* list = e->listParam())
+        for (const VKS_ExprPtr& c : *list)
+            if (!IsQuiet(c.get(), depth + 1)) return false;
+    return true;
+}
 
 // First run: what operand i is; a literal gets its cell.
 [[gnu::noinline]] inline int8_t ClassifyOperand(nodes::OperandKinds& kinds, int i, IVKS_Expression* e) {
@@ -87,8 +115,9 @@ enum : int8_t { kOpNode = 0, kOpLiteral = 1, kOpLocal = 2 };
     } else if (e->nodeKind() == VKS_NodeKind::GetValue) {
         k = kOpLocal;
     } else {
-        k = kOpNode;
+        k = e->answersFresh() ? kOpFresh : kOpNode;
     }
+    if (IsQuiet(e)) k |= kOpQuiet;
     kinds.k[i].store(k, std::memory_order_release);
     return k;
 }
@@ -98,6 +127,56 @@ inline int8_t OperandKind(nodes::OperandKinds& kinds, int i, IVKS_Expression* e)
     return k >= 0 ? k : ClassifyOperand(kinds, i, e);
 }
 
+// One operand as an operator reads it: a literal's cell of the node's own, a variable's own
+// cell, the fresh answer in a temporary, or the answered cell held. With `keepCell`, a
+// variable's cell is held too, for a later operand that may change the table.
+class OperandValue {
+public:
+    const VKS_TypedValue& operator*() const noexcept { return *p_; }
+    const VKS_TypedValue* operator->() const noexcept { return p_; }
+
+    [[gnu::always_inline]] void Read(nodes::OperandKinds& kinds, int i, int8_t kind, IVKS_Expression* e,
+                                     VKS_Content& content, bool keepCell) {
+        switch (kind & kOpKindMask) {
+            case kOpLiteral:
+                if ((p_ = kinds.lit[i].load(std::memory_order_acquire))) return;
+                break;
+            case kOpLocal:
+                if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                    if (keepCell) held_ = VKS_CellRef(c);
+                    p_ = c;
+                    return;
+                }
+                break;
+            case kOpFresh:
+                if (!e->EvalTemp(content, temp_)) throw NullReferenceException();
+                p_ = &temp_;
+                return;
+        }
+        held_ = EvalCell(e, content);
+        p_ = held_.Get();
+    }
+    void Read(nodes::OperandKinds& kinds, int i, IVKS_Expression* e, VKS_Content& content) {
+        Read(kinds, i, OperandKind(kinds, i, e), e, content, false);
+    }
+
+private:
+    const VKS_TypedValue* p_ = nullptr;
+    VKS_TypedValue temp_;
+    VKS_CellRef held_;
+};
+
+// Left then right. The left variable's cell is read at the operator's use, as its answered
+// cell would be; it is held only when the right side may change the variable table.
+[[gnu::always_inline]] inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b,
+                                                VKS_Content& content, OperandValue& l, OperandValue& r) {
+    int8_t ka = OperandKind(kinds, 0, a);
+    int8_t kb = OperandKind(kinds, 1, b);
+    l.Read(kinds, 0, ka, a, content, !(kb & kOpQuiet));
+    r.Read(kinds, 1, kb, b, content, false);
+}
+
+// An operand whose answered cell may be taken over for the result (see TakeTemp).
 class Operand {
 public:
     const VKS_ContentValue& operator*() const noexcept { return *cell_; }
@@ -123,7 +202,7 @@ public:
         cell_ = held_.Get();
     }
     void Read(nodes::OperandKinds& kinds, int i, IVKS_Expression* e, VKS_Content& content) {
-        if (!TryPeek(kinds, i, OperandKind(kinds, i, e), e, content)) Eval(e, content);
+        if (!TryPeek(kinds, i, OperandKind(kinds, i, e) & kOpKindMask, e, content)) Eval(e, content);
     }
     // The answered cell when nothing but this operand holds it (a temporary such as another
     // operator's result): it may carry the result instead of a new cell. Only after every
@@ -138,27 +217,12 @@ private:
     const VKS_ContentValue* cell_ = nullptr;
 };
 
-// Left then right. A variable's cell is read in place only when nothing runs between that
-// and its use (the right side is itself a literal or a variable).
-[[gnu::always_inline]] inline void ReadOperands(nodes::OperandKinds& kinds, IVKS_Expression* a, IVKS_Expression* b, VKS_Content& content,
-                         Operand& l, Operand& r) {
-    int8_t ka = OperandKind(kinds, 0, a);
-    int8_t kb = OperandKind(kinds, 1, b);
-    if (kb != kOpNode) {
-        if (!l.TryPeek(kinds, 0, ka, a, content)) l.Eval(a, content);
-        if (!r.TryPeek(kinds, 1, kb, b, content)) r.Eval(b, content);
-    } else {
-        if (ka != kOpLiteral || !l.TryPeek(kinds, 0, ka, a, content)) l.Eval(a, content);
-        r.Eval(b, content);
-    }
-}
-
 // A branch or loop body: a block opens its own scope; any other node runs in one made here.
 inline VKS_CellRef RunBody(IVKS_Expression* body, VKS_Content& content) {
     if (body->nodeKind() == VKS_NodeKind::Block) return body->ComputeValue(content);
-    content.DepthAdd();
+    VKS_ScopeFrame scope(content);
     VKS_CellRef r = body->ComputeValue(content);
-    content.DepthRemove();
+    scope.Done();
     return r;
 }
 
@@ -189,9 +253,9 @@ public:
     explicit LoopBody(IVKS_Expression* e) noexcept : e_(e), block_(e->nodeKind() == VKS_NodeKind::Block) {}
     VKS_CellRef operator()(VKS_Content& content) const {
         if (block_) return e_->ComputeValue(content);
-        content.DepthAdd();
+        VKS_ScopeFrame scope(content);
         VKS_CellRef r = e_->ComputeValue(content);
-        content.DepthRemove();
+        scope.Done();
         return r;
     }
 
@@ -304,17 +368,6 @@ public:
         return depth;
     }
 };
-
-// The result cell of an operator: a temporary operand cell reused, else a new one.
-inline VKS_CellRef ResultCell(Operand& a, Operand& b, VKType* type, Value&& v) {
-    VKS_CellRef c = a.TakeTemp();
-    if (!c) c = b.TakeTemp();
-    if (!c) return VKS_ContentValue::New(type, std::move(v));
-    c->type = type;
-    c->value = std::move(v);
-    c->breakBlock = VKS_ContentValue::kNone;
-    return c;
-}
 
 inline String IntText(int64_t v) { return Value(v).ToString(); }
 inline String CharText(char16_t c) { return String(std::u16string_view(&c, 1)); }

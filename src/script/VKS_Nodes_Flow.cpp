@@ -47,10 +47,10 @@ String VKS_Expression_Define::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKType* type = value_type();
     if (IVKS_Expression* init = child(0)) {
-        Operand v;
+        OperandValue v;
         v.Read(kinds_, 0, init, content);
         if (type == VarId()) {
             if (v->type) {
@@ -68,25 +68,47 @@ VKS_CellRef VKS_Expression_Define::ComputeValue(VKS_Content& content) {
     } else {
         content.Define(value_name, type);
     }
-    content.OutStack(this);
+    frame.Done();
     return nullptr;
 }
 
 String VKS_Expression_GetValue::ToString() const { return String("GetValue|") + value_name.Text(); }
 
+bool VKS_Expression_GetValue::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
+    VKS_ContentValue* local = Peek(content);
+    if (!local) return IVKS_Expression::EvalTemp(content, out);
+    VKS_NodeFrame frame(content, this);
+    out.type = local->type;
+    out.value = local->value;
+    frame.Done();
+    return true;
+}
+
 VKS_CellRef VKS_Expression_GetValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_ContentValue* local = Peek(content);
     VKS_CellRef c = local ? VKS_CellRef(local) : content.Get(value_name);
-    content.OutStack(this);
+    frame.Done();
     return c;
 }
 
 String VKS_Expression_SetValue::ToString() const { return String("SetValue|") + value_name.Text() + String("="); }
 
 VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    Operand v;
+    // An int computed into an int variable: the value goes straight into its cell. The
+    // program has no effect of its own, so when the variable is not found the nodes run.
+    if (const VKS_IntProgram* p = program_.Get(child(0))) {
+        int32_t v;
+        if (p->Run(content, v) && !p->IsComparison()) {
+            VKS_ContentValue* local = hint_.Find(content, value_name);
+            if (local && local->type == IntId() && !LeftOnStack(content, this)) {
+                local->value.SetInt32(v);
+                return nullptr;
+            }
+        }
+    }
+    VKS_NodeFrame frame(content, this);
+    OperandValue v;
     v.Read(kinds_, 0, child(0), content);
     VKS_ContentValue* local = hint_.Find(content, value_name);
     VKType* target = nullptr;
@@ -119,23 +141,23 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     } else {
         content.Set(value_name, v->value);
     }
-    content.OutStack(this);
+    frame.Done();
     return nullptr;
 }
 
 // ---- if and loops ----
 
 VKS_CellRef VKS_Expression_LoopIf::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef r;
     IVKS_Expression* branch = EvalTruth(child(0), content) ? child(1) : (childCount() >= 3 ? child(2) : nullptr);
     if (branch) r = RunBody(branch, content);
-    content.OutStack(this);
+    frame.Done();
     return r;
 }
 
 VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     content.DepthAdd();
     IVKS_Expression* init = child(0);
     IVKS_Expression* cond = child(1);
@@ -159,7 +181,7 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
         }
     }
     content.DepthRemove();
-    content.OutStack(this);
+    frame.Done();
     return result;
 }
 
@@ -209,7 +231,7 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     content.DepthAdd();
     IVKS_Expression* cond = child(0);
     IVKS_Expression* body = child(1);
@@ -219,12 +241,12 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
         if (body && LeaveLoop(RunBody(body, content), result)) break;
     }
     content.DepthRemove();
-    content.OutStack(this);
+    frame.Done();
     return result;
 }
 
 VKS_CellRef VKS_Expression_LoopDowhile::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     content.DepthAdd();
     IVKS_Expression* body = child(0);
     IVKS_Expression* cond = child(1);
@@ -234,23 +256,23 @@ VKS_CellRef VKS_Expression_LoopDowhile::ComputeValue(VKS_Content& content) {
         if (body && LeaveLoop(RunBody(body, content), result)) break;
     } while (test(content));
     content.DepthRemove();
-    content.OutStack(this);
+    frame.Done();
     return result;
 }
 
 VKS_CellRef VKS_Expression_LoopBreak::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef c = VKS_ContentValue::New();
     c->breakBlock = VKS_ContentValue::kBreak;
-    content.OutStack(this);
+    frame.Done();
     return c;
 }
 
 VKS_CellRef VKS_Expression_LoopContinue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef c = VKS_ContentValue::New();
     c->breakBlock = VKS_ContentValue::kContinue;
-    content.OutStack(this);
+    frame.Done();
     return c;
 }
 

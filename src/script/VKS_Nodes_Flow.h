@@ -11,6 +11,7 @@
 
 #include "script/IVKS_Expression.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_IntProgram.h"
 #include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 
@@ -106,6 +107,7 @@ public:
     }
     VKS_ExprList* listParam() override { return nullptr; }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
+    bool EvalTemp(VKS_Content& content, VKS_TypedValue& out) override;
     String ToString() const override;
     // As a lambda parameter (`x => ...`): the name, no type.
     VKS_Symbol LambdaParamName() const override { return value_name; }
@@ -136,6 +138,7 @@ public:
 private:
     nodes::OperandKinds kinds_;
     nodes::SlotHint hint_;
+    VKS_IntProgramSlot program_;   // of the value, when it is an int expression
 };
 
 // `if (cond) A else B`: [0] condition, [1] then-branch, [2] else-branch when written.

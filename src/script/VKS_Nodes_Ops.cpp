@@ -18,7 +18,7 @@ String TypeName(VKType* t) { return t ? t->Name() : String(); }
 // Both cells hold a plain int: the case the int type computes exactly, done here without
 // the type lookup. Anything else (overflow, division by zero, other types) takes the
 // general way through the left type, which also reports the failures.
-inline bool BothInt(const VKS_ContentValue& l, const VKS_ContentValue& r) noexcept {
+inline bool BothInt(const VKS_TypedValue& l, const VKS_TypedValue& r) noexcept {
     VKType* i = IntId();
     return l.type == i && r.type == i && l.value.Kind() == ValueKind::Int32 && r.value.Kind() == ValueKind::Int32;
 }
@@ -57,7 +57,7 @@ inline bool IntLogic(logictoken op, int32_t a, int32_t b, bool& out) noexcept {
 }
 
 // left op right by the left cell's type, without the conversion back.
-inline Value Arith(VKS_Content& content, char16_t op, const VKS_ContentValue& l, const VKS_ContentValue& r,
+inline Value Arith(VKS_Content& content, char16_t op, const VKS_TypedValue& l, const VKS_TypedValue& r,
                    VKType*& rt) {
     return ScriptType(content, l.type).Math2Value(content, op, l.value, r, rt);
 }
@@ -70,21 +70,44 @@ String VKS_Expression_Math2Value::ToString() const {
     return String("Math2Value|a") + CharText(mathop) + String("b");
 }
 
-VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    Operand l, r;
+bool VKS_Expression_Math2Value::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
+    if (const VKS_IntProgram* p = program_.Get(this)) {
+        int32_t v;
+        if (p->Run(content, v)) {
+            out.type = IntId();
+            out.value.SetInt32(v);
+            return true;
+        }
+    }
+    return EvalNodes(content, out);
+}
+
+bool VKS_Expression_Math2Value::EvalNodes(VKS_Content& content, VKS_TypedValue& out) {
+    VKS_NodeFrame frame(content, this);
+    OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
-    VKS_CellRef out;
     int32_t fast;
     if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
-        out = ResultCell(l, r, IntId(), Value(fast));
+        out.type = IntId();
+        out.value.SetInt32(fast);
     } else {
         VKType* rt = nullptr;
         Value v = Arith(content, mathop, *l, *r, rt);
-        out = ResultCell(l, r, rt, std::move(v));
+        out.type = rt;
+        out.value = std::move(v);
     }
-    content.OutStack(this);
-    return out;
+    frame.Done();
+    return true;
+}
+
+VKS_CellRef VKS_Expression_Math2Value::ComputeValue(VKS_Content& content) {
+    if (const VKS_IntProgram* p = program_.Get(this)) {
+        int32_t v;
+        if (p->Run(content, v)) return VKS_ContentValue::New(IntId(), Value(v));
+    }
+    VKS_TypedValue t;
+    EvalTemp(content, t);
+    return VKS_ContentValue::New(t.type, std::move(t.value));
 }
 
 // ---- && and || ----
@@ -113,13 +136,13 @@ bool VKS_Expression_Math2ValueAndOr::Operand(VKS_Content& content, std::size_t i
 }
 
 VKS_CellRef VKS_Expression_Math2ValueAndOr::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     bool left = Operand(content, 0);
     bool result;
     if (mathop == u'|') result = left || Operand(content, 1);
     else result = left && Operand(content, 1);
     VKS_CellRef out = VKS_ContentValue::New(BoolId(), Value(result));
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -130,7 +153,7 @@ String VKS_Expression_Math2ValueLogic::ToString() const {
 }
 
 Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
-    Operand l, r;
+    OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
     VKType* boolId = BoolId();
     Value result;
@@ -140,7 +163,7 @@ Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
     } else if (l->type && r->type) {
         if (l->type == boolId && r->type == boolId) {
             if (mathop == logictoken::equal || mathop == logictoken::not_equal) {
-                bool x = Truth(&*l) != Truth(&*r);
+                bool x = Truth(*l) != Truth(*r);
                 result = Value(mathop == logictoken::not_equal ? x : !x);
             } else {
                 throw Exception(String("bool 不支持此运算符"));
@@ -158,16 +181,40 @@ Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    if (const VKS_IntProgram* p = program_.Get(this)) {
+        int32_t v;
+        if (p->Run(content, v)) return VKS_ContentValue::New(BoolId(), Value(v != 0));
+    }
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef out = VKS_ContentValue::New(BoolId(), Compare(content));
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
+bool VKS_Expression_Math2ValueLogic::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
+    if (const VKS_IntProgram* p = program_.Get(this)) {
+        int32_t v;
+        if (p->Run(content, v)) {
+            out.type = BoolId();
+            out.value = Value(v != 0);
+            return true;
+        }
+    }
+    VKS_NodeFrame frame(content, this);
+    out.value = Compare(content);
+    out.type = BoolId();
+    frame.Done();
+    return true;
+}
+
 bool VKS_Expression_Math2ValueLogic::Test(VKS_Content& content) {
-    content.InStack(this);
+    if (const VKS_IntProgram* p = program_.Get(this)) {
+        int32_t v;
+        if (p->Run(content, v)) return v != 0;
+    }
+    VKS_NodeFrame frame(content, this);
     Value v = Compare(content);
-    content.OutStack(this);
+    frame.Done();
     // What the condition would make of the bool cell.
     if (v.IsNull()) throw NullReferenceException();
     return v.AsBool();
@@ -176,26 +223,26 @@ bool VKS_Expression_Math2ValueLogic::Test(VKS_Content& content) {
 // ---- conditional, !, unary minus ----
 
 VKS_CellRef VKS_Expression_Math3Value::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef k = EvalCell(child(0), content);
     if (k->type != BoolId()) throw Exception(String("三元表达式要求条件为bool型"));
     IVKS_Expression* chosen = Truth(k.Get()) ? child(1) : child(2);
     if (!chosen) throw NullReferenceException();
     VKS_CellRef out = chosen->ComputeValue(content);
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
 VKS_CellRef VKS_Expression_NegativeLogic::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef v = EvalCell(child(0), content);
     VKS_CellRef out = VKS_ContentValue::New(v->type, Value(!Truth(v.Get())));
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
 VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef v = EvalCell(child(0), content);
     VKS_CellRef out;
     if (v->type == IntId() && v->value.Kind() == ValueKind::Int32 &&
@@ -206,7 +253,7 @@ VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
         Value p = Arith(content, u'*', *v, *VKS_ContentValue::OneMinus(), rt);
         out = VKS_ContentValue::New(rt, std::move(p));
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -217,7 +264,7 @@ String VKS_Expression_SelfOp::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_SelfOp::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     // A local variable through the hint ("this" never is one), anything else by the context.
     VKS_ContentValue* local = hint_.Find(content, value_name);
     VKS_CellRef t = local ? VKS_CellRef(local) : content.Get(value_name);
@@ -233,7 +280,7 @@ VKS_CellRef VKS_Expression_SelfOp::ComputeValue(VKS_Content& content) {
         content.Set(value_name, r);
         t = content.Get(value_name);
     }
-    content.OutStack(this);
+    frame.Done();
     return t;
 }
 
@@ -241,10 +288,9 @@ void VKS_Expression_SelfOp::Step(VKS_Content& content) {
     VKS_ContentValue* local = hint_.Find(content, value_name);
     int32_t fast;
     if (local && local->type == IntId() && local->value.Kind() == ValueKind::Int32 &&
-        IntMath(mathop, local->value.AsInt32(), 1, fast)) {
-        content.InStack(this);
-        local->value = Value(fast);
-        content.OutStack(this);
+        IntMath(mathop, local->value.AsInt32(), 1, fast) && !LeftOnStack(content, this)) {
+        // Nothing here can fail, so the node never needs its stack entry.
+        local->value.SetInt32(fast);
         return;
     }
     ComputeValue(content);
@@ -278,7 +324,7 @@ Value Combine(VKS_Content& content, char16_t op, const VKS_ContentValue& l, cons
 }  // namespace
 
 VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     IVKS_Expression* target = child(0);
     if (!target) throw NullReferenceException();
     auto kind = static_cast<TargetKind>(targetKind_.load(std::memory_order_relaxed));
@@ -295,7 +341,7 @@ VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
         Value res = Combine(content, mathop, *l, *r);
         l->value = res;
         Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, res);
-        content.OutStack(this);
+        frame.Done();
         return nullptr;
     }
     VKS_CellRef l = EvalCell(target, content);
@@ -317,7 +363,7 @@ VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
         if (!st->type) throw NullReferenceException();
         Table(*st->type).StaticValueSet(content, st->staticmembername, res);
     }
-    content.OutStack(this);
+    frame.Done();
     return nullptr;
 }
 
@@ -326,11 +372,11 @@ VKS_CellRef VKS_Expression_SelfOpWithValue::ComputeValue(VKS_Content& content) {
 String VKS_Expression_TypeCheck::ToString() const { return String("convert<") + TypeName(targettype) + String(">"); }
 
 VKS_CellRef VKS_Expression_TypeCheck::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef v = EvalCell(child(0), content);
     Value c = ScriptType(content, v->type).ConvertTo(content, v->value, targettype);
     VKS_CellRef out = VKS_ContentValue::New(BoolId(), Value(!c.IsNull()));
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -339,11 +385,11 @@ String VKS_Expression_TypeConvert::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_TypeConvert::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef v = EvalCell(child(0), content);
     Value c = ScriptType(content, v->type).ConvertTo(content, v->value, targettype);
     VKS_CellRef out = VKS_ContentValue::New(targettype, std::move(c));
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "script/IVKS_Type.h"
+#include "script/VKS_IntProgram.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -20,14 +21,19 @@ class VKS_Expression_Math2Value final : public VKS_ExpressionList {
 public:
     explicit VKS_Expression_Math2Value(char16_t op, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                        int32_t lend = 0)
-        : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {}
+        : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {
+        answersFresh_ = true;
+    }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
+    bool EvalTemp(VKS_Content& content, VKS_TypedValue& out) override;
     String ToString() const override;
 
     const char16_t mathop;
 
 private:
+    bool EvalNodes(VKS_Content& content, VKS_TypedValue& out);
     nodes::OperandKinds kinds_;
+    VKS_IntProgramSlot program_;
 };
 
 // `a && b` (mathop '&') and `a || b` (mathop '|'): [0] left, [1] right; the right side runs
@@ -56,8 +62,10 @@ public:
                                             int32_t lend = 0)
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), mathop(op) {
         nodeKind_ = VKS_NodeKind::Logic;
+        answersFresh_ = true;
     }
     VKS_CellRef ComputeValue(VKS_Content& content) override;
+    bool EvalTemp(VKS_Content& content, VKS_TypedValue& out) override;
     String ToString() const override;
     // The comparison as a condition: its truth value without making the result cell.
     bool Test(VKS_Content& content);
@@ -67,6 +75,7 @@ public:
 private:
     Value Compare(VKS_Content& content);
     nodes::OperandKinds kinds_;
+    VKS_IntProgramSlot program_;
 };
 
 // `cond ? a : b`: [0] condition, [1] when true, [2] when false. Answers the chosen child's

@@ -14,7 +14,7 @@ Value VKS_Type_Numeric::ConvertTo(VKS_Content& content, const Value& src, VKType
 }
 
 Value VKS_Type_Numeric::Math2Value(VKS_Content& content, char16_t code, const Value& left,
-                                   const VKS_ContentValue& right, VKType*& returntype) {
+                                   const VKS_TypedValue& right, VKType*& returntype) {
     bool ok;
     Value v = NumericTypeUtils::Math2Value(rank_, code, left, right, returntype, ok);
     if (ok) return v;
@@ -22,7 +22,7 @@ Value VKS_Type_Numeric::Math2Value(VKS_Content& content, char16_t code, const Va
 }
 
 bool VKS_Type_Numeric::MathLogic(VKS_Content& content, logictoken code, const Value& left,
-                                 const VKS_ContentValue& right) {
+                                 const VKS_TypedValue& right) {
     bool ok;
     bool r = NumericTypeUtils::MathLogic(rank_, code, left, right, ok);
     if (ok) return r;

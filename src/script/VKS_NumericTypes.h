@@ -12,9 +12,9 @@ public:
     int rank() const noexcept { return rank_; }
 
     Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
-    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_ContentValue& right) override;
+    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_TypedValue& right) override;
     // A new zero of the own host type (the character with code 0 for char).
     Value DefValue() override;
 

@@ -35,11 +35,11 @@ Value VKS_Type_Class::ConvertTo(VKS_Content& content, const Value& src, VKType* 
     throw NotImplementedException();
 }
 
-Value VKS_Type_Class::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) {
+Value VKS_Type_Class::Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) {
     throw NotImplementedException();
 }
 
-bool VKS_Type_Class::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_ContentValue& right) {
+bool VKS_Type_Class::MathLogic(VKS_Content&, logictoken code, const Value& left, const VKS_TypedValue& right) {
     if (code == logictoken::equal) return left.ReferenceEquals(right.value);
     if (code == logictoken::not_equal) return !left.ReferenceEquals(right.value);
     throw NotImplementedException();

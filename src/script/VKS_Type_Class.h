@@ -28,10 +28,10 @@ public:
     std::shared_ptr<IVKS_Value> MakeValue(const Value& value) override;
     // The value unchanged for this class, `object` or a listed base; else not implemented.
     Value ConvertTo(VKS_Content& content, const Value& src, VKType* targetType) override;
-    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_ContentValue& right,
+    Value Math2Value(VKS_Content& content, char16_t code, const Value& left, const VKS_TypedValue& right,
                      VKType*& returntype) override;
     // == and != by identity; the order comparisons are not implemented.
-    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_ContentValue& right) override;
+    bool MathLogic(VKS_Content& content, logictoken code, const Value& left, const VKS_TypedValue& right) override;
     IVKS_TypeFunction* function() override { return stype_.Get(); }
 
     SType* stype() const noexcept { return stype_.Get(); }

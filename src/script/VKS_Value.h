@@ -14,10 +14,17 @@ namespace gs {
 class VKType;
 class IVKS_Value;
 class VKS_ContentValue;
+
+// A type and a value: what a cell holds, and what a node answers to a consumer that only
+// reads it (IVKS_Expression::EvalTemp), held by that consumer instead of in a cell.
+struct VKS_TypedValue {
+    VKType* type = nullptr;
+    Value value;
+};
 using VKS_CellRef = Ref<VKS_ContentValue>;
 using VKS_CellList = std::vector<VKS_CellRef>;
 
-class VKS_ContentValue final {
+class VKS_ContentValue final : public VKS_TypedValue {
 public:
     // Control-flow markers of breakBlock.
     static constexpr int32_t kNone = 0;
@@ -26,8 +33,8 @@ public:
     static constexpr int32_t kReturn = 10;
 
     VKS_ContentValue() noexcept = default;
-    VKS_ContentValue(VKType* t, const Value& v) noexcept : type(t), value(v) {}
-    VKS_ContentValue(VKType* t, Value&& v) noexcept : type(t), value(std::move(v)) {}
+    VKS_ContentValue(VKType* t, const Value& v) noexcept : VKS_TypedValue{t, v} {}
+    VKS_ContentValue(VKType* t, Value&& v) noexcept : VKS_TypedValue{t, std::move(v)} {}
     VKS_ContentValue(const VKS_ContentValue&) = delete;
     VKS_ContentValue& operator=(const VKS_ContentValue&) = delete;
 
@@ -46,8 +53,6 @@ public:
     // absent value adds nothing.
     String ToString() const;
 
-    VKType* type = nullptr;
-    Value value;
     int32_t breakBlock = kNone;
 
     void Retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }

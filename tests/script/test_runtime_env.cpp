@@ -33,10 +33,10 @@ public:
     Value DefValue() override { return Value(); }
     std::shared_ptr<IVKS_Value> MakeValue(const Value&) override { throw NotImplementedException(); }
     Value ConvertTo(VKS_Content&, const Value&, VKType*) override { throw NotImplementedException(); }
-    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_ContentValue&, VKType*&) override {
+    Value Math2Value(VKS_Content&, char16_t, const Value&, const VKS_TypedValue&, VKType*&) override {
         throw NotImplementedException();
     }
-    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_ContentValue&) override {
+    bool MathLogic(VKS_Content&, logictoken, const Value&, const VKS_TypedValue&) override {
         throw NotImplementedException();
     }
     IVKS_TypeFunction* function() override { return stype_.Get(); }

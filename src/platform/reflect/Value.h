@@ -131,6 +131,15 @@ public:
         }
         return *this;
     }
+    // Becomes the int v; an int stays one in place.
+    void SetInt32(int32_t v) noexcept {
+        if (kind_ == ValueKind::Int32) {
+            u_.i64 = v;
+            return;
+        }
+        Value tmp(v);
+        Swap(tmp);
+    }
     void Swap(Value& o) noexcept {
         std::swap(kind_, o.kind_);
         std::swap(u_.raw, o.u_.raw);
