@@ -492,11 +492,12 @@ bool IVKS_Expression::EvalTemp(VKS_Content& content, VKS_TypedValue& out) {
     return true;
 }
 
-VKS_CellRef VKS_Expression_Block::ComputeValue(VKS_Content& content) {
+VKS_CellRef VKS_Expression_Block::ComputeFrom(VKS_Content& content, std::size_t first) {
     VKS_NodeFrame frame(content, this);
     VKS_ScopeFrame scope(content);
     VKS_CellRef result;
-    for (const VKS_ExprPtr& e : list_) {
+    for (std::size_t i = first; i < list_.size(); ++i) {
+        IVKS_Expression* e = list_[i].get();
         if (!e) continue;
         result = e->ComputeValue(content);
         if (result && result->breakBlock != VKS_ContentValue::kNone) break;

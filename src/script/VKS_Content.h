@@ -234,7 +234,9 @@ public:
         nodeKind_ = VKS_NodeKind::Block;
     }
     VKS_ExprList* listParam() override { return &list_; }
-    VKS_CellRef ComputeValue(VKS_Content& content) override;
+    VKS_CellRef ComputeValue(VKS_Content& content) override { return ComputeFrom(content, 0); }
+    // The block as if its statements before `first` had run already.
+    VKS_CellRef ComputeFrom(VKS_Content& content, std::size_t first);
     String ToString() const override { return String("Block|"); }
 
 private:

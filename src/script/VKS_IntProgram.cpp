@@ -24,8 +24,19 @@ constexpr uint8_t kAnswerBase = 128;
 
 }  // namespace
 
+bool VKS_IntProgram::CodeOf(char16_t op, Code& code) noexcept {
+    switch (op) {
+        case u'+': code = Code::Add; return true;
+        case u'-': code = Code::Sub; return true;
+        case u'*': code = Code::Mul; return true;
+        case u'/': code = Code::Div; return true;
+        case u'%': code = Code::Mod; return true;
+        default: return false;
+    }
+}
+
 bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
-    if (!e || depth > kMaxDepth || steps_.size() >= kMaxRegisters) return false;
+    if (!e || depth > kMaxDepth) return false;
     if (auto* lit = dynamic_cast<VKS_Value_Value<int32_t>*>(e)) {
         if (lit->type() != nodes::IntId() || literals_.size() >= kMaxRegisters) return false;
         reg = static_cast<uint8_t>(kLiteralBase + literals_.size());
@@ -46,19 +57,10 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         return true;
     }
     Code code;
-    IVKS_Expression *l, *r;
     if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e)) {
-        switch (m->mathop) {
-            case u'+': code = Code::Add; break;
-            case u'-': code = Code::Sub; break;
-            case u'*': code = Code::Mul; break;
-            case u'/': code = Code::Div; break;
-            case u'%': code = Code::Mod; break;
-            default: return false;
-        }
-        l = m->child(0);
-        r = m->child(1);
-    } else if (auto* c = dynamic_cast<VKS_Expression_Math2ValueLogic*>(e)) {
+        return CodeOf(m->mathop, code) && EmitStep(code, m->child(0), m->child(1), depth, reg);
+    }
+    if (auto* c = dynamic_cast<VKS_Expression_Math2ValueLogic*>(e)) {
         // A comparison answers a bool: only at the top.
         if (depth != 0) return false;
         switch (c->mathop) {
@@ -70,59 +72,75 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
             case logictoken::not_equal: code = Code::NotEqual; break;
             default: return false;
         }
-        l = c->child(0);
-        r = c->child(1);
         comparison_ = true;
-    } else {
-        return false;
+        return EmitStep(code, c->child(0), c->child(1), depth, reg);
     }
+    return false;
+}
+
+bool VKS_IntProgram::EmitStep(Code code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg) {
     Step step{code, 0, 0, 0};
     if (!Emit(l, depth + 1, step.left) || !Emit(r, depth + 1, step.right)) return false;
+    if (steps_.size() >= kMaxRegisters) return false;
     step.answer = static_cast<uint8_t>(kAnswerBase + steps_.size());
     steps_.push_back(step);
     reg = step.answer;
     return true;
 }
 
-std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(IVKS_Expression* root) {
-    auto p = std::unique_ptr<VKS_IntProgram>(new VKS_IntProgram());
-    uint8_t top = 0;
-    if (!p->Emit(root, 0, top) || top < kAnswerBase) return nullptr;
+bool VKS_IntProgram::Finish(uint8_t top) {
     // Registers in one row: literals, variables, answers.
-    const auto nl = static_cast<uint8_t>(p->literals_.size());
-    const auto nv = static_cast<uint8_t>(p->variables_.size());
+    const auto nl = static_cast<uint8_t>(literals_.size());
+    const auto nv = static_cast<uint8_t>(variables_.size());
     auto place = [&](uint8_t r) -> uint8_t {
         if (r >= kAnswerBase) return static_cast<uint8_t>(nl + nv + (r - kAnswerBase));
         if (r >= kVariableBase) return static_cast<uint8_t>(nl + (r - kVariableBase));
         return r;
     };
-    for (Step& s : p->steps_) {
+    for (Step& s : steps_) {
         s.left = place(s.left);
         s.right = place(s.right);
         s.answer = place(s.answer);
     }
+    result_ = place(top);
+    return true;
+}
+
+std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(IVKS_Expression* root, bool leafToo) {
+    auto p = std::unique_ptr<VKS_IntProgram>(new VKS_IntProgram());
+    uint8_t top = 0;
+    if (!p->Emit(root, 0, top) || (top < kAnswerBase && !leafToo)) return nullptr;
+    p->Finish(top);
     return p;
 }
 
-bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
-    // An operator node on top of the node stack was left there by an error: the nodes must
-    // run to report it as they do.
-    if (content.useDebug) {
-        const auto& s = content.stackExpr();
-        if (!s.empty() && s.back()->answersFresh()) return false;
+std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(char16_t op, IVKS_Expression* left, IVKS_Expression* right) {
+    auto p = std::unique_ptr<VKS_IntProgram>(new VKS_IntProgram());
+    Code code;
+    uint8_t top = 0;
+    if (!CodeOf(op, code) || !p->EmitStep(code, left, right, 0, top)) return nullptr;
+    p->Finish(top);
+    return p;
+}
+
+void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table) {
+    bound_.clear();
+    for (const VKS_Expression_GetValue* v : variables_) {
+        std::size_t i = 0;
+        while (i < table.size() && table[i]->value_name != v->value_name) ++i;
+        if (i == table.size()) table.push_back(v);
+        bound_.push_back(static_cast<uint8_t>(i));
     }
+}
+
+template <class ReadVariables>
+inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
     int64_t* p = r;
     for (int32_t v : literals_) *p++ = v;
-    VKType* const intId = nodes::IntId();
-    for (const VKS_Expression_GetValue* var : variables_) {
-        const VKS_ContentValue* c = var->Peek(content);
-        if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return false;
-        *p++ = c->value.AsInt32();
-    }
-    int64_t a = 0;
+    if (!read(p)) return false;
     for (const Step& s : steps_) {
-        a = r[s.left];
+        int64_t a = r[s.left];
         const int64_t b = r[s.right];
         switch (s.code) {
             case Code::Add: a += b; break;
@@ -146,22 +164,157 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
         if (!InIntRange(a)) return false;
         r[s.answer] = a;
     }
-    out = static_cast<int32_t>(a);
+    out = static_cast<int32_t>(r[result_]);
     return true;
 }
 
-const char VKS_IntProgramSlot::pendingTag_ = 0;
-
-VKS_IntProgramSlot::~VKS_IntProgramSlot() {
-    const VKS_IntProgram* p = program_.load(std::memory_order_relaxed);
-    if (p != Pending()) delete p;
+bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
+    // An operator node on top of the node stack was left there by an error: the nodes must
+    // run to report it as they do.
+    if (content.useDebug) {
+        const auto& s = content.stackExpr();
+        if (!s.empty() && s.back()->answersFresh()) return false;
+    }
+    VKType* const intId = nodes::IntId();
+    return Compute(
+        [&](int64_t* p) {
+            for (const VKS_Expression_GetValue* var : variables_) {
+                const VKS_ContentValue* c = var->Peek(content);
+                if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return false;
+                *p++ = c->value.AsInt32();
+            }
+            return true;
+        },
+        out);
 }
 
-const VKS_IntProgram* VKS_IntProgramSlot::Make(IVKS_Expression* node) {
-    std::unique_ptr<VKS_IntProgram> built = VKS_IntProgram::Build(node);
-    const VKS_IntProgram* expected = Pending();
-    if (program_.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel)) return built.release();
-    return expected;   // another thread was first
+bool VKS_IntProgram::RunOn(Value* const* cells, int32_t& out) const {
+    return Compute(
+        [&](int64_t* p) {
+            for (uint8_t i : bound_) *p++ = cells[i]->AsInt32();
+            return true;
+        },
+        out);
+}
+
+// ---- loops ----
+
+bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
+    const VKS_Expression_GetValue* target = nullptr;
+    VKS_Symbol name;
+    if (auto* set = dynamic_cast<VKS_Expression_SetValue*>(e)) {
+        out.program = VKS_IntProgram::Build(set->child(0), true);
+        if (!out.program || out.program->IsComparison()) return false;
+        name = set->value_name;
+        nodes_.push_back(set);
+    } else if (auto* inc = dynamic_cast<VKS_Expression_SelfOp*>(e)) {
+        out.delta = inc->mathop == u'+' ? 1 : -1;
+        name = inc->value_name;
+        nodes_.push_back(inc);
+    } else if (auto* op = dynamic_cast<VKS_Expression_SelfOpWithValue*>(e)) {
+        target = dynamic_cast<VKS_Expression_GetValue*>(op->child(0));
+        if (!target) return false;
+        out.program = VKS_IntProgram::Build(op->mathop, op->child(0), op->child(1));
+        if (!out.program) return false;
+        name = target->value_name;
+        nodes_.push_back(op);
+    } else {
+        return false;
+    }
+    if (out.program) out.program->Bind(variables_);
+    // The target joins the table as well; a name no program reads needs a node to look it up by.
+    std::size_t i = 0;
+    while (i < variables_.size() && variables_[i]->value_name != name) ++i;
+    if (i == variables_.size()) {
+        if (!target) {
+            // Borrow any read of that name in the loop, else give up.
+            return false;
+        }
+        variables_.push_back(target);
+    }
+    out.variable = static_cast<uint8_t>(i);
+    return variables_.size() <= kMaxRegisters;
+}
+
+std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
+    auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node);
+    if (!loop) return nullptr;
+    auto l = std::unique_ptr<VKS_IntLoop>(new VKS_IntLoop());
+    l->nodes_.push_back(loop);
+    l->condition_ = VKS_IntProgram::Build(loop->child(1));
+    if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
+    l->condition_->Bind(l->variables_);
+    l->nodes_.push_back(loop->child(1));
+    IVKS_Expression* body = loop->child(3);
+    if (!body) return nullptr;
+    std::vector<IVKS_Expression*> statements;
+    if (body->nodeKind() == VKS_NodeKind::Block) {
+        l->nodes_.push_back(body);
+        VKS_ExprList* list = body->listParam();
+        // Statement i of the list is body_[i]: an empty entry would shift them.
+        if (!list) return nullptr;
+        for (const VKS_ExprPtr& e : *list) {
+            if (!e) return nullptr;
+            statements.push_back(e.get());
+        }
+    } else {
+        statements.push_back(body);
+    }
+    for (IVKS_Expression* e : statements) {
+        Statement s;
+        if (!l->AddStatement(e, s)) return nullptr;
+        l->body_.push_back(std::move(s));
+    }
+    if (IVKS_Expression* step = loop->child(2)) {
+        if (!l->AddStatement(step, l->step_)) return nullptr;
+        l->hasStep_ = true;
+    }
+    if (l->variables_.size() > kMaxRegisters) return nullptr;
+    return l;
+}
+
+bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells) const {
+    int32_t v;
+    if (s.program) {
+        if (!s.program->RunOn(cells, v)) return false;
+    } else {
+        const int64_t n = static_cast<int64_t>(cells[s.variable]->AsInt32()) + s.delta;
+        if (!InIntRange(n)) return false;
+        v = static_cast<int32_t>(n);
+    }
+    cells[s.variable]->SetInt32(v);
+    return true;
+}
+
+VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement) const {
+    if (content.useDebug) {
+        // One of these nodes left on the stack by an error: the nodes report it.
+        const auto& s = content.stackExpr();
+        if (!s.empty()) {
+            if (s.back()->answersFresh()) return Stop::NotRun;
+            for (const IVKS_Expression* n : nodes_)
+                if (s.back() == n) return Stop::NotRun;
+        }
+    }
+    VKType* const intId = nodes::IntId();
+    Value* cells[kMaxRegisters];
+    for (std::size_t i = 0; i < variables_.size(); ++i) {
+        VKS_ContentValue* c = variables_[i]->Peek(content);
+        if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return Stop::NotRun;
+        cells[i] = &c->value;
+    }
+    for (;;) {
+        int32_t go;
+        if (!condition_->RunOn(cells, go)) return Stop::AtCondition;
+        if (!go) return Stop::Done;
+        for (std::size_t k = 0; k < body_.size(); ++k) {
+            if (!Exec(body_[k], cells)) {
+                statement = k;
+                return Stop::AtStatement;
+            }
+        }
+        if (hasStep_ && !Exec(step_, cells)) return Stop::AtStep;
+    }
 }
 
 }  // namespace gs

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/reflect/Value.h"
+
 namespace gs {
 
 class IVKS_Expression;
@@ -20,10 +22,20 @@ class VKS_Expression_GetValue;
 class VKS_IntProgram {
 public:
     // The program of the tree under `root`, or null when the tree is not of that shape.
-    static std::unique_ptr<VKS_IntProgram> Build(IVKS_Expression* root);
+    // With `leafToo`, a lone literal or variable is a program as well.
+    static std::unique_ptr<VKS_IntProgram> Build(IVKS_Expression* root, bool leafToo = false);
+    // The program of `left op right` for an arithmetic operator character.
+    static std::unique_ptr<VKS_IntProgram> Build(char16_t op, IVKS_Expression* left, IVKS_Expression* right);
 
     // True with the answer (an int, or 0/1 for a comparison) when the fast rules hold.
     bool Run(VKS_Content& content, int32_t& out) const;
+
+    // The same over variables looked up beforehand: variable i of the program is
+    // cells[index(i)] of a table shared by several programs (see Bind), each known to hold
+    // an int.
+    bool RunOn(Value* const* cells, int32_t& out) const;
+    // Gives every variable of the program its place in `table`, adding the names it lacks.
+    void Bind(std::vector<const VKS_Expression_GetValue*>& table);
 
     // Whether the answer is a comparison's truth value rather than an int.
     bool IsComparison() const noexcept { return comparison_; }
@@ -35,35 +47,82 @@ private:
         Code code;
         uint8_t left, right, answer;
     };
+    static bool CodeOf(char16_t op, Code& code) noexcept;
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
+    bool EmitStep(Code code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
+    bool Finish(uint8_t top);
+    template <class ReadVariables>
+    bool Compute(ReadVariables&& read, int32_t& out) const;
 
     std::vector<int32_t> literals_;
     std::vector<const VKS_Expression_GetValue*> variables_;
+    std::vector<uint8_t> bound_;   // variable i's index in the shared table
     std::vector<Step> steps_;
+    int32_t result_ = 0;           // register of the answer
     bool comparison_ = false;
 };
 
-// The program of one node, built on its first run and shared by later runs (also on other
-// threads).
-class VKS_IntProgramSlot {
+// A for loop over int variables: the condition a comparison program, the body and the
+// step assignments and increments of int variables. Its variables are looked up once and
+// stay the same cells for the whole loop, since nothing it runs can define or remove one;
+// they are read and written in place. A statement that cannot be done so (a value leaves
+// the int range, a division by zero) stops the fast loop before it has any effect, and the
+// loop goes on from that statement through its nodes.
+class VKS_IntLoop {
 public:
-    VKS_IntProgramSlot() = default;
-    VKS_IntProgramSlot(const VKS_IntProgramSlot&) = delete;
-    VKS_IntProgramSlot& operator=(const VKS_IntProgramSlot&) = delete;
-    ~VKS_IntProgramSlot();
+    static std::unique_ptr<VKS_IntLoop> Build(IVKS_Expression* loop);
 
-    // The program, or null when the node has none.
-    const VKS_IntProgram* Get(IVKS_Expression* node) {
-        const VKS_IntProgram* p = program_.load(std::memory_order_acquire);
-        if (p == Pending()) return Make(node);
-        return p;
+    enum class Stop : uint8_t { NotRun, Done, AtCondition, AtStatement, AtStep };
+    // Where the loop stopped; `statement` is the body statement for AtStatement.
+    Stop Run(VKS_Content& content, std::size_t& statement) const;
+
+private:
+    struct Statement {
+        std::unique_ptr<VKS_IntProgram> program;   // the new value; null for an increment
+        int32_t delta = 0;                          // the increment
+        uint8_t variable = 0;                       // the target's place in the table
+    };
+    bool AddStatement(IVKS_Expression* e, Statement& out);
+    bool Exec(const Statement& s, Value* const* cells) const;
+
+    std::unique_ptr<VKS_IntProgram> condition_;
+    std::vector<Statement> body_;
+    Statement step_;
+    bool hasStep_ = false;
+    std::vector<const VKS_Expression_GetValue*> variables_;
+    std::vector<const IVKS_Expression*> nodes_;   // the nodes it runs in place of
+};
+
+// What a node builds on its first run and later runs share (also on other threads): T's
+// Build of the node, or null when the node has none.
+template <class T>
+class VKS_BuiltOnce {
+public:
+    VKS_BuiltOnce() = default;
+    VKS_BuiltOnce(const VKS_BuiltOnce&) = delete;
+    VKS_BuiltOnce& operator=(const VKS_BuiltOnce&) = delete;
+    ~VKS_BuiltOnce() {
+        const T* p = built_.load(std::memory_order_relaxed);
+        if (p != Pending()) delete p;
+    }
+
+    const T* Get(IVKS_Expression* node) {
+        const T* p = built_.load(std::memory_order_acquire);
+        return p == Pending() ? Make(node) : p;
     }
 
 private:
-    static const VKS_IntProgram* Pending() noexcept { return reinterpret_cast<const VKS_IntProgram*>(&pendingTag_); }
-    const VKS_IntProgram* Make(IVKS_Expression* node);
-    static const char pendingTag_;
-    std::atomic<const VKS_IntProgram*> program_{Pending()};
+    static const T* Pending() noexcept { return reinterpret_cast<const T*>(&pendingTag_); }
+    [[gnu::noinline]] const T* Make(IVKS_Expression* node) {
+        std::unique_ptr<T> made = T::Build(node);
+        const T* expected = Pending();
+        if (built_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+        return expected;   // another thread was first
+    }
+    static inline const char pendingTag_ = 0;
+    std::atomic<const T*> built_{Pending()};
 };
+
+using VKS_IntProgramSlot = VKS_BuiltOnce<VKS_IntProgram>;
 
 }  // namespace gs

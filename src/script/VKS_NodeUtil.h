@@ -258,6 +258,11 @@ public:
         scope.Done();
         return r;
     }
+    // The rest of one round, from statement `first` of a block body (a lone statement is 0).
+    VKS_CellRef From(VKS_Content& content, std::size_t first) const {
+        if (block_) return static_cast<VKS_Expression_Block*>(e_)->ComputeFrom(content, first);
+        return (*this)(content);
+    }
 
 private:
     IVKS_Expression* e_;

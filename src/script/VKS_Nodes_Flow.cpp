@@ -169,7 +169,22 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
     const LoopStep next(step);
     if (body) {
         const LoopBody run(body);
-        for (;;) {
+        bool done = false;
+        if (const VKS_IntLoop* fast = intLoop_.Get(this)) {
+            // The rounds it can do; the nodes carry on from where it stopped.
+            std::size_t at = 0;
+            switch (fast->Run(content, at)) {
+                case VKS_IntLoop::Stop::Done: done = true; break;
+                case VKS_IntLoop::Stop::AtStatement:
+                    done = LeaveLoop(run.From(content, at), result);
+                    if (!done) next(content);
+                    break;
+                case VKS_IntLoop::Stop::AtStep: next(content); break;
+                case VKS_IntLoop::Stop::AtCondition:
+                case VKS_IntLoop::Stop::NotRun: break;
+            }
+        }
+        while (!done) {
             if (cond && !test(content)) break;
             if (LeaveLoop(run(content), result)) break;
             next(content);

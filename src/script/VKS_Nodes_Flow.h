@@ -157,6 +157,9 @@ public:
     VKS_Expression_LoopFor() : VKS_ExpressionList(0, 0, 0, 0) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("For|"); }
+
+private:
+    VKS_BuiltOnce<VKS_IntLoop> intLoop_;
 };
 
 // `foreach (T x in e) body`: [0] the loop variable's VKS_Expression_Define (no initialiser),
