@@ -237,15 +237,23 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
 }
 
 std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
-    auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node);
-    if (!loop) return nullptr;
+    IVKS_Expression *cond, *step = nullptr, *body;
+    if (auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node)) {
+        cond = loop->child(1);
+        step = loop->child(2);
+        body = loop->child(3);
+    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopWhile*>(node)) {
+        cond = loop->child(0);
+        body = loop->child(1);
+    } else {
+        return nullptr;
+    }
     auto l = std::unique_ptr<VKS_IntLoop>(new VKS_IntLoop());
-    l->nodes_.push_back(loop);
-    l->condition_ = VKS_IntProgram::Build(loop->child(1));
+    l->nodes_.push_back(node);
+    l->condition_ = VKS_IntProgram::Build(cond);
     if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
     l->condition_->Bind(l->variables_);
-    l->nodes_.push_back(loop->child(1));
-    IVKS_Expression* body = loop->child(3);
+    l->nodes_.push_back(cond);
     if (!body) return nullptr;
     std::vector<IVKS_Expression*> statements;
     if (body->nodeKind() == VKS_NodeKind::Block) {
@@ -265,7 +273,7 @@ std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
         if (!l->AddStatement(e, s)) return nullptr;
         l->body_.push_back(std::move(s));
     }
-    if (IVKS_Expression* step = loop->child(2)) {
+    if (step) {
         if (!l->AddStatement(step, l->step_)) return nullptr;
         l->hasStep_ = true;
     }

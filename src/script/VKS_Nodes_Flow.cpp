@@ -252,7 +252,19 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
     IVKS_Expression* body = child(1);
     VKS_CellRef result;
     const LoopCond test(cond);
-    while (test(content)) {
+    bool done = false;
+    if (body) {
+        if (const VKS_IntLoop* fast = intLoop_.Get(this)) {
+            // As in a for loop: the nodes carry on from where the fast rounds stopped.
+            std::size_t at = 0;
+            switch (fast->Run(content, at)) {
+                case VKS_IntLoop::Stop::Done: done = true; break;
+                case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
+                default: break;
+            }
+        }
+    }
+    while (!done && test(content)) {
         if (body && LeaveLoop(RunBody(body, content), result)) break;
     }
     content.DepthRemove();

@@ -179,6 +179,9 @@ public:
     VKS_Expression_LoopWhile() : VKS_ExpressionList(0, 0, 0, 0) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("While|"); }
+
+private:
+    VKS_BuiltOnce<VKS_IntLoop> intLoop_;
 };
 
 // `do body while (cond)`: [0] body, [1] condition.

@@ -14,6 +14,7 @@
 // expect: True
 // expect: False
 // expect: 12
+// expect: at 6 2147483642
 class Program {
     static int field = 0;
 
@@ -75,5 +76,9 @@ class Program {
         int j = 0;
         while (j < 4) { w = w + j * 2; j++; }
         trace w;
+
+        int big2 = 2147483600;
+        int n2 = 0;
+        try { while (n2 < 100) { big2 += 7; n2++; } } catch (Exception e) { trace "at " + n2 + " " + big2; }
     }
 }
