@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t kMaxRegisters = 32;
 constexpr int kMaxDepth = 16;
+// Misses in a row after which a program is tried only once in kRetryEvery runs.
+constexpr uint32_t kGiveUp = 16;
+constexpr uint32_t kRetryEvery = 256;
 
 inline bool InIntRange(int64_t v) noexcept {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -133,42 +136,55 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table) {
     }
 }
 
+// One operator on two values in the int range; false when the answer is none or out of it.
+inline bool VKS_IntProgram::Apply(Code code, int64_t a, int64_t b, int64_t& out) noexcept {
+    switch (code) {
+        case Code::Add: out = a + b; break;
+        case Code::Sub: out = a - b; break;
+        case Code::Mul: out = a * b; break;
+        // Both sides are ints: the narrow division is the same and much faster; only
+        // int.MinValue / -1 overflows it, and -1 is handled apart.
+        case Code::Div:
+            if (b == 0) return false;
+            out = b == -1 ? -a : static_cast<int32_t>(a) / static_cast<int32_t>(b);
+            break;
+        case Code::Mod:
+            if (b == 0) return false;
+            out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
+            break;
+        case Code::Less: out = a < b; break;
+        case Code::LessEqual: out = a <= b; break;
+        case Code::More: out = a > b; break;
+        case Code::MoreEqual: out = a >= b; break;
+        case Code::Equal: out = a == b; break;
+        case Code::NotEqual: out = a != b; break;
+    }
+    return InIntRange(out);
+}
+
 template <class ReadVariables>
 inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
     int64_t* p = r;
     for (int32_t v : literals_) *p++ = v;
     if (!read(p)) return false;
-    for (const Step& s : steps_) {
-        int64_t a = r[s.left];
-        const int64_t b = r[s.right];
-        switch (s.code) {
-            case Code::Add: a += b; break;
-            case Code::Sub: a -= b; break;
-            case Code::Mul: a *= b; break;
-            case Code::Div:
-                if (b == 0) return false;
-                a /= b;
-                break;
-            case Code::Mod:
-                if (b == 0) return false;
-                a %= b;
-                break;
-            case Code::Less: a = a < b; break;
-            case Code::LessEqual: a = a <= b; break;
-            case Code::More: a = a > b; break;
-            case Code::MoreEqual: a = a >= b; break;
-            case Code::Equal: a = a == b; break;
-            case Code::NotEqual: a = a != b; break;
-        }
-        if (!InIntRange(a)) return false;
-        r[s.answer] = a;
-    }
+    for (const Step& s : steps_)
+        if (!Apply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
     out = static_cast<int32_t>(r[result_]);
     return true;
 }
 
 bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
+    // A program whose variables keep being no local ints (fields, longs) is tried only now
+    // and then: the nodes do the work anyway.
+    uint32_t misses = misses_.load(std::memory_order_relaxed);
+    if (misses >= kGiveUp) {
+        if (++misses < kGiveUp + kRetryEvery) {
+            misses_.store(misses, std::memory_order_relaxed);
+            return false;
+        }
+        misses = kGiveUp - 1;   // one more try; a miss gives up again
+    }
     // An operator node on top of the node stack was left there by an error: the nodes must
     // run to report it as they do.
     if (content.useDebug) {
@@ -176,16 +192,20 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
         if (!s.empty() && s.back()->answersFresh()) return false;
     }
     VKType* const intId = nodes::IntId();
-    return Compute(
+    bool typed = true;
+    const bool done = Compute(
         [&](int64_t* p) {
             for (const VKS_Expression_GetValue* var : variables_) {
                 const VKS_ContentValue* c = var->Peek(content);
-                if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return false;
+                if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return typed = false;
                 *p++ = c->value.AsInt32();
             }
             return true;
         },
         out);
+    if (!typed) misses_.store(misses + 1, std::memory_order_relaxed);
+    else if (misses) misses_.store(0, std::memory_order_relaxed);
+    return done;
 }
 
 bool VKS_IntProgram::RunOn(Value* const* cells, int32_t& out) const {

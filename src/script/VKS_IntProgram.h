@@ -48,6 +48,7 @@ private:
         uint8_t left, right, answer;
     };
     static bool CodeOf(char16_t op, Code& code) noexcept;
+    static bool Apply(Code code, int64_t a, int64_t b, int64_t& out) noexcept;
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool EmitStep(Code code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
     bool Finish(uint8_t top);
@@ -59,6 +60,7 @@ private:
     std::vector<uint8_t> bound_;   // variable i's index in the shared table
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
+    mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
     bool comparison_ = false;
 };
 
