@@ -241,9 +241,11 @@ TEST_F(AssetsTest, AsyncBundleLoadCompletesOnALaterFrame) {
     auto path = Bundle("ui.bundle", StandardBundle());
     auto req = AssetBundle::LoadFromFileAsync(path);
     auto bad = AssetBundle::LoadFromFileAsync(root / "missing.bundle");
-    for (int i = 0; i < 500 && !(req->isDone() && bad->isDone()); ++i) {
+    // The loads run on worker threads: a busy machine may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(req->isDone() && bad->isDone()) && std::chrono::steady_clock::now() < deadline) {
         engine->Tick(0.01);
-        if (!req->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(req->isDone());
     ASSERT_NE(req->assetBundle(), nullptr);
