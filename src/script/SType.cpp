@@ -45,9 +45,55 @@ const SType::Member* SType::FindMember(VKS_Symbol name) const noexcept {
     return it == memberIndex_.end() ? nullptr : &members_[it->second].second;
 }
 
-const SType::Function* SType::FindFunction(VKS_Symbol name) const noexcept {
-    auto it = functions.find(name);
-    return it == functions.end() ? nullptr : &it->second;
+const SType::Function* SType::FindFunction(VKS_Symbol name) const noexcept { return functions.Find(name); }
+
+// ---- method table ----
+
+namespace {
+std::atomic<uint64_t> lastStamp{0};
+uint64_t NewStamp() noexcept { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+SType::FunctionTable::FunctionTable() : stamp_(NewStamp()) {}
+
+void SType::FunctionTable::clear() {
+    stamp_ = NewStamp();
+    index_.clear();
+    records_.clear();
+}
+
+bool SType::FunctionTable::emplace(VKS_Symbol name, Function fn) {
+    if (index_.count(name)) return false;
+    index_.emplace(name, static_cast<uint32_t>(records_.size()));
+    records_.push_back(std::move(fn));
+    stamp_ = NewStamp();
+    return true;
+}
+
+SType::Function& SType::FunctionTable::operator[](VKS_Symbol name) {
+    stamp_ = NewStamp();
+    uint32_t i = IndexOf(name);
+    if (i != kNoIndex) return records_[i];
+    index_.emplace(name, static_cast<uint32_t>(records_.size()));
+    return records_.emplace_back();
+}
+
+uint32_t SType::FunctionTable::IndexOf(VKS_Symbol name) const noexcept {
+    auto it = index_.find(name);
+    return it == index_.end() ? kNoIndex : it->second;
+}
+
+const SType::Function* SType::FunctionTable::Find(VKS_Symbol name) const noexcept {
+    uint32_t i = IndexOf(name);
+    return i == kNoIndex ? nullptr : &records_[i];
+}
+
+const SType::Function* SType::CallSiteCache::Fill(const FunctionTable& table, VKS_Symbol name) noexcept {
+    uint32_t i = table.IndexOf(name);
+    if (i == FunctionTable::kNoIndex) return nullptr;
+    // An absent name is looked up again next time: the method may be added meanwhile.
+    if (i <= kIndexMask) word_.store(((table.stamp() & kStampMask) << kIndexBits) | i, std::memory_order_relaxed);
+    return &table.At(i);
 }
 
 // ---- storage ----
@@ -182,7 +228,7 @@ VKS_CellRef SType::MemberCallCache(VKS_Content&, const Value&, const VKS_CellLis
     throw NotImplementedException();
 }
 
-bool SType::hasMemberCall(VKS_Symbol func) { return functions.find(func) != functions.end(); }
+bool SType::hasMemberCall(VKS_Symbol func) { return functions.count(func) != 0; }
 
 // ---- fields ----
 

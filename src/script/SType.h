@@ -2,7 +2,9 @@
 // SType: the record and member table of a class declared in script; SInstance: one
 // instance of it. A class is a flat record of its own declarations: nothing is inherited
 // from the classes of its base list, which serves conversions only.
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -47,6 +49,52 @@ public:
         VKS_ExprPtr expr_runtime;       // null for a body written as ";"
         String GetParamSign() const;
     };
+    // The methods by name. Records stay where they are until the table is cleared, and
+    // every change gives the table a stamp no table had before: a call site that keeps the
+    // stamp and the record's index knows whether the record is still the one to run.
+    class FunctionTable {
+    public:
+        FunctionTable();
+        void clear();
+        std::size_t count(VKS_Symbol name) const { return index_.count(name); }
+        std::size_t size() const noexcept { return records_.size(); }
+        bool empty() const noexcept { return records_.empty(); }
+        // False (and nothing changed) when the name is taken.
+        bool emplace(VKS_Symbol name, Function fn);
+        const Function* Find(VKS_Symbol name) const noexcept;
+        // The record of `name` to fill in, made empty when absent (host code building a class).
+        Function& operator[](VKS_Symbol name);
+
+        // A record's place, to be kept with the stamp; kNoIndex when the name is absent.
+        static constexpr uint32_t kNoIndex = UINT32_MAX;
+        uint32_t IndexOf(VKS_Symbol name) const noexcept;
+        const Function& At(uint32_t i) const noexcept { return records_[i]; }
+        uint64_t stamp() const noexcept { return stamp_; }
+
+    private:
+        std::deque<Function> records_;
+        std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> index_;
+        uint64_t stamp_;
+    };
+    // What a call site remembers of the method it ran: the table stamp and the index, in
+    // one word so that it is read and written whole.
+    class CallSiteCache {
+    public:
+        // The record of `name` in `table`, looked up only when the table changed since.
+        const Function* Resolve(const FunctionTable& table, VKS_Symbol name) noexcept {
+            uint64_t k = word_.load(std::memory_order_relaxed);
+            if (k != 0 && (k >> kIndexBits) == (table.stamp() & kStampMask))
+                return &table.At(static_cast<uint32_t>(k & kIndexMask));
+            return Fill(table, name);
+        }
+
+    private:
+        static constexpr int kIndexBits = 24;
+        static constexpr uint64_t kIndexMask = (uint64_t(1) << kIndexBits) - 1;
+        static constexpr uint64_t kStampMask = (uint64_t(1) << (64 - kIndexBits)) - 1;
+        const Function* Fill(const FunctionTable& table, VKS_Symbol name) noexcept;
+        std::atomic<uint64_t> word_{0};
+    };
     struct Member {
         Ref<IVKS_Type> type;
         bool bPublic = false;
@@ -67,7 +115,7 @@ public:
     String Namespace;
     String Name;
     Ref<VKS_Content> contentMemberCalc;
-    std::unordered_map<VKS_Symbol, Function, VKS_SymbolHash> functions;
+    FunctionTable functions;
     DeleMap deles;
     std::unique_ptr<CellMap> staticMemberInstance;   // null until the static storage is built
 
