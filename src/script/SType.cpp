@@ -143,36 +143,50 @@ VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
 
 VKS_CellRef SType::Invoke(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
                           const VKS_CellList* params, bool argsTemp) {
+    return Run(content, rec, isStatic, inst, name, params, nullptr, params ? params->size() : 0, argsTemp);
+}
+
+VKS_CellRef SType::InvokeOwn(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst,
+                             VKS_Symbol name, VKS_CellRef* args, std::size_t n) {
+    return Run(content, rec, isStatic, inst, name, nullptr, args, n, true);
+}
+
+VKS_CellRef SType::Run(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
+                       const VKS_CellList* list, VKS_CellRef* own, std::size_t n, bool argsTemp) {
     if (rec.bStatic != isStatic) throw NotImplementedException();
     if (!isStatic && !inst && bInterface) throw NullReferenceException();
     Ref<VKS_Content> ctx = VKS_Content::ForCall(content.environment);
-    content.InStack(ctx.Get());
-    ctx->CallType = Ref<SType>(this);
-    ctx->CallThis = Ref<SInstance>(inst);
+    VKS_Content* c = ctx.Get();
+    content.InStackCall(ctx);
+    c->CallType = Ref<SType>(this);
+    c->CallThis = Ref<SInstance>(inst);
     // A context from the store still names the function it ran last: the same text is not
     // copied again.
-    if (ctx->function.Data() != name.Text().Data()) ctx->function = name.Text();
+    const String& text = name.Text();
+    if (c->function.Data() != text.Data()) c->function = text;
     // Neither counted nor converted: a missing argument fails, extras are ignored.
-    for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
-        if (!params) throw NullReferenceException();
-        if (i >= params->size() || i >= rec._paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
+    const std::size_t np = rec._paramtypes.size();
+    for (std::size_t i = 0; i < np; ++i) {
+        if (!list && !own) throw NullReferenceException();
+        if (i >= n || i >= rec._paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
         VKType* t = rec._paramtypes[i] ? rec._paramtypes[i]->type() : nullptr;
-        ctx->BindArgument(rec._paramnames[i], t, (*params)[i], argsTemp);
+        if (list) c->BindArgument(rec._paramnames[i], t, (*list)[i], argsTemp);
+        else c->BindParameter(rec._paramnames[i], t, own[i]);
     }
     const Function* run = &rec;
     if (!isStatic && bInterface) {
         // A call through an interface runs the instance's own class's method.
-        ctx->CallType = inst->type;
+        c->CallType = inst->type;
         run = inst->type ? inst->type->FindFunction(name) : nullptr;
         if (!run) throw KeyNotFoundException();
     }
     VKS_CellRef r;
     if (run->expr_runtime) {
-        r = run->expr_runtime->ComputeValue(*ctx);
+        r = run->expr_runtime->ComputeValue(*c);
         if (r) r->breakBlock = VKS_ContentValue::kNone;   // a return stops at the call
     }
-    content.OutStack(ctx.Get());
-    VKS_Content::EndCall(std::move(ctx));
+    content.OutStackCall(c, ctx);
+    if (ctx) VKS_Content::EndCall(std::move(ctx));
     return r;
 }
 

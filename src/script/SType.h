@@ -155,6 +155,14 @@ public:
     // one after the call, so a parameter may take its argument's cell.
     VKS_CellRef Invoke(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
                        const VKS_CellList* params, bool argsTemp);
+    // Invoke with the arguments in args[0..n), cells of the caller's own that no one reads
+    // after the call (a parameter takes its argument's cell when nothing else holds it).
+    VKS_CellRef InvokeOwn(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
+                          VKS_CellRef* args, std::size_t n);
+    // Builds the static storage when it is not built yet.
+    void EnsureStatic(VKS_Content& content) {
+        if (!contentMemberCalc || !staticMemberInstance) NewStatic(content);
+    }
 
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;
@@ -165,6 +173,10 @@ public:
     void ClearMembers();
 
 private:
+    // Invoke's work: the arguments come from `list` (copied, or taken per `argsTemp`), or
+    // from `own` when `list` is null (no list at all when `own` is null too).
+    VKS_CellRef Run(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
+                    const VKS_CellList* list, VKS_CellRef* own, std::size_t n, bool argsTemp);
     VKS_CellRef RunMethod(VKS_Content& content, bool isStatic, const Value& object_this, VKS_Symbol name,
                           const VKS_CellList* params, MethodCache* cache);
     // A field's first cell: the declared type's default, or the initialiser's result.

@@ -208,6 +208,22 @@ void VKS_Content::BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef&
     Push(name, arg);
 }
 
+void VKS_Content::BindParameter(VKS_Symbol name, VKType* type, VKS_CellRef& arg) {
+    if (index_ || values_.size() >= kIndexThreshold) {
+        BindArgument(name, type, arg, true);
+        return;
+    }
+    for (const auto& v : values_)
+        if (v.first == name) ThrowDefined(name, type);
+    if (arg && arg->RefCount() == 1) {
+        arg->type = type;
+        arg->breakBlock = VKS_ContentValue::kNone;
+        values_.emplace_back(name, std::move(arg));
+    } else {
+        values_.emplace_back(name, VKS_ContentValue::New(type, arg ? arg->value : gs::Value()));
+    }
+}
+
 // ---- call contexts ----
 
 namespace {
@@ -382,19 +398,10 @@ void VKS_Content::ThrowOutStack(const IVKS_Expression* node) const {
     throw Exception(String("OutStack error:") + nodeText + String(" err:") + stackExpr_.back()->ToString());
 }
 
-void VKS_Content::InStack(VKS_Content* callee) {
-    if (!useDebug) return;
-    if (!stackContent_.empty() && stackContent_.back().Get() == callee) throw Exception(String("InStackContent error"));
-    stackContent_.push_back(Ref<VKS_Content>(callee));
-}
+void VKS_Content::ThrowInStackContent() const { throw Exception(String("InStackContent error")); }
 
-void VKS_Content::OutStack(VKS_Content* callee) {
-    if (!useDebug) return;
+void VKS_Content::ThrowOutStackContent(const VKS_Content* callee) const {
     if (stackContent_.empty()) throw InvalidOperationException(String("Stack empty."));
-    if (stackContent_.back().Get() == callee) {
-        stackContent_.pop_back();
-        return;
-    }
     String calleeText = callee ? callee->ToString() : String();
     throw Exception(String("OutStackContent error:") + calleeText + String(" err:") + stackContent_.back()->ToString());
 }

@@ -88,6 +88,9 @@ public:
     // cell nothing but the caller's temporary list holds becomes the variable's cell itself
     // (retyped): no one can tell it from a new cell holding the same value.
     void BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg, bool mayTake);
+    // BindArgument of a call context's parameter, the parameters bound before it being the
+    // whole table, from a cell of the caller's own (taken when nothing else holds it).
+    void BindParameter(VKS_Symbol name, VKType* type, VKS_CellRef& arg);
     // Variables in definition order.
     const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
 
@@ -114,8 +117,35 @@ public:
         }
         ThrowOutStack(node);
     }
-    void InStack(VKS_Content* callee);
-    void OutStack(VKS_Content* callee);
+    void InStack(VKS_Content* callee) {
+        if (!useDebug) return;
+        if (!stackContent_.empty() && stackContent_.back().Get() == callee) ThrowInStackContent();
+        stackContent_.emplace_back(callee);
+    }
+    void OutStack(VKS_Content* callee) {
+        if (!useDebug) return;
+        if (!stackContent_.empty() && stackContent_.back().Get() == callee) {
+            stackContent_.pop_back();
+            return;
+        }
+        ThrowOutStackContent(callee);
+    }
+    // InStack / OutStack of a call context, the stack holding the caller's reference while
+    // the call runs (it keeps the context on failure either way).
+    void InStackCall(Ref<VKS_Content>& callee) {
+        if (!useDebug) return;
+        if (!stackContent_.empty() && stackContent_.back() == callee) ThrowInStackContent();
+        stackContent_.push_back(std::move(callee));
+    }
+    void OutStackCall(VKS_Content* callee, Ref<VKS_Content>& back) {
+        if (!useDebug) return;
+        if (!stackContent_.empty() && stackContent_.back().Get() == callee) {
+            back = std::move(stackContent_.back());
+            stackContent_.pop_back();
+            return;
+        }
+        ThrowOutStackContent(callee);
+    }
     const std::vector<const IVKS_Expression*>& stackExpr() const noexcept { return stackExpr_; }
     const std::vector<Ref<VKS_Content>>& stackContent() const noexcept { return stackContent_; }
 
@@ -152,6 +182,8 @@ private:
     // A node an error left, put back where its InStack would have put it.
     void LeftByError(std::size_t depth, const IVKS_Expression* node) noexcept;
     [[noreturn]] void ThrowInStack() const;
+    [[noreturn]] void ThrowInStackContent() const;
+    [[noreturn]] void ThrowOutStackContent(const VKS_Content* callee) const;
     [[noreturn]] void ThrowDefined(VKS_Symbol name, VKType* type) const;
     bool ResetForReuse() noexcept;
     [[noreturn]] void ThrowOutStack(const IVKS_Expression* node) const;

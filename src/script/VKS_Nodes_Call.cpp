@@ -75,6 +75,29 @@ void MarkFailed(std::shared_ptr<MethodCache>& slot) {
     slot->cachefail = true;
 }
 
+// The arguments of a script method call, evaluated in order into the caller's frame.
+constexpr std::size_t kArgsInPlace = 4;
+
+struct InPlaceArgs {
+    VKS_CellRef cells[kArgsInPlace];
+    std::size_t n = 0;
+    bool evaluated = false;
+
+    // Children [from, end) of `list`, which has at most kArgsInPlace of them; a child
+    // answering nothing gives a null entry.
+    void Eval(const VKS_ExprList& list, std::size_t from, VKS_Content& content) {
+        for (std::size_t i = from; i < list.size(); ++i, ++n) {
+            IVKS_Expression* e = list[i].get();
+            if (e) cells[n] = e->ComputeValue(content);
+        }
+        evaluated = true;
+    }
+    void MoveTo(VKS_CellList& out) {
+        out.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) out.push_back(std::move(cells[i]));
+    }
+};
+
 }  // namespace
 
 // ---- call by bare name ----
@@ -86,10 +109,28 @@ String VKS_Expression_Function::ToString() const {
 VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     content.InStack(this);
     CallDepth depth(*this);
-    ArgList args;
-    EvalArgs(list_, 0, content, *args);
-    VKS_CellRef out;
     SType* cls = content.CallType.Get();
+    InPlaceArgs pre;
+    if (cls && list_.size() <= kArgsInPlace && method_.Resolve(cls->functions, funcname)) {
+        // A method of the calling class (the usual case): the argument cells go straight to
+        // the parameters. The class stays alive through the caller's context, which holds it.
+        pre.Eval(list_, 0, content);
+        if (const SType::Function* method = method_.Resolve(cls->functions, funcname)) {
+            VKS_CellRef out;
+            if (method->bStatic) {
+                cls->EnsureStatic(content);
+                out = cls->InvokeOwn(content, *method, true, nullptr, funcname, pre.cells, pre.n);
+            } else {
+                out = cls->InvokeOwn(content, *method, false, content.CallThis.Get(), funcname, pre.cells, pre.n);
+            }
+            content.OutStack(this);
+            return out;
+        }
+    }
+    ArgList args;
+    if (pre.evaluated) pre.MoveTo(*args);
+    else EvalArgs(list_, 0, content, *args);
+    VKS_CellRef out;
     const SType::Function* method = cls ? cls->FindFunction(funcname) : nullptr;
     if (method) {
         // StaticCall / MemberCall of the record just found; the argument cells are ours. The
@@ -237,8 +278,31 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     VKS_CellRef obj = EvalObject(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     CallDepth depth(*this);
+    InPlaceArgs pre;
+    if (typeid(table) == typeid(SType) && list_.size() <= kArgsInPlace + 1) {
+        pre.Eval(list_, 1, content);
+        if (!cache_ || cache_->cachefail) {
+            // A script class's MemberCall, as below, the argument cells going straight to the
+            // parameters.
+            SType& cls = static_cast<SType&>(table);
+            MarkFailed(cache_);
+            if (const SType::Function* rec = method_.Resolve(cls.functions, functionName)) {
+                VKS_CellRef out =
+                    cls.InvokeOwn(content, *rec, false, InstanceOf(obj->value), functionName, pre.cells, pre.n);
+                content.OutStack(this);
+                return out;
+            }
+            ArgList args;
+            pre.MoveTo(*args);
+            std::shared_ptr<MethodCache> cache = cache_;
+            VKS_CellRef out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
+            content.OutStack(this);
+            return out;
+        }
+    }
     ArgList args;
-    EvalArgs(list_, 1, content, *args);
+    if (pre.evaluated) pre.MoveTo(*args);
+    else EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
     if (typeid(table) == typeid(SType) && (!cache_ || cache_->cachefail)) {
         // A script class's MemberCall, its record looked up once; the argument cells are ours.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "script/IVKS_Type.h"
+#include "script/SType.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -23,6 +24,9 @@ public:
     String ToString() const override;
 
     const VKS_Symbol funcname;
+
+private:
+    SType::CallSiteCache method_;   // the calling class's method of that name
 };
 
 // `new T(a, b)`: the arguments. `type` null (an unknown keyword) fails when run.
@@ -112,6 +116,7 @@ private:
     // Shared so that a call that re-enters this node (recursion) and replaces the record
     // does not free the one the outer call is still using.
     std::shared_ptr<MethodCache> cache_;
+    SType::CallSiteCache method_;   // a script receiver's class's method
 };
 
 // a.m++ / a.m-- (mathop '+' / '-'): [0] object, [1] a step when present (else One).
