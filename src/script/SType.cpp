@@ -65,7 +65,7 @@ void SType::FunctionTable::clear() {
 bool SType::FunctionTable::emplace(VKS_Symbol name, Function fn) {
     if (index_.count(name)) return false;
     index_.emplace(name, static_cast<uint32_t>(records_.size()));
-    records_.push_back(std::move(fn));
+    records_.push_back(std::make_unique<Function>(std::move(fn)));
     stamp_ = NewStamp();
     return true;
 }
@@ -73,9 +73,10 @@ bool SType::FunctionTable::emplace(VKS_Symbol name, Function fn) {
 SType::Function& SType::FunctionTable::operator[](VKS_Symbol name) {
     stamp_ = NewStamp();
     uint32_t i = IndexOf(name);
-    if (i != kNoIndex) return records_[i];
-    index_.emplace(name, static_cast<uint32_t>(records_.size()));
-    return records_.emplace_back();
+    if (i != kNoIndex) return *records_[i];
+    records_.push_back(std::make_unique<Function>());
+    index_.emplace(name, static_cast<uint32_t>(records_.size() - 1));
+    return *records_.back();
 }
 
 uint32_t SType::FunctionTable::IndexOf(VKS_Symbol name) const noexcept {
@@ -85,7 +86,7 @@ uint32_t SType::FunctionTable::IndexOf(VKS_Symbol name) const noexcept {
 
 const SType::Function* SType::FunctionTable::Find(VKS_Symbol name) const noexcept {
     uint32_t i = IndexOf(name);
-    return i == kNoIndex ? nullptr : &records_[i];
+    return i == kNoIndex ? nullptr : records_[i].get();
 }
 
 const SType::Function* SType::CallSiteCache::Fill(const FunctionTable& table, VKS_Symbol name) noexcept {

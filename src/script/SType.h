@@ -4,7 +4,6 @@
 // from the classes of its base list, which serves conversions only.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -68,11 +67,11 @@ public:
         // A record's place, to be kept with the stamp; kNoIndex when the name is absent.
         static constexpr uint32_t kNoIndex = UINT32_MAX;
         uint32_t IndexOf(VKS_Symbol name) const noexcept;
-        const Function& At(uint32_t i) const noexcept { return records_[i]; }
+        const Function& At(uint32_t i) const noexcept { return *records_[i]; }
         uint64_t stamp() const noexcept { return stamp_; }
 
     private:
-        std::deque<Function> records_;
+        std::vector<std::unique_ptr<Function>> records_;   // boxed: records never move
         std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> index_;
         uint64_t stamp_;
     };

@@ -111,11 +111,14 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     CallDepth depth(*this);
     SType* cls = content.CallType.Get();
     InPlaceArgs pre;
-    if (cls && list_.size() <= kArgsInPlace && method_.Resolve(cls->functions, funcname)) {
+    const SType::Function* method = cls && list_.size() <= kArgsInPlace ? method_.Resolve(cls->functions, funcname) : nullptr;
+    if (method) {
         // A method of the calling class (the usual case): the argument cells go straight to
         // the parameters. The class stays alive through the caller's context, which holds it.
+        const uint64_t stamp = cls->functions.stamp();
         pre.Eval(list_, 0, content);
-        if (const SType::Function* method = method_.Resolve(cls->functions, funcname)) {
+        if (cls->functions.stamp() != stamp) method = cls->FindFunction(funcname);   // the arguments changed the class
+        if (method) {
             VKS_CellRef out;
             if (method->bStatic) {
                 cls->EnsureStatic(content);
@@ -131,7 +134,7 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
     if (pre.evaluated) pre.MoveTo(*args);
     else EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
-    const SType::Function* method = cls ? cls->FindFunction(funcname) : nullptr;
+    method = cls ? cls->FindFunction(funcname) : nullptr;
     if (method) {
         // StaticCall / MemberCall of the record just found; the argument cells are ours. The
         // class stays alive through the caller's context, which holds it.

@@ -309,7 +309,9 @@ VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
     if (IVKS_Expression* e = child(0)) {
         Operand v;
         v.Read(kinds_, 0, e, content);
-        c = VKS_ContentValue::New(v->type, v->value);
+        // A result no one else holds carries the return itself; a variable's cell is copied.
+        c = v.TakeTemp();
+        if (!c) c = VKS_ContentValue::New(v->type, v->value);
     } else {
         c = VKS_ContentValue::New(CoreIds().Void, Value());
     }
