@@ -33,14 +33,23 @@ void SType::AddMember(VKS_Symbol name, Member member) {
     }
     memberIndex_.emplace(name, static_cast<uint32_t>(members_.size()));
     members_.emplace_back(name, std::move(member));
+    memberNames_.push_back(name);
 }
 
 void SType::ClearMembers() {
     members_.clear();
     memberIndex_.clear();
+    memberNames_.clear();
 }
 
 const SType::Member* SType::FindMember(VKS_Symbol name) const noexcept {
+    constexpr std::size_t kScan = 8;
+    const std::size_t n = memberNames_.size();
+    if (n <= kScan) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (memberNames_[i] == name) return &members_[i].second;
+        return nullptr;
+    }
     auto it = memberIndex_.find(name);
     return it == memberIndex_.end() ? nullptr : &members_[it->second].second;
 }

@@ -185,6 +185,7 @@ private:
     VKS_Symbol nameSymbol_;
     std::vector<std::pair<VKS_Symbol, Member>> members_;
     std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> memberIndex_;
+    std::vector<VKS_Symbol> memberNames_;   // members_'s names: a few are compared faster than hashed
 };
 
 class SInstance : public Object {
