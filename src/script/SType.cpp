@@ -156,11 +156,6 @@ VKS_CellRef SType::Invoke(VKS_Content& content, const Function& rec, bool isStat
     return Run(content, rec, isStatic, inst, name, params, nullptr, params ? params->size() : 0, argsTemp);
 }
 
-VKS_CellRef SType::InvokeOwn(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst,
-                             VKS_Symbol name, VKS_CellRef* args, std::size_t n) {
-    return Run(content, rec, isStatic, inst, name, nullptr, args, n, true);
-}
-
 VKS_CellRef SType::Run(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
                        const VKS_CellList* list, VKS_CellRef* own, std::size_t n, bool argsTemp) {
     if (rec.bStatic != isStatic) throw NotImplementedException();

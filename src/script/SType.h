@@ -157,7 +157,9 @@ public:
     // Invoke with the arguments in args[0..n), cells of the caller's own that no one reads
     // after the call (a parameter takes its argument's cell when nothing else holds it).
     VKS_CellRef InvokeOwn(VKS_Content& content, const Function& rec, bool isStatic, SInstance* inst, VKS_Symbol name,
-                          VKS_CellRef* args, std::size_t n);
+                          VKS_CellRef* args, std::size_t n) {
+        return Run(content, rec, isStatic, inst, name, nullptr, args, n, true);
+    }
     // Builds the static storage when it is not built yet.
     void EnsureStatic(VKS_Content& content) {
         if (!contentMemberCalc || !staticMemberInstance) NewStatic(content);

@@ -233,26 +233,26 @@ constexpr std::size_t kMaxCallContexts = 64;
 thread_local bool callStoreGone = false;
 
 struct CallStore {
-    std::vector<Ref<VKS_Content>> free;
+    Ref<VKS_Content> free[kMaxCallContexts];
+    std::size_t count = 0;
     ~CallStore() {
         callStoreGone = true;
-        free.clear();
+        while (count > 0) free[--count] = nullptr;
     }
 };
 
-std::vector<Ref<VKS_Content>>* callContexts() {
+CallStore* callStore() {
     if (callStoreGone) return nullptr;
     thread_local CallStore store;
-    return &store.free;
+    return &store;
 }
 
 }  // namespace
 
 Ref<VKS_Content> VKS_Content::ForCall(const Ref<IVKS_Environment>& env) {
-    std::vector<Ref<VKS_Content>>* store = callContexts();
-    if (!store || store->empty()) return MakeRef<VKS_Content>(env, true);
-    Ref<VKS_Content> c = std::move(store->back());
-    store->pop_back();
+    CallStore* store = callStore();
+    if (!store || store->count == 0) return MakeRef<VKS_Content>(env, true);
+    Ref<VKS_Content> c = std::move(store->free[--store->count]);
     c->environment = env;
     return c;
 }
@@ -262,24 +262,24 @@ bool VKS_Content::ResetForReuse() noexcept {
     // Releasing cells can end objects whose own teardown makes and ends contexts: this one
     // is in no store meanwhile.
     values_.clear();
-    index_.reset();
+    if (index_) index_.reset();
     scopes_.clear();
     stackExpr_.clear();
-    stackContent_.clear();
+    if (!stackContent_.empty()) stackContent_.clear();
     CallType = nullptr;
     CallThis = nullptr;
     environment = nullptr;   // `function` stays: the next caller sets it anyway
-    return values_.capacity() <= kMaxSpareCapacity && scopes_.capacity() <= kMaxSpareCapacity &&
-           stackExpr_.capacity() <= kMaxSpareCapacity && stackContent_.capacity() <= kMaxSpareCapacity;
+    return std::max({values_.capacity(), scopes_.capacity(), stackExpr_.capacity(), stackContent_.capacity()}) <=
+           kMaxSpareCapacity;
 }
 
 void VKS_Content::EndCall(Ref<VKS_Content>&& ctx) {
     Ref<VKS_Content> c = std::move(ctx);
     if (!c || c->RefCount() != 1 || !c->useDebug || c->IsGcTracked()) return;
     if (!c->ResetForReuse()) return;
-    std::vector<Ref<VKS_Content>>* store = callContexts();
-    if (!store || store->size() >= kMaxCallContexts) return;
-    store->push_back(std::move(c));
+    CallStore* store = callStore();
+    if (!store || store->count >= kMaxCallContexts) return;
+    store->free[store->count++] = std::move(c);
 }
 
 // The cell of a field of the calling class; found=false when the class has no such field
