@@ -11,9 +11,7 @@
 namespace gs {
 namespace {
 
-// Tables up to this size are searched linearly; bigger ones (long top-level scripts) get
-// a hash index.
-constexpr std::size_t kIndexThreshold = 24;
+constexpr std::size_t kIndexThreshold = VKS_Content::kLinearTable;
 
 String intText(int32_t v) { return gs::Value(v).ToString(); }
 
@@ -208,7 +206,7 @@ void VKS_Content::BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef&
     Push(name, arg);
 }
 
-void VKS_Content::BindParameter(VKS_Symbol name, VKType* type, VKS_CellRef& arg) {
+void VKS_Content::BindParameterSlow(VKS_Symbol name, VKType* type, VKS_CellRef& arg) {
     if (index_ || values_.size() >= kIndexThreshold) {
         BindArgument(name, type, arg, true);
         return;

@@ -38,6 +38,9 @@ struct VKS_ContentMark {
 class VKS_Content : public Object {
 public:
     using Value = VKS_ContentValue;   // VKS_Content.Value
+    // Tables up to this size are searched linearly; bigger ones (long top-level scripts) get
+    // a hash index.
+    static constexpr std::size_t kLinearTable = 24;
 
     VKS_Content(Ref<IVKS_Environment> environment, bool useDebug);
     // Contexts come and go with every script call: their memory is kept per thread.
@@ -90,7 +93,18 @@ public:
     void BindArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg, bool mayTake);
     // BindArgument of a call context's parameter, the parameters bound before it being the
     // whole table, from a cell of the caller's own (taken when nothing else holds it).
-    void BindParameter(VKS_Symbol name, VKType* type, VKS_CellRef& arg);
+    void BindParameter(VKS_Symbol name, VKType* type, VKS_CellRef& arg) {
+        if (!index_ && values_.size() < values_.capacity() && values_.size() < kLinearTable && arg &&
+            arg->RefCount() == 1) {
+            for (const auto& v : values_)
+                if (v.first == name) ThrowDefined(name, type);
+            arg->type = type;
+            arg->breakBlock = VKS_ContentValue::kNone;
+            values_.emplace_back(name, std::move(arg));
+            return;
+        }
+        BindParameterSlow(name, type, arg);
+    }
     // Variables in definition order.
     const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
 
@@ -181,6 +195,7 @@ private:
     void ScopeLeftByError(std::size_t depth, std::size_t start) noexcept;
     // A node an error left, put back where its InStack would have put it.
     void LeftByError(std::size_t depth, const IVKS_Expression* node) noexcept;
+    void BindParameterSlow(VKS_Symbol name, VKType* type, VKS_CellRef& arg);
     [[noreturn]] void ThrowInStack() const;
     [[noreturn]] void ThrowInStackContent() const;
     [[noreturn]] void ThrowOutStackContent(const VKS_Content* callee) const;
