@@ -107,7 +107,7 @@ String VKS_Expression_Function::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     CallDepth depth(*this);
     SType* cls = content.CallType.Get();
     InPlaceArgs pre;
@@ -126,7 +126,7 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
             } else {
                 out = cls->InvokeOwn(content, *method, false, content.CallThis.Get(), funcname, pre.cells, pre.n);
             }
-            content.OutStack(this);
+            frame.Done();
             return out;
         }
     }
@@ -170,7 +170,7 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
             out = f->Call(content, *args);
         }
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 

@@ -304,7 +304,7 @@ VKS_CellRef VKS_Expression_LoopContinue::ComputeValue(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef c;
     if (IVKS_Expression* e = child(0)) {
         Operand v;
@@ -316,7 +316,7 @@ VKS_CellRef VKS_Expression_LoopReturn::ComputeValue(VKS_Content& content) {
         c = VKS_ContentValue::New(CoreIds().Void, Value());
     }
     c->breakBlock = VKS_ContentValue::kReturn;
-    content.OutStack(this);
+    frame.Done();
     return c;
 }
 
