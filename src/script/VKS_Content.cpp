@@ -256,7 +256,7 @@ Ref<VKS_Content> VKS_Content::ForCall(const Ref<IVKS_Environment>& env) {
 }
 
 // Back to the state of a new context; false when it is too big to keep.
-bool VKS_Content::ResetForReuse() noexcept {
+[[gnu::always_inline]] inline bool VKS_Content::ResetForReuse() noexcept {
     // Releasing cells can end objects whose own teardown makes and ends contexts: this one
     // is in no store meanwhile.
     values_.clear();
