@@ -132,6 +132,30 @@ TEST_F(NodesCall, ErrorsInACalledMethodLeaveTheCallOnTheStack) {
     EXPECT_EQ(ctx->stackExpr().back(), call.get());
 }
 
+TEST_F(NodesCall, ACallSiteRunsTheMethodItsClassHasNow) {
+    // One node, run for two classes and across a class whose methods are replaced.
+    auto a = Class("SiteA");
+    auto b = Class("SiteB");
+    Method(*a, "F", Blk({Return(I(1))}), true);
+    Method(*b, "F", Blk({Return(I(2))}), true);
+    VKS_ExprPtr call = Call("F");
+    auto in = [&](VKS_Type_Class& c) {
+        auto ctx = e.env->CreateContent();
+        ctx->CallType = Ref<SType>(c.stype());
+        return IntOf(call->ComputeValue(*ctx));
+    };
+    EXPECT_EQ(in(*a), 1);
+    EXPECT_EQ(in(*b), 2);
+    EXPECT_EQ(in(*a), 1);
+    a->stype()->functions.clear();
+    Method(*a, "G", Blk({Return(I(7))}), true);
+    Method(*a, "F", Blk({Return(I(3))}), true);
+    EXPECT_EQ(in(*a), 3);
+    // A method gone from the class: the bare name falls through to the global functions.
+    a->stype()->functions.clear();
+    EXPECT_EQ(Msg([&] { in(*a); }), "找不到函数:F");
+}
+
 TEST_F(NodesCall, RunawayRecursionFailsInsteadOfOverflowingTheStack) {
     // static int Down(int n) { if (n < 1) return 0; return Down(n - 1) + 1; }
     auto cls = Class("Rec");
