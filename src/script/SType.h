@@ -102,6 +102,16 @@ public:
         VKS_ExprPtr expr_defvalue;
     };
     using CellMap = std::unordered_map<VKS_Symbol, VKS_CellRef, VKS_SymbolHash>;
+    // The entry of `name`, or null. A few entries are walked rather than hashed.
+    static VKS_CellRef* FindCell(CellMap& table, VKS_Symbol name) noexcept {
+        if (table.size() <= 4) {
+            for (auto& kv : table)
+                if (kv.first == name) return &kv.second;
+            return nullptr;
+        }
+        auto it = table.find(name);
+        return it == table.end() ? nullptr : &it->second;
+    }
     using DeleMap = std::unordered_map<VKS_Symbol, std::unordered_map<VKS_DeleKey, Value, VKS_DeleKeyHash>, VKS_SymbolHash>;
 
     SType(String name, String ns, String filename, bool isInterface);
@@ -199,10 +209,7 @@ public:
     SType::CellMap member;   // one cell per instance field, made with the instance
     SType::DeleMap deles;
 
-    VKS_CellRef* FindMember(VKS_Symbol name) noexcept {
-        auto it = member.find(name);
-        return it == member.end() ? nullptr : &it->second;
-    }
+    VKS_CellRef* FindMember(VKS_Symbol name) noexcept { return SType::FindCell(member, name); }
 
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;

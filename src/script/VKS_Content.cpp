@@ -288,10 +288,10 @@ VKS_CellRef* VKS_Content::FindField(VKS_Symbol name, bool& found) {
     if (!m) return nullptr;
     if (m->bStatic) {
         if (!CallType->staticMemberInstance) throw NullReferenceException();
-        auto it = CallType->staticMemberInstance->find(name);
-        if (it == CallType->staticMemberInstance->end()) throw KeyNotFoundException();
+        VKS_CellRef* cell = SType::FindCell(*CallType->staticMemberInstance, name);
+        if (!cell) throw KeyNotFoundException();
         found = true;
-        return &it->second;
+        return cell;
     }
     if (!CallThis) return nullptr;
     VKS_CellRef* cell = CallThis->FindMember(name);
