@@ -129,7 +129,7 @@ String VKS_Content::CallName() const {
 
 // ---- variable table ----
 
-VKS_CellRef* VKS_Content::FindSlot(VKS_Symbol name) noexcept {
+[[gnu::always_inline]] inline VKS_CellRef* VKS_Content::FindSlot(VKS_Symbol name) noexcept {
     if (index_) {
         auto it = index_->find(name.Id());
         return it == index_->end() ? nullptr : &values_[it->second].second;
