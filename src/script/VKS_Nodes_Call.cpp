@@ -85,7 +85,7 @@ struct InPlaceArgs {
 
     // Children [from, end) of `list`, which has at most kArgsInPlace of them; a child
     // answering nothing gives a null entry.
-    void Eval(const VKS_ExprList& list, std::size_t from, VKS_Content& content) {
+    [[gnu::always_inline]] void Eval(const VKS_ExprList& list, std::size_t from, VKS_Content& content) {
         for (std::size_t i = from; i < list.size(); ++i, ++n) {
             IVKS_Expression* e = list[i].get();
             if (e) cells[n] = e->ComputeValue(content);
