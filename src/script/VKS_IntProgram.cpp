@@ -106,6 +106,15 @@ bool VKS_IntProgram::Finish(uint8_t top) {
         s.answer = place(s.answer);
     }
     result_ = place(top);
+    if (steps_.size() == 1) {
+        single_ = true;
+        auto leaf = [&](uint8_t r, Leaf& out) {
+            if (r < nl) out.literal = literals_[r];
+            else if (r < nl + nv) out.variable = variables_[r - nl];
+        };
+        leaf(steps_[0].left, leaves_[0]);
+        leaf(steps_[0].right, leaves_[1]);
+    }
     return true;
 }
 
@@ -163,7 +172,7 @@ inline bool VKS_IntProgram::Apply(Code code, int64_t a, int64_t b, int64_t& out)
 }
 
 template <class ReadVariables>
-inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
+[[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
     int64_t* p = r;
     for (int32_t v : literals_) *p++ = v;
@@ -193,7 +202,29 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
     }
     VKType* const intId = nodes::IntId();
     bool typed = true;
-    const bool done = Compute(
+    bool done;
+    if (single_) {
+        // One operator on two leaves, the most common program: no registers.
+        int64_t v[2];
+        for (int i = 0; i < 2; ++i) {
+            if (const VKS_Expression_GetValue* var = leaves_[i].variable) {
+                const VKS_ContentValue* c = var->Peek(content);
+                if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) {
+                    misses_.store(misses + 1, std::memory_order_relaxed);
+                    return false;
+                }
+                v[i] = c->value.AsInt32();
+            } else {
+                v[i] = leaves_[i].literal;
+            }
+        }
+        int64_t r;
+        done = Apply(steps_[0].code, v[0], v[1], r);
+        out = static_cast<int32_t>(r);
+        if (misses) misses_.store(0, std::memory_order_relaxed);
+        return done;
+    }
+    done = Compute(
         [&](int64_t* p) {
             for (const VKS_Expression_GetValue* var : variables_) {
                 const VKS_ContentValue* c = var->Peek(content);

@@ -61,6 +61,13 @@ private:
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
+    // A program of one operator on two leaves runs from these.
+    struct Leaf {
+        const VKS_Expression_GetValue* variable = nullptr;   // else the literal
+        int32_t literal = 0;
+    };
+    Leaf leaves_[2];
+    bool single_ = false;
     bool comparison_ = false;
 };
 
