@@ -59,12 +59,12 @@ VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
 
 // The argument values of one cached call: a few fit in place, so the common call makes no
 // heap block for them.
-class ArgValues {
+class ValueBuffer {
 public:
-    ArgValues() = default;
-    ArgValues(const ArgValues&) = delete;
-    ArgValues& operator=(const ArgValues&) = delete;
-    ~ArgValues() {
+    ValueBuffer() = default;
+    ValueBuffer(const ValueBuffer&) = delete;
+    ValueBuffer& operator=(const ValueBuffer&) = delete;
+    ~ValueBuffer() {
         for (std::size_t i = 0; i < inlineCount_; ++i) inlineAt(i).~Value();
     }
     void push_back(const Value& v) {
@@ -424,7 +424,7 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
         if (object_this) return MemberCall(content, *object_this, cache->function, params, cache);
         return StaticCall(content, cache->function, params, cache);
     }
-    ArgValues values;
+    ValueBuffer values;
     if (params)
         for (const VKS_CellRef& cell : *params) values.push_back(cell ? cell->value : Value());
     if (cache->slow) {
@@ -440,6 +440,50 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
         }
     }
     Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values.span());
+    return resultCell(m, std::move(r));
+}
+
+VKS_CellList RegHelper_TypeFunction::ArgValues::Cells() const {
+    VKS_CellList out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(answered[i] ? VKS_ContentValue::New(types[i], values[i]) : VKS_CellRef());
+    return out;
+}
+
+VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
+                                               const std::shared_ptr<MethodCache>& site) {
+    MethodCache* cache = site.get();
+    const MethodInfo* m = cache->info;
+    bool retry = !m;
+    if (m && object_this && !m->IsStatic() && !m->DeclaringType()->IsInstanceOfType(*object_this)) retry = true;
+    if (retry) {
+        if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
+        // The full call may replace the site's record: this one stays alive until it is done.
+        std::shared_ptr<MethodCache> keep = site;
+        VKS_CellList cells = args.Cells();
+        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, keep.get());
+        return StaticCall(content, cache->function, &cells, keep.get());
+    }
+    const Value none;
+    const Value& target = object_this && !m->IsStatic() ? *object_this : none;
+    if (!cache->slow) {
+        Value r = m->Invoke(target, std::span<const Value>(args.values, args.n));
+        return resultCell(m, std::move(r));
+    }
+    ValueBuffer values;
+    for (std::size_t i = 0; i < args.n; ++i) values.push_back(args.values[i]);
+    const auto& ps = m->Parameters();
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        if (i >= values.size()) {
+            values.push_back(ps[i].defaultValue);
+            continue;
+        }
+        VKType* at = args.types[i];
+        if (ps[i].type == VKType::ToHostType(at)) continue;
+        values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
+    }
+    Value r = m->Invoke(target, values.span());
     return resultCell(m, std::move(r));
 }
 
@@ -502,7 +546,10 @@ RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VK
 }
 
 VKS_CellRef RegHelper_TypeFunction::MemberValueGet(VKS_Content&, const Value& object_this, VKS_Symbol valuename) {
-    const MemberValueCache& e = GetCacheFor(valuename);
+    return ReadMember(GetCacheFor(valuename), object_this);
+}
+
+VKS_CellRef RegHelper_TypeFunction::ReadMember(const MemberValueCache& e, const Value& object_this) {
     switch (e.type) {
         case 1:
             return VKS_ContentValue::New(VKType::From(e.finfo->FieldType()),

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/reflect/Delegate.h"
+#include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_Literals.h"
 #include "script/VKS_NodeUtil.h"
 #include "script/VKType.h"
 
@@ -30,12 +32,13 @@ VKS_CellRef EvalObject(IVKS_Expression* objExpr, const IVKS_Expression& self, VK
     return obj;
 }
 
-// The script instance a value holds, if any.
+// The script instance a value holds, if any. An SInstance always reports the instance
+// type, so that test comes first: it is cheaper than a failing type-info comparison.
 inline SInstance* InstanceOf(const Value& v) noexcept {
     Object* o = v.AsObject();
     if (!o) return nullptr;
-    if (typeid(*o) == typeid(SInstance)) return static_cast<SInstance*>(o);
     if (o->GetType() != EngineTypes().SInstance) return nullptr;
+    if (typeid(*o) == typeid(SInstance)) return static_cast<SInstance*>(o);
     return dynamic_cast<SInstance*>(o);
 }
 
@@ -44,6 +47,105 @@ inline Delegate* DelegateOf(const Value& v) noexcept {
     Object* o = v.AsObject();
     return o && typeid(*o) == typeid(Delegate) ? static_cast<Delegate*>(o) : nullptr;
 }
+
+// The host member table a table is, if it is one (exact type: the class is final).
+inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
+    return typeid(t) == typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
+}
+
+// The arguments of a host call, evaluated in order straight to values: host members take
+// values, so no argument list or cells are kept. A few fit in place, more on the heap.
+class HostArgs {
+public:
+    HostArgs(const VKS_ExprList& list, std::size_t from, const VKS_ArgPlan& plan, VKS_Content& content) {
+        std::size_t n = list.size() > from ? list.size() - from : 0;
+        Value* vals;
+        if (n > kInPlace) {
+            heap_.reset(new Heap(n));
+            vals = heap_->values.data();
+            types_ = heap_->types.data();
+            answered_ = heap_->answered.get();
+        } else {
+            vals = reinterpret_cast<Value*>(raw_);
+            types_ = inTypes_;
+            answered_ = inAnswered_;
+        }
+        values_ = vals;
+        for (std::size_t i = 0; i < n; ++i) {
+            IVKS_Expression* e = list[from + i].get();
+            Value v;
+            VKType* t = nullptr;
+            bool got = Read(e, i < plan.args.size() ? &plan.args[i] : nullptr, content, v, t);
+            if (heap_) {
+                vals[i] = std::move(v);
+            } else {
+                new (&vals[i]) Value(std::move(v));
+                built_ = i + 1;
+            }
+            types_[i] = t;
+            answered_[i] = got;
+        }
+        n_ = n;
+    }
+    ~HostArgs() {
+        if (!heap_)
+            for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
+    }
+    HostArgs(const HostArgs&) = delete;
+    HostArgs& operator=(const HostArgs&) = delete;
+    RegHelper_TypeFunction::ArgValues view() const noexcept {
+        RegHelper_TypeFunction::ArgValues a;
+        a.values = values_;
+        a.types = types_;
+        a.answered = answered_;
+        a.n = n_;
+        return a;
+    }
+
+private:
+    // One argument as its node would answer it; false when it answers no cell.
+    static bool Read(IVKS_Expression* e, const VKS_ArgPlan::Arg* plan, VKS_Content& content, Value& v, VKType*& t) {
+        if (!e) return false;
+        if (plan && plan->expr == e) {
+            if (plan->kind == VKS_ArgPlan::Literal) {
+                t = plan->type;
+                v = plan->value;
+                return true;
+            }
+            if (plan->kind == VKS_ArgPlan::Local) {
+                if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                    t = c->type;
+                    v = c->value;
+                    return true;
+                }
+            }
+        }
+        VKS_CellRef c = e->ComputeValue(content);
+        if (!c) return false;
+        t = c->type;
+        // A temporary nothing else holds gives its value up.
+        if (c->RefCount() == 1) v = std::move(c->value);
+        else v = c->value;
+        return true;
+    }
+
+    static constexpr std::size_t kInPlace = 6;
+    struct Heap {
+        explicit Heap(std::size_t n) : values(n), types(n), answered(new bool[n]) {}
+        std::vector<Value> values;
+        std::vector<VKType*> types;
+        std::unique_ptr<bool[]> answered;
+    };
+    Value* values_ = nullptr;
+    VKType** types_ = nullptr;
+    bool* answered_ = nullptr;
+    std::size_t n_ = 0;
+    std::size_t built_ = 0;
+    std::unique_ptr<Heap> heap_;
+    alignas(Value) unsigned char raw_[kInPlace * sizeof(Value)];
+    VKType* inTypes_[kInPlace];
+    bool inAnswered_[kInPlace];
+};
 
 // Member table for a.m, a.f() and a.m = v: a script instance answers with its own class.
 IVKS_TypeFunction& MemberTable(VKS_Content& content, const VKS_ContentValue& obj) {
@@ -76,6 +178,31 @@ void MarkFailed(std::shared_ptr<MethodCache>& slot) {
 }
 
 }  // namespace
+
+const VKS_ArgPlan& VKS_ArgPlanSlot::Make(const VKS_ExprList& list, std::size_t from) {
+    auto* plan = new VKS_ArgPlan();
+    for (std::size_t i = from; i < list.size(); ++i) {
+        IVKS_Expression* e = list[i].get();
+        VKS_ArgPlan::Arg a{e, VKS_ArgPlan::Run, nullptr, Value()};
+        if (!e) {
+            // stays Run: a missing child answers no cell
+        } else if (auto* lit = dynamic_cast<IVKS_Value*>(e); lit && typeid(*lit) != typeid(VKS_Value_Object)) {
+            // (a host object literal's value is open to its adapter: it is run every time)
+            a.kind = VKS_ArgPlan::Literal;
+            a.type = lit->type();
+            a.value = lit->value();
+        } else if (e->nodeKind() == VKS_NodeKind::GetValue) {
+            a.kind = VKS_ArgPlan::Local;
+        }
+        plan->args.push_back(std::move(a));
+    }
+    VKS_ArgPlan* expected = nullptr;
+    if (!plan_.compare_exchange_strong(expected, plan, std::memory_order_acq_rel)) {
+        delete plan;
+        return *expected;
+    }
+    return *plan;
+}
 
 // ---- call by bare name ----
 
@@ -237,6 +364,20 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     VKS_CellRef obj = EvalObject(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     CallDepth depth(*this);
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        HostArgs args(list_, 1, plan_.Get(list_, 1), content);
+        VKS_CellRef out;
+        if (!cache_ || cache_->cachefail) {
+            // Stored before the call: a full call that fails leaves an empty record behind.
+            VKS_CellList cells = args.view().Cells();
+            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
+            out = host->MemberCall(content, obj->value, functionName, &cells, cache.get());
+        } else {
+            out = host->CachedCall(content, &obj->value, args.view(), cache_);
+        }
+        content.OutStack(this);
+        return out;
+    }
     ArgList args;
     EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
@@ -321,6 +462,19 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     if (!type) throw NullReferenceException();
     IVKS_TypeFunction& table = Table(*type);
     CallDepth depth(*this);
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        HostArgs args(list_, 0, plan_.Get(list_, 0), content);
+        VKS_CellRef out;
+        if (!cache_ || cache_->cachefail) {
+            VKS_CellList cells = args.view().Cells();
+            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
+            out = host->StaticCall(content, functionName, &cells, cache.get());
+        } else {
+            out = host->CachedCall(content, nullptr, args.view(), cache_);
+        }
+        content.OutStack(this);
+        return out;
+    }
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;

@@ -3,13 +3,45 @@
 // and hand the work to the member table (IVKS_TypeFunction) of the value's script type, or
 // of the type fixed at compile time for the static forms. Constructors take the node's own
 // fields, then the token and line range (tokenBegin, tokenEnd, lineBegin, lineEnd).
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "script/IVKS_Type.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
+
+// How a host call site reads its arguments, settled on the first run: a literal's type and
+// value kept, a local variable read in place, anything else run. Immutable once published.
+struct VKS_ArgPlan {
+    enum Kind : int8_t { Run, Literal, Local };
+    struct Arg {
+        IVKS_Expression* expr;   // the child it was made for: another child is simply run
+        Kind kind;
+        VKType* type;
+        Value value;
+    };
+    std::vector<Arg> args;
+};
+
+class VKS_ArgPlanSlot {
+public:
+    VKS_ArgPlanSlot() = default;
+    VKS_ArgPlanSlot(const VKS_ArgPlanSlot&) = delete;
+    VKS_ArgPlanSlot& operator=(const VKS_ArgPlanSlot&) = delete;
+    ~VKS_ArgPlanSlot() { delete plan_.load(std::memory_order_acquire); }
+    // The plan for children [from, end) of `list`, made on first use.
+    const VKS_ArgPlan& Get(const VKS_ExprList& list, std::size_t from) {
+        if (const VKS_ArgPlan* p = plan_.load(std::memory_order_acquire)) [[likely]] return *p;
+        return Make(list, from);
+    }
+
+private:
+    const VKS_ArgPlan& Make(const VKS_ExprList& list, std::size_t from);
+    std::atomic<VKS_ArgPlan*> plan_{nullptr};
+};
 
 // `f(a, b)` (also `trace`): the arguments. A method of the calling class first, then a
 // variable holding a host delegate, then the environment's global function.
@@ -112,6 +144,7 @@ private:
     // Shared so that a call that re-enters this node (recursion) and replaces the record
     // does not free the one the outer call is still using.
     std::shared_ptr<MethodCache> cache_;
+    VKS_ArgPlanSlot plan_;
 };
 
 // a.m++ / a.m-- (mathop '+' / '-'): [0] object, [1] a step when present (else One).
@@ -171,6 +204,7 @@ public:
 
 private:
     std::shared_ptr<MethodCache> cache_;
+    VKS_ArgPlanSlot plan_;
 };
 
 // T.m++ / T.m--: [0] a step when present (else One). Answers a new cell with the result.
