@@ -41,6 +41,24 @@ Value towards(VKS_Content& content, const Value& value, const HostType* target) 
     return content.environment->GetType(VKType::From(rt))->ConvertTo(content, value, VKType::From(target));
 }
 
+// True when `value` is already of primitive or text type `target` (its kind says so), where
+// towards() would hand it on unchanged.
+// An invoke whose receiver check is settled by the object's exact type when it can be (the
+// common case), else by the checked invoke.
+inline Value invokeOn(const MethodInfo* m, const Value& target, std::span<const Value> args) {
+    if (!m->IsStatic()) {
+        Object* o = target.AsObject();
+        if (!o || o->GetType() != m->DeclaringType()) return m->Invoke(target, args);
+    }
+    return m->InvokeOnInstance(target, args);
+}
+
+inline bool Carries(const Value& value, const HostType* target) noexcept {
+    if (!target) return true;
+    ValueKind k = target->CarrierKind();
+    return value.Kind() == k && k != ValueKind::Object && k != ValueKind::Enum && k != ValueKind::Null;
+}
+
 // Identities are immortal; a call site asks for the same result type over and over, so the
 // last answer is kept per thread instead of taking the interning lock every time.
 VKType* identityOf(const HostType* t) {
@@ -456,7 +474,11 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     MethodCache* cache = site.get();
     const MethodInfo* m = cache->info;
     bool retry = !m;
-    if (m && object_this && !m->IsStatic() && !m->DeclaringType()->IsInstanceOfType(*object_this)) retry = true;
+    if (m && object_this && !m->IsStatic()) {
+        Object* o = object_this->AsObject();
+        if (!(o && o->GetType() == m->DeclaringType()) && !m->DeclaringType()->IsInstanceOfType(*object_this))
+            retry = true;
+    }
     if (retry) {
         if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
         // The full call may replace the site's record: this one stays alive until it is done.
@@ -468,7 +490,10 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     const Value none;
     const Value& target = object_this && !m->IsStatic() ? *object_this : none;
     if (!cache->slow) {
-        Value r = m->Invoke(target, std::span<const Value>(args.values, args.n));
+        // The receiver is known to fit (checked above) unless a static site holds an
+        // instance method, which the checked invoke refuses.
+        std::span<const Value> a(args.values, args.n);
+        Value r = m->IsStatic() || object_this ? m->InvokeOnInstance(target, a) : m->Invoke(target, a);
         return resultCell(m, std::move(r));
     }
     ValueBuffer values;
@@ -555,7 +580,7 @@ VKS_CellRef RegHelper_TypeFunction::ReadMember(const MemberValueCache& e, const 
             return VKS_ContentValue::New(VKType::From(e.finfo->FieldType()),
                                          e.finfo->GetValue(e.finfo->IsStatic() ? Value() : object_this));
         case 2: {
-            Value r = e.minfo->Invoke(object_this, std::span<const Value>());
+            Value r = invokeOn(e.minfo, object_this, std::span<const Value>());
             return resultCell(e.minfo, std::move(r));
         }
         case 3:
@@ -622,9 +647,11 @@ VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& 
         indexGetCacheType_ = elem;
         indexGetCachetypeindex_ = m->Parameters()[0].type;
     }
-    Value k = towards(content, key, indexGetCachetypeindex_);
-    Value r = indexGetCache_->Invoke(object_this, {k});
-    return VKS_ContentValue::New(indexGetCacheType_ ? VKType::From(indexGetCacheType_) : nullptr, std::move(r));
+    Value r = Carries(key, indexGetCachetypeindex_)
+                  ? invokeOn(indexGetCache_, object_this, std::span<const Value>(&key, 1))
+                  : indexGetCache_->Invoke(object_this, {towards(content, key, indexGetCachetypeindex_)});
+    if (indexGetCacheType_ && !indexGetCacheId_) indexGetCacheId_ = VKType::From(indexGetCacheType_);
+    return VKS_ContentValue::New(indexGetCacheId_, std::move(r));
 }
 
 void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_this, const Value& key,
@@ -643,6 +670,11 @@ void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_
         indexSetCachetype2_ = m->Parameters()[1].type;
     }
     if (indexSetCachekeyfirst_) {
+        if (Carries(key, indexSetCachetype1_) && Carries(value, indexSetCachetype2_)) {
+            const Value kv[2] = {key, value};
+            invokeOn(indexSetCache_, object_this, std::span<const Value>(kv, 2));
+            return;
+        }
         Value k = towards(content, key, indexSetCachetype1_);
         Value v = towards(content, value, indexSetCachetype2_);
         indexSetCache_->Invoke(object_this, {k, v});

@@ -103,6 +103,7 @@ private:
     const MethodInfo* indexGetCache_ = nullptr;
     const HostType* indexGetCachetypeindex_ = nullptr;
     const HostType* indexGetCacheType_ = nullptr;
+    VKType* indexGetCacheId_ = nullptr;
     const MethodInfo* indexSetCache_ = nullptr;
     const HostType* indexSetCachetype1_ = nullptr;
     const HostType* indexSetCachetype2_ = nullptr;

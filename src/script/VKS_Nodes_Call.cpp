@@ -317,6 +317,22 @@ VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& ob
 }
 
 VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
+    // `a[i]` over two local variables reads both in place: nothing runs between the reads.
+    IVKS_Expression* a = child(0);
+    IVKS_Expression* b = child(1);
+    if (a && b && a->nodeKind() == VKS_NodeKind::GetValue && b->nodeKind() == VKS_NodeKind::GetValue) {
+        const VKS_ContentValue* obj = static_cast<VKS_Expression_GetValue*>(a)->Peek(content);
+        const VKS_ContentValue* key = obj ? static_cast<VKS_Expression_GetValue*>(b)->Peek(content) : nullptr;
+        if (key) {
+            content.InStack(this);
+            // Copies: the indexer may run code that assigns the variables.
+            const Value self = obj->value;
+            const Value k = key->value;
+            VKS_CellRef out = Table(ScriptType(content, obj->type)).IndexGet(content, self, k);
+            content.OutStack(this);
+            return out;
+        }
+    }
     VKS_CellRef object, key;
     return Read(content, object, key);
 }
@@ -351,10 +367,45 @@ String VKS_Expression_MemberFind::ToString() const { return String("MemberFind|a
 
 VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef obj = EvalObject(child(0), *this, content);
-    VKS_CellRef out = MemberTable(content, *obj).MemberValueGet(content, obj->value, membername);
+    // A local variable is read in place (a copy of its value: the member may run code that
+    // assigns the variable).
+    IVKS_Expression* a = child(0);
+    VKS_CellRef held;
+    const VKS_ContentValue* obj = a && a->nodeKind() == VKS_NodeKind::GetValue
+                                      ? static_cast<VKS_Expression_GetValue*>(a)->Peek(content)
+                                      : nullptr;
+    if (!obj) {
+        held = EvalObject(a, *this, content);
+        obj = held.Get();
+    }
+    const Value self = obj->value;
+    IVKS_TypeFunction& table = MemberTable(content, *obj);
+    VKS_CellRef out;
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        // The member's entry kept for the site, checked against the table it came from.
+        const MemberSite* site = site_.load(std::memory_order_acquire);
+        if (!site) site = BindSite(*host);
+        if (site->table == host && site->host == host->type)
+            out = RegHelper_TypeFunction::ReadMember(site->entry, self);
+        else
+            out = host->MemberValueGet(content, self, membername);
+    } else {
+        out = table.MemberValueGet(content, self, membername);
+    }
     content.OutStack(this);
     return out;
+}
+
+VKS_Expression_MemberFind::~VKS_Expression_MemberFind() { delete site_.load(std::memory_order_acquire); }
+
+const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table) {
+    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername)};
+    MemberSite* expected = nullptr;
+    if (!site_.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) {
+        delete site;
+        return expected;
+    }
+    return site;
 }
 
 String VKS_Expression_MemberFunction::ToString() const { return String("MemberCall|a.") + functionName.Text(); }

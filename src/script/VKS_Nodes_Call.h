@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/IVKS_Type.h"
+#include "script/RegHelper_TypeFunction.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -121,10 +122,21 @@ public:
     explicit VKS_Expression_MemberFind(VKS_Symbol name, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                        int32_t lend = 0)
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), membername(name) {}
+    ~VKS_Expression_MemberFind() override;
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
 
     const VKS_Symbol membername;
+
+private:
+    // The host member table first met here and how it reads the member; set once.
+    struct MemberSite {
+        const RegHelper_TypeFunction* table;
+        const HostType* host;
+        RegHelper_TypeFunction::MemberValueCache entry;
+    };
+    const MemberSite* BindSite(RegHelper_TypeFunction& table);
+    std::atomic<MemberSite*> site_{nullptr};
 };
 
 // `a.f(x, y)`: [0] object, [1..] the arguments. Keeps one MethodCache for the call site.
