@@ -32,6 +32,23 @@ VKS_CellRef EvalObject(IVKS_Expression* objExpr, const IVKS_Expression& self, VK
     return obj;
 }
 
+// A local variable's own cell, as its node answers it, without running the node; null
+// when the operand is no local variable read.
+inline VKS_ContentValue* LocalCell(IVKS_Expression* e, VKS_Content& content) {
+    return e && e->nodeKind() == VKS_NodeKind::GetValue ? static_cast<VKS_Expression_GetValue*>(e)->Peek(content)
+                                                        : nullptr;
+}
+
+// EvalObject / EvalCell with a local variable's cell taken directly.
+inline VKS_CellRef ObjectOperand(IVKS_Expression* e, const IVKS_Expression& self, VKS_Content& content) {
+    if (VKS_ContentValue* c = LocalCell(e, content)) return VKS_CellRef(c);
+    return EvalObject(e, self, content);
+}
+inline VKS_CellRef CellOperand(IVKS_Expression* e, VKS_Content& content) {
+    if (VKS_ContentValue* c = LocalCell(e, content)) return VKS_CellRef(c);
+    return EvalCell(e, content);
+}
+
 // The script instance a value holds, if any. An SInstance always reports the instance
 // type, so that test comes first: it is cheaper than a failing type-info comparison.
 inline SInstance* InstanceOf(const Value& v) noexcept {
@@ -58,39 +75,31 @@ inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
 class HostArgs {
 public:
     HostArgs(const VKS_ExprList& list, std::size_t from, const VKS_ArgPlan& plan, VKS_Content& content) {
-        std::size_t n = list.size() > from ? list.size() - from : 0;
-        Value* vals;
+        const std::size_t n = list.size() > from ? list.size() - from : 0;
+        const VKS_ArgPlan::Arg* pa = plan.args.data();
+        const std::size_t pn = plan.args.size();
         if (n > kInPlace) {
             heap_.reset(new Heap(n));
-            vals = heap_->values.data();
-            types_ = heap_->types.data();
+            values_ = heap_->values;
+            types_ = heap_->types.get();
             answered_ = heap_->answered.get();
         } else {
-            vals = reinterpret_cast<Value*>(raw_);
+            values_ = reinterpret_cast<Value*>(raw_);
             types_ = inTypes_;
             answered_ = inAnswered_;
         }
-        values_ = vals;
-        for (std::size_t i = 0; i < n; ++i) {
-            IVKS_Expression* e = list[from + i].get();
-            Value v;
-            VKType* t = nullptr;
-            bool got = Read(e, i < plan.args.size() ? &plan.args[i] : nullptr, content, v, t);
-            if (heap_) {
-                vals[i] = std::move(v);
-            } else {
-                new (&vals[i]) Value(std::move(v));
+        try {
+            for (std::size_t i = 0; i < n; ++i) {
+                IVKS_Expression* e = list[from + i].get();
+                answered_[i] = Read(e, i < pn ? &pa[i] : nullptr, content, &values_[i], types_[i]);
                 built_ = i + 1;
             }
-            types_[i] = t;
-            answered_[i] = got;
+        } catch (...) {
+            Clear();   // no destructor runs for a constructor that throws
+            throw;
         }
-        n_ = n;
     }
-    ~HostArgs() {
-        if (!heap_)
-            for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
-    }
+    ~HostArgs() { Clear(); }
     HostArgs(const HostArgs&) = delete;
     HostArgs& operator=(const HostArgs&) = delete;
     RegHelper_TypeFunction::ArgValues view() const noexcept {
@@ -98,53 +107,66 @@ public:
         a.values = values_;
         a.types = types_;
         a.answered = answered_;
-        a.n = n_;
+        a.n = built_;
         return a;
     }
 
 private:
-    // One argument as its node would answer it; false when it answers no cell.
-    static bool Read(IVKS_Expression* e, const VKS_ArgPlan::Arg* plan, VKS_Content& content, Value& v, VKType*& t) {
-        if (!e) return false;
-        if (plan && plan->expr == e) {
-            if (plan->kind == VKS_ArgPlan::Literal) {
-                t = plan->type;
-                v = plan->value;
-                return true;
-            }
-            if (plan->kind == VKS_ArgPlan::Local) {
-                if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
-                    t = c->type;
-                    v = c->value;
+    void Clear() noexcept {
+        for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
+        built_ = 0;
+    }
+    // One argument as its node would answer it, made in `slot` (raw storage); false when it
+    // answers no cell. Nothing is made when the node throws.
+    static bool Read(IVKS_Expression* e, const VKS_ArgPlan::Arg* plan, VKS_Content& content, Value* slot,
+                     VKType*& t) {
+        t = nullptr;
+        if (e) {
+            if (plan && plan->expr == e) {
+                if (plan->kind == VKS_ArgPlan::Literal) {
+                    t = plan->type;
+                    new (slot) Value(plan->value);
                     return true;
                 }
+                if (plan->kind == VKS_ArgPlan::Local) {
+                    if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                        t = c->type;
+                        new (slot) Value(c->value);
+                        return true;
+                    }
+                }
+            }
+            VKS_CellRef c = e->ComputeValue(content);
+            if (c) {
+                t = c->type;
+                // A temporary nothing else holds gives its value up.
+                if (c->RefCount() == 1) new (slot) Value(std::move(c->value));
+                else new (slot) Value(c->value);
+                return true;
             }
         }
-        VKS_CellRef c = e->ComputeValue(content);
-        if (!c) return false;
-        t = c->type;
-        // A temporary nothing else holds gives its value up.
-        if (c->RefCount() == 1) v = std::move(c->value);
-        else v = c->value;
-        return true;
+        new (slot) Value();
+        return false;
     }
 
     static constexpr std::size_t kInPlace = 6;
     struct Heap {
-        explicit Heap(std::size_t n) : values(n), types(n), answered(new bool[n]) {}
-        std::vector<Value> values;
-        std::vector<VKType*> types;
+        explicit Heap(std::size_t n)
+            : raw(new unsigned char[n * sizeof(Value)]), values(reinterpret_cast<Value*>(raw.get())),
+              types(new VKType*[n]), answered(new bool[n]) {}
+        std::unique_ptr<unsigned char[]> raw;   // operator new[] storage suits any fundamental alignment
+        Value* values;
+        std::unique_ptr<VKType*[]> types;
         std::unique_ptr<bool[]> answered;
     };
     Value* values_ = nullptr;
     VKType** types_ = nullptr;
     bool* answered_ = nullptr;
-    std::size_t n_ = 0;
     std::size_t built_ = 0;
-    std::unique_ptr<Heap> heap_;
     alignas(Value) unsigned char raw_[kInPlace * sizeof(Value)];
     VKType* inTypes_[kInPlace];
     bool inAnswered_[kInPlace];
+    std::unique_ptr<Heap> heap_;
 };
 
 // Member table for a.m, a.f() and a.m = v: a script instance answers with its own class.
@@ -309,8 +331,8 @@ VKS_CellRef VKS_Expression_FunctionNewArray::ComputeValue(VKS_Content& content) 
 
 VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& object, VKS_CellRef& key) {
     content.InStack(this);
-    object = EvalObject(child(0), *this, content);
-    key = EvalCell(child(1), content);
+    object = ObjectOperand(child(0), *this, content);
+    key = CellOperand(child(1), content);
     VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
     content.OutStack(this);
     return out;
@@ -321,8 +343,8 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
     IVKS_Expression* a = child(0);
     IVKS_Expression* b = child(1);
     if (a && b && a->nodeKind() == VKS_NodeKind::GetValue && b->nodeKind() == VKS_NodeKind::GetValue) {
-        const VKS_ContentValue* obj = static_cast<VKS_Expression_GetValue*>(a)->Peek(content);
-        const VKS_ContentValue* key = obj ? static_cast<VKS_Expression_GetValue*>(b)->Peek(content) : nullptr;
+        const VKS_ContentValue* obj = LocalCell(a, content);
+        const VKS_ContentValue* key = obj ? LocalCell(b, content) : nullptr;
         if (key) {
             content.InStack(this);
             // Copies: the indexer may run code that assigns the variables.
@@ -339,9 +361,9 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
 
 VKS_CellRef VKS_Expression_IndexSetValue::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef object = EvalObject(child(0), *this, content);
-    VKS_CellRef key = EvalCell(child(1), content);
-    VKS_CellRef value = EvalCell(child(2), content);
+    VKS_CellRef object = ObjectOperand(child(0), *this, content);
+    VKS_CellRef key = CellOperand(child(1), content);
+    VKS_CellRef value = CellOperand(child(2), content);
     Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, value->value);
     content.OutStack(this);
     return nullptr;
@@ -371,9 +393,7 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
     // assigns the variable).
     IVKS_Expression* a = child(0);
     VKS_CellRef held;
-    const VKS_ContentValue* obj = a && a->nodeKind() == VKS_NodeKind::GetValue
-                                      ? static_cast<VKS_Expression_GetValue*>(a)->Peek(content)
-                                      : nullptr;
+    const VKS_ContentValue* obj = LocalCell(a, content);
     if (!obj) {
         held = EvalObject(a, *this, content);
         obj = held.Get();
@@ -412,7 +432,7 @@ String VKS_Expression_MemberFunction::ToString() const { return String("MemberCa
 
 VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     content.InStack(this);
-    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    VKS_CellRef obj = ObjectOperand(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     CallDepth depth(*this);
     if (RegHelper_TypeFunction* host = HostTable(table)) {
