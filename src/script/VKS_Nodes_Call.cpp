@@ -70,8 +70,10 @@ inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
     return typeid(t) == typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
 }
 
-// The arguments of a host call, evaluated in order straight to values: host members take
-// values, so no argument list or cells are kept. A few fit in place, more on the heap.
+// The arguments of a host call as values: host members take values, so no argument list is
+// kept. An argument's cell that someone else may still change (a variable's, a shared
+// answer) is read after all arguments have run, as the list form reads it; a fresh answer
+// is read at once. A few arguments fit in place, more on the heap.
 class HostArgs {
 public:
     HostArgs(const VKS_ExprList& list, std::size_t from, const VKS_ArgPlan& plan, VKS_Content& content) {
@@ -83,20 +85,33 @@ public:
             values_ = heap_->values;
             types_ = heap_->types.get();
             answered_ = heap_->answered.get();
+            src_ = heap_->src.get();
+            holds_ = heap_->holds.get();
         } else {
             values_ = reinterpret_cast<Value*>(raw_);
             types_ = inTypes_;
             answered_ = inAnswered_;
+            src_ = inSrc_;
+            holds_ = inHolds_;
         }
         try {
             for (std::size_t i = 0; i < n; ++i) {
                 IVKS_Expression* e = list[from + i].get();
-                answered_[i] = Read(e, i < pn ? &pa[i] : nullptr, content, &values_[i], types_[i]);
+                const VKS_ArgPlan::Arg* p = i < pn && pa[i].expr == e ? &pa[i] : nullptr;
+                Read(i, e, p, content);
                 built_ = i + 1;
             }
         } catch (...) {
             Clear();   // no destructor runs for a constructor that throws
             throw;
+        }
+        if (late_) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (const VKS_ContentValue* c = src_[i]) {
+                    types_[i] = c->type;
+                    values_[i] = c->value;
+                }
+            }
         }
     }
     ~HostArgs() { Clear(); }
@@ -116,56 +131,92 @@ private:
         for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
         built_ = 0;
     }
-    // One argument as its node would answer it, made in `slot` (raw storage); false when it
-    // answers no cell. Nothing is made when the node throws.
-    static bool Read(IVKS_Expression* e, const VKS_ArgPlan::Arg* plan, VKS_Content& content, Value* slot,
-                     VKType*& t) {
-        t = nullptr;
+    // Argument i as its node would answer it, its value made in raw slot i (also when the
+    // node answers no cell: then a null value, and answered false). Nothing is made when
+    // the node throws.
+    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, VKS_Content& content) {
+        Value* slot = &values_[i];
+        src_[i] = nullptr;
         if (e) {
-            if (plan && plan->expr == e) {
-                if (plan->kind == VKS_ArgPlan::Literal) {
-                    t = plan->type;
-                    new (slot) Value(plan->value);
-                    return true;
-                }
-                if (plan->kind == VKS_ArgPlan::Local) {
-                    if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
-                        t = c->type;
-                        new (slot) Value(c->value);
-                        return true;
+            if (p) {
+                switch (p->kind) {
+                    case VKS_ArgPlan::Literal:
+                        types_[i] = p->type;
+                        answered_[i] = true;
+                        new (slot) Value(p->value);
+                        return;
+                    case VKS_ArgPlan::Local:
+                        if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                            // Held when a later argument may change the table it lives in.
+                            if (!p->quietAfter) holds_[i] = VKS_CellRef(c);
+                            Late(i, c, slot);
+                            return;
+                        }
+                        break;
+                    case VKS_ArgPlan::Fresh: {
+                        VKS_TypedValue t;
+                        bool got = e->EvalTemp(content, t);
+                        types_[i] = got ? t.type : nullptr;
+                        answered_[i] = got;
+                        new (slot) Value(std::move(t.value));
+                        return;
                     }
+                    case VKS_ArgPlan::Run:
+                        break;
                 }
             }
             VKS_CellRef c = e->ComputeValue(content);
             if (c) {
-                t = c->type;
-                // A temporary nothing else holds gives its value up.
-                if (c->RefCount() == 1) new (slot) Value(std::move(c->value));
-                else new (slot) Value(c->value);
-                return true;
+                if (c->RefCount() == 1) {
+                    // Nothing else holds it: no one can change it before the end.
+                    types_[i] = c->type;
+                    answered_[i] = true;
+                    new (slot) Value(std::move(c->value));
+                    return;
+                }
+                VKS_ContentValue* raw = c.Get();
+                holds_[i] = std::move(c);
+                Late(i, raw, slot);
+                return;
             }
         }
+        types_[i] = nullptr;
+        answered_[i] = false;
         new (slot) Value();
-        return false;
+    }
+    void Late(std::size_t i, const VKS_ContentValue* c, Value* slot) {
+        src_[i] = c;
+        late_ = true;
+        types_[i] = nullptr;
+        answered_[i] = true;
+        new (slot) Value();
     }
 
     static constexpr std::size_t kInPlace = 6;
     struct Heap {
         explicit Heap(std::size_t n)
             : raw(new unsigned char[n * sizeof(Value)]), values(reinterpret_cast<Value*>(raw.get())),
-              types(new VKType*[n]), answered(new bool[n]) {}
+              types(new VKType*[n]), answered(new bool[n]), src(new const VKS_ContentValue*[n]),
+              holds(new VKS_CellRef[n]) {}
         std::unique_ptr<unsigned char[]> raw;   // operator new[] storage suits any fundamental alignment
         Value* values;
         std::unique_ptr<VKType*[]> types;
         std::unique_ptr<bool[]> answered;
+        std::unique_ptr<const VKS_ContentValue*[]> src;
+        std::unique_ptr<VKS_CellRef[]> holds;
     };
     Value* values_ = nullptr;
     VKType** types_ = nullptr;
     bool* answered_ = nullptr;
+    const VKS_ContentValue** src_ = nullptr;
+    VKS_CellRef* holds_ = nullptr;
     std::size_t built_ = 0;
+    bool late_ = false;
     alignas(Value) unsigned char raw_[kInPlace * sizeof(Value)];
     VKType* inTypes_[kInPlace];
     bool inAnswered_[kInPlace];
+    const VKS_ContentValue* inSrc_[kInPlace];
+    VKS_CellRef inHolds_[kInPlace];
     std::unique_ptr<Heap> heap_;
 };
 
@@ -205,7 +256,9 @@ const VKS_ArgPlan& VKS_ArgPlanSlot::Make(const VKS_ExprList& list, std::size_t f
     auto* plan = new VKS_ArgPlan();
     for (std::size_t i = from; i < list.size(); ++i) {
         IVKS_Expression* e = list[i].get();
-        VKS_ArgPlan::Arg a{e, VKS_ArgPlan::Run, nullptr, Value()};
+        bool quietAfter = true;
+        for (std::size_t j = i + 1; j < list.size() && quietAfter; ++j) quietAfter = IsQuiet(list[j].get());
+        VKS_ArgPlan::Arg a{e, VKS_ArgPlan::Run, quietAfter, nullptr, Value()};
         if (!e) {
             // stays Run: a missing child answers no cell
         } else if (auto* lit = dynamic_cast<IVKS_Value*>(e); lit && typeid(*lit) != typeid(VKS_Value_Object)) {
@@ -215,6 +268,8 @@ const VKS_ArgPlan& VKS_ArgPlanSlot::Make(const VKS_ExprList& list, std::size_t f
             a.value = lit->value();
         } else if (e->nodeKind() == VKS_NodeKind::GetValue) {
             a.kind = VKS_ArgPlan::Local;
+        } else if (e->answersFresh()) {
+            a.kind = VKS_ArgPlan::Fresh;
         }
         plan->args.push_back(std::move(a));
     }

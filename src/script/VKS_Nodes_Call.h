@@ -15,12 +15,14 @@
 namespace gs {
 
 // How a host call site reads its arguments, settled on the first run: a literal's type and
-// value kept, a local variable read in place, anything else run. Immutable once published.
+// value kept, a local variable's cell taken without running its node, a fresh answer taken
+// without a cell, anything else run. Immutable once published.
 struct VKS_ArgPlan {
-    enum Kind : int8_t { Run, Literal, Local };
+    enum Kind : int8_t { Run, Literal, Local, Fresh };
     struct Arg {
         IVKS_Expression* expr;   // the child it was made for: another child is simply run
         Kind kind;
+        bool quietAfter;         // no later argument can change the variable table
         VKType* type;
         Value value;
     };
