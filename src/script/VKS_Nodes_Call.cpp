@@ -86,13 +86,11 @@ public:
             types_ = heap_->types.get();
             answered_ = heap_->answered.get();
             src_ = heap_->src.get();
-            holds_ = heap_->holds.get();
         } else {
             values_ = reinterpret_cast<Value*>(raw_);
             types_ = inTypes_;
             answered_ = inAnswered_;
             src_ = inSrc_;
-            holds_ = inHolds_;
         }
         try {
             for (std::size_t i = 0; i < n; ++i) {
@@ -130,6 +128,16 @@ private:
     void Clear() noexcept {
         for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
         built_ = 0;
+        for (; held_; held_ &= held_ - 1) src_[__builtin_ctz(held_)]->Release();
+    }
+    // Keeps the cell of argument i alive until the end (one reference, taken over).
+    void Hold(std::size_t i, VKS_CellRef&& c) {
+        if (heap_) {
+            heap_->holds[i] = std::move(c);
+        } else {
+            c.Detach();
+            held_ |= 1u << i;
+        }
     }
     // Argument i as its node would answer it, its value made in raw slot i (also when the
     // node answers no cell: then a null value, and answered false). Nothing is made when
@@ -148,8 +156,8 @@ private:
                     case VKS_ArgPlan::Local:
                         if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
                             // Held when a later argument may change the table it lives in.
-                            if (!p->quietAfter) holds_[i] = VKS_CellRef(c);
                             Late(i, c, slot);
+                            if (!p->quietAfter) Hold(i, VKS_CellRef(c));
                             return;
                         }
                         break;
@@ -174,9 +182,8 @@ private:
                     new (slot) Value(std::move(c->value));
                     return;
                 }
-                VKS_ContentValue* raw = c.Get();
-                holds_[i] = std::move(c);
-                Late(i, raw, slot);
+                Late(i, c.Get(), slot);
+                Hold(i, std::move(c));
                 return;
             }
         }
@@ -209,14 +216,13 @@ private:
     VKType** types_ = nullptr;
     bool* answered_ = nullptr;
     const VKS_ContentValue** src_ = nullptr;
-    VKS_CellRef* holds_ = nullptr;
+    uint32_t held_ = 0;   // in place: the arguments whose src_ cell is held
     std::size_t built_ = 0;
     bool late_ = false;
     alignas(Value) unsigned char raw_[kInPlace * sizeof(Value)];
     VKType* inTypes_[kInPlace];
     bool inAnswered_[kInPlace];
     const VKS_ContentValue* inSrc_[kInPlace];
-    VKS_CellRef inHolds_[kInPlace];
     std::unique_ptr<Heap> heap_;
 };
 
