@@ -345,13 +345,13 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
 String VKS_Expression_FunctionNew::ToString() const { return String("new|") + Keyword(type) + Params(childCount()); }
 
 VKS_CellRef VKS_Expression_FunctionNew::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out = Table(*type).New(content, args.get());
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -391,11 +391,11 @@ VKS_CellRef VKS_Expression_FunctionNewArray::ComputeValue(VKS_Content& content) 
 // ---- index ----
 
 VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& object, VKS_CellRef& key) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     object = ObjectOperand(child(0), *this, content);
     key = CellOperand(child(1), content);
     VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -407,12 +407,12 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
         const VKS_ContentValue* obj = LocalCell(a, content);
         const VKS_ContentValue* key = obj ? LocalCell(b, content) : nullptr;
         if (key) {
-            content.InStack(this);
+            VKS_NodeFrame frame(content, this);
             // Copies: the indexer may run code that assigns the variables.
             const Value self = obj->value;
             const Value k = key->value;
             VKS_CellRef out = Table(ScriptType(content, obj->type)).IndexGet(content, self, k);
-            content.OutStack(this);
+            frame.Done();
             return out;
         }
     }
@@ -421,12 +421,12 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_IndexSetValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef object = ObjectOperand(child(0), *this, content);
     VKS_CellRef key = CellOperand(child(1), content);
     VKS_CellRef value = CellOperand(child(2), content);
     Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, value->value);
-    content.OutStack(this);
+    frame.Done();
     return nullptr;
 }
 
@@ -449,7 +449,7 @@ VKS_CellRef VKS_Expression_Lambda::ComputeValue(VKS_Content& content) {
 String VKS_Expression_MemberFind::ToString() const { return String("MemberFind|a.") + membername.Text(); }
 
 VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     // A local variable is read in place (a copy of its value: the member may run code that
     // assigns the variable).
     IVKS_Expression* a = child(0);
@@ -473,7 +473,7 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
     } else {
         out = table.MemberValueGet(content, self, membername);
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -492,7 +492,7 @@ const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite
 String VKS_Expression_MemberFunction::ToString() const { return String("MemberCall|a.") + functionName.Text(); }
 
 VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     VKS_CellRef obj = ObjectOperand(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     CallDepth depth(*this);
@@ -507,7 +507,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
         } else {
             out = host->CachedCall(content, &obj->value, args.view(), cache_);
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     ArgList args;
@@ -524,7 +524,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
             std::shared_ptr<MethodCache> cache = cache_;
             out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     std::shared_ptr<MethodCache> cache = cache_;
@@ -536,7 +536,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     } else {
         out = table.MemberCallCache(content, obj->value, args.get(), cache.get());
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -578,10 +578,10 @@ String VKS_Expression_StaticFind::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_StaticFind::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     VKS_CellRef out = Table(*type).StaticValueGet(content, staticmembername);
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -590,7 +590,7 @@ String VKS_Expression_StaticFunction::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     IVKS_TypeFunction& table = Table(*type);
     CallDepth depth(*this);
@@ -604,7 +604,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
         } else {
             out = host->CachedCall(content, nullptr, args.view(), cache_);
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     ArgList args;
@@ -621,7 +621,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
             std::shared_ptr<MethodCache> cache = cache_;
             out = cls.StaticCall(content, functionName, args.get(), cache.get());
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     std::shared_ptr<MethodCache> cache = cache_;
@@ -632,7 +632,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     } else {
         out = table.StaticCallCache(content, args.get(), cache.get());
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
