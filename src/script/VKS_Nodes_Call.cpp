@@ -65,9 +65,11 @@ inline Delegate* DelegateOf(const Value& v) noexcept {
     return o && typeid(*o) == typeid(Delegate) ? static_cast<Delegate*>(o) : nullptr;
 }
 
-// The host member table a table is, if it is one (exact type: the class is final).
+// The host member table a table is, if it is one (exact type: the class is final). The
+// type-info objects are compared by address: a miss would only take the general path,
+// and a full comparison costs a string compare for every other table.
 inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
-    return typeid(t) == typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
+    return &typeid(t) == &typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
 }
 
 // The arguments of a host call as values: host members take values, so no argument list is
