@@ -41,8 +41,6 @@ Value towards(VKS_Content& content, const Value& value, const HostType* target) 
     return content.environment->GetType(VKType::From(rt))->ConvertTo(content, value, VKType::From(target));
 }
 
-// True when `value` is already of primitive or text type `target` (its kind says so), where
-// towards() would hand it on unchanged.
 // An invoke whose receiver check is settled by the object's exact type when it can be (the
 // common case), else by the checked invoke.
 inline Value invokeOn(const MethodInfo* m, const Value& target, std::span<const Value> args) {
@@ -53,6 +51,8 @@ inline Value invokeOn(const MethodInfo* m, const Value& target, std::span<const 
     return m->InvokeOnInstance(target, args);
 }
 
+// True when `value` is already of primitive or text type `target` (its kind says so), where
+// towards() would hand it on unchanged.
 inline bool Carries(const Value& value, const HostType* target) noexcept {
     if (!target) return true;
     ValueKind k = target->CarrierKind();
