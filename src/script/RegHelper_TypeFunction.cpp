@@ -41,6 +41,24 @@ Value towards(VKS_Content& content, const Value& value, const HostType* target) 
     return content.environment->GetType(VKType::From(rt))->ConvertTo(content, value, VKType::From(target));
 }
 
+// An invoke whose receiver check is settled by the object's exact type when it can be (the
+// common case), else by the checked invoke.
+inline Value invokeOn(const MethodInfo* m, const Value& target, std::span<const Value> args) {
+    if (!m->IsStatic()) {
+        Object* o = target.AsObject();
+        if (!o || o->GetType() != m->DeclaringType()) return m->Invoke(target, args);
+    }
+    return m->InvokeOnInstance(target, args);
+}
+
+// True when `value` is already of primitive or text type `target` (its kind says so), where
+// towards() would hand it on unchanged.
+inline bool Carries(const Value& value, const HostType* target) noexcept {
+    if (!target) return true;
+    ValueKind k = target->CarrierKind();
+    return value.Kind() == k && k != ValueKind::Object && k != ValueKind::Enum && k != ValueKind::Null;
+}
+
 // Identities are immortal; a call site asks for the same result type over and over, so the
 // last answer is kept per thread instead of taking the interning lock every time.
 VKType* identityOf(const HostType* t) {
@@ -59,12 +77,12 @@ VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
 
 // The argument values of one cached call: a few fit in place, so the common call makes no
 // heap block for them.
-class ArgValues {
+class ValueBuffer {
 public:
-    ArgValues() = default;
-    ArgValues(const ArgValues&) = delete;
-    ArgValues& operator=(const ArgValues&) = delete;
-    ~ArgValues() {
+    ValueBuffer() = default;
+    ValueBuffer(const ValueBuffer&) = delete;
+    ValueBuffer& operator=(const ValueBuffer&) = delete;
+    ~ValueBuffer() {
         for (std::size_t i = 0; i < inlineCount_; ++i) inlineAt(i).~Value();
     }
     void push_back(const Value& v) {
@@ -424,7 +442,7 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
         if (object_this) return MemberCall(content, *object_this, cache->function, params, cache);
         return StaticCall(content, cache->function, params, cache);
     }
-    ArgValues values;
+    ValueBuffer values;
     if (params)
         for (const VKS_CellRef& cell : *params) values.push_back(cell ? cell->value : Value());
     if (cache->slow) {
@@ -440,6 +458,57 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
         }
     }
     Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values.span());
+    return resultCell(m, std::move(r));
+}
+
+VKS_CellList RegHelper_TypeFunction::ArgValues::Cells() const {
+    VKS_CellList out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(answered[i] ? VKS_ContentValue::New(types[i], values[i]) : VKS_CellRef());
+    return out;
+}
+
+VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
+                                               const std::shared_ptr<MethodCache>& site) {
+    MethodCache* cache = site.get();
+    const MethodInfo* m = cache->info;
+    bool retry = !m;
+    if (m && object_this && !m->IsStatic()) {
+        Object* o = object_this->AsObject();
+        if (!(o && o->GetType() == m->DeclaringType()) && !m->DeclaringType()->IsInstanceOfType(*object_this))
+            retry = true;
+    }
+    if (retry) {
+        if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
+        // The full call may replace the site's record: this one stays alive until it is done.
+        std::shared_ptr<MethodCache> keep = site;
+        VKS_CellList cells = args.Cells();
+        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, keep.get());
+        return StaticCall(content, cache->function, &cells, keep.get());
+    }
+    const Value none;
+    const Value& target = object_this && !m->IsStatic() ? *object_this : none;
+    if (!cache->slow) {
+        // The receiver is known to fit (checked above) unless a static site holds an
+        // instance method, which the checked invoke refuses.
+        std::span<const Value> a(args.values, args.n);
+        Value r = m->IsStatic() || object_this ? m->InvokeOnInstance(target, a) : m->Invoke(target, a);
+        return resultCell(m, std::move(r));
+    }
+    ValueBuffer values;
+    for (std::size_t i = 0; i < args.n; ++i) values.push_back(args.values[i]);
+    const auto& ps = m->Parameters();
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        if (i >= values.size()) {
+            values.push_back(ps[i].defaultValue);
+            continue;
+        }
+        VKType* at = args.types[i];
+        if (ps[i].type == VKType::ToHostType(at)) continue;
+        values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
+    }
+    Value r = m->Invoke(target, values.span());
     return resultCell(m, std::move(r));
 }
 
@@ -502,13 +571,16 @@ RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VK
 }
 
 VKS_CellRef RegHelper_TypeFunction::MemberValueGet(VKS_Content&, const Value& object_this, VKS_Symbol valuename) {
-    const MemberValueCache& e = GetCacheFor(valuename);
+    return ReadMember(GetCacheFor(valuename), object_this);
+}
+
+VKS_CellRef RegHelper_TypeFunction::ReadMember(const MemberValueCache& e, const Value& object_this) {
     switch (e.type) {
         case 1:
             return VKS_ContentValue::New(VKType::From(e.finfo->FieldType()),
                                          e.finfo->GetValue(e.finfo->IsStatic() ? Value() : object_this));
         case 2: {
-            Value r = e.minfo->Invoke(object_this, std::span<const Value>());
+            Value r = invokeOn(e.minfo, object_this, std::span<const Value>());
             return resultCell(e.minfo, std::move(r));
         }
         case 3:
@@ -575,9 +647,11 @@ VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& 
         indexGetCacheType_ = elem;
         indexGetCachetypeindex_ = m->Parameters()[0].type;
     }
-    Value k = towards(content, key, indexGetCachetypeindex_);
-    Value r = indexGetCache_->Invoke(object_this, {k});
-    return VKS_ContentValue::New(indexGetCacheType_ ? VKType::From(indexGetCacheType_) : nullptr, std::move(r));
+    Value r = Carries(key, indexGetCachetypeindex_)
+                  ? invokeOn(indexGetCache_, object_this, std::span<const Value>(&key, 1))
+                  : indexGetCache_->Invoke(object_this, {towards(content, key, indexGetCachetypeindex_)});
+    if (indexGetCacheType_ && !indexGetCacheId_) indexGetCacheId_ = VKType::From(indexGetCacheType_);
+    return VKS_ContentValue::New(indexGetCacheId_, std::move(r));
 }
 
 void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_this, const Value& key,
@@ -596,6 +670,11 @@ void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_
         indexSetCachetype2_ = m->Parameters()[1].type;
     }
     if (indexSetCachekeyfirst_) {
+        if (Carries(key, indexSetCachetype1_) && Carries(value, indexSetCachetype2_)) {
+            const Value kv[2] = {key, value};
+            invokeOn(indexSetCache_, object_this, std::span<const Value>(kv, 2));
+            return;
+        }
         Value k = towards(content, key, indexSetCachetype1_);
         Value v = towards(content, value, indexSetCachetype2_);
         indexSetCache_->Invoke(object_this, {k, v});

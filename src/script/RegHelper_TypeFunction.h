@@ -17,7 +17,7 @@
 
 namespace gs {
 
-class RegHelper_TypeFunction : public IVKS_TypeFunction {
+class RegHelper_TypeFunction final : public IVKS_TypeFunction {
 public:
     // How a member name is read or written: 1 field, 2 accessor method, 3 event, -1 no such member.
     struct MemberValueCache {
@@ -55,6 +55,24 @@ public:
 
     const HostType* const type;
 
+    // The arguments of a call already evaluated (the call nodes' form, no cells): value and
+    // cell identity of each, and whether the argument answered a cell at all.
+    struct ArgValues {
+        const Value* values = nullptr;
+        VKType* const* types = nullptr;
+        const bool* answered = nullptr;
+        std::size_t n = 0;
+        // The cells the list form of the same call would have been given.
+        VKS_CellList Cells() const;
+    };
+    // MemberCallCache / StaticCallCache (object_this null) over evaluated arguments: the
+    // same results and errors. `cache` is the call site's record, valid (not cachefail).
+    VKS_CellRef CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
+                           const std::shared_ptr<MethodCache>& cache);
+    // The entry MemberValueGet reads a name by (made on first use), and that read.
+    const MemberValueCache& GetEntry(VKS_Symbol name) { return GetCacheFor(name); }
+    static VKS_CellRef ReadMember(const MemberValueCache& e, const Value& object_this);
+
     // For tests and diagnostics: how much has been cached so far.
     bool SlowCacheBuilt() const noexcept { return slowCache_ != nullptr; }
     std::size_t GenericCacheSize() const noexcept { return cacheT_ ? cacheT_->size() : 0; }
@@ -85,6 +103,7 @@ private:
     const MethodInfo* indexGetCache_ = nullptr;
     const HostType* indexGetCachetypeindex_ = nullptr;
     const HostType* indexGetCacheType_ = nullptr;
+    VKType* indexGetCacheId_ = nullptr;
     const MethodInfo* indexSetCache_ = nullptr;
     const HostType* indexSetCachetype1_ = nullptr;
     const HostType* indexSetCachetype2_ = nullptr;

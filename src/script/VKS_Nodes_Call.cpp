@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/reflect/Delegate.h"
+#include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_Literals.h"
 #include "script/VKS_NodeUtil.h"
 #include "script/VKType.h"
 
@@ -30,12 +32,30 @@ VKS_CellRef EvalObject(IVKS_Expression* objExpr, const IVKS_Expression& self, VK
     return obj;
 }
 
-// The script instance a value holds, if any.
+// A local variable's own cell, as its node answers it, without running the node; null
+// when the operand is no local variable read.
+inline VKS_ContentValue* LocalCell(IVKS_Expression* e, VKS_Content& content) {
+    return e && e->nodeKind() == VKS_NodeKind::GetValue ? static_cast<VKS_Expression_GetValue*>(e)->Peek(content)
+                                                        : nullptr;
+}
+
+// EvalObject / EvalCell with a local variable's cell taken directly.
+inline VKS_CellRef ObjectOperand(IVKS_Expression* e, const IVKS_Expression& self, VKS_Content& content) {
+    if (VKS_ContentValue* c = LocalCell(e, content)) return VKS_CellRef(c);
+    return EvalObject(e, self, content);
+}
+inline VKS_CellRef CellOperand(IVKS_Expression* e, VKS_Content& content) {
+    if (VKS_ContentValue* c = LocalCell(e, content)) return VKS_CellRef(c);
+    return EvalCell(e, content);
+}
+
+// The script instance a value holds, if any. An SInstance always reports the instance
+// type, so that test comes first: it is cheaper than a failing type-info comparison.
 inline SInstance* InstanceOf(const Value& v) noexcept {
     Object* o = v.AsObject();
     if (!o) return nullptr;
-    if (typeid(*o) == typeid(SInstance)) return static_cast<SInstance*>(o);
     if (o->GetType() != EngineTypes().SInstance) return nullptr;
+    if (typeid(*o) == typeid(SInstance)) return static_cast<SInstance*>(o);
     return dynamic_cast<SInstance*>(o);
 }
 
@@ -44,6 +64,169 @@ inline Delegate* DelegateOf(const Value& v) noexcept {
     Object* o = v.AsObject();
     return o && typeid(*o) == typeid(Delegate) ? static_cast<Delegate*>(o) : nullptr;
 }
+
+// The host member table a table is, if it is one (exact type: the class is final). The
+// type-info objects are compared by address: a miss would only take the general path,
+// and a full comparison costs a string compare for every other table.
+inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
+    return &typeid(t) == &typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
+}
+
+// The arguments of a host call as values: host members take values, so no argument list is
+// kept. An argument's cell that someone else may still change (a variable's, a shared
+// answer) is read after all arguments have run, as the list form reads it; a fresh answer
+// is read at once. A few arguments fit in place, more on the heap.
+class HostArgs {
+public:
+    HostArgs(const VKS_ExprList& list, std::size_t from, const VKS_ArgPlan& plan, VKS_Content& content) {
+        const std::size_t n = list.size() > from ? list.size() - from : 0;
+        const VKS_ArgPlan::Arg* pa = plan.args.data();
+        const std::size_t pn = plan.args.size();
+        if (n > kInPlace) {
+            heap_.reset(new Heap(n));
+            values_ = heap_->values;
+            types_ = heap_->types.get();
+            answered_ = heap_->answered.get();
+            src_ = heap_->src.get();
+        } else {
+            values_ = reinterpret_cast<Value*>(raw_);
+            types_ = inTypes_;
+            answered_ = inAnswered_;
+            src_ = inSrc_;
+        }
+        try {
+            for (std::size_t i = 0; i < n; ++i) {
+                IVKS_Expression* e = list[from + i].get();
+                const VKS_ArgPlan::Arg* p = i < pn && pa[i].expr == e ? &pa[i] : nullptr;
+                Read(i, e, p, content);
+                built_ = i + 1;
+            }
+        } catch (...) {
+            Clear();   // no destructor runs for a constructor that throws
+            throw;
+        }
+        if (late_) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (const VKS_ContentValue* c = src_[i]) {
+                    types_[i] = c->type;
+                    values_[i] = c->value;
+                }
+            }
+        }
+    }
+    ~HostArgs() { Clear(); }
+    HostArgs(const HostArgs&) = delete;
+    HostArgs& operator=(const HostArgs&) = delete;
+    RegHelper_TypeFunction::ArgValues view() const noexcept {
+        RegHelper_TypeFunction::ArgValues a;
+        a.values = values_;
+        a.types = types_;
+        a.answered = answered_;
+        a.n = built_;
+        return a;
+    }
+
+private:
+    void Clear() noexcept {
+        for (std::size_t i = 0; i < built_; ++i) values_[i].~Value();
+        built_ = 0;
+        for (; held_; held_ &= held_ - 1) src_[__builtin_ctz(held_)]->Release();
+    }
+    // Keeps the cell of argument i alive until the end (one reference, taken over).
+    void Hold(std::size_t i, VKS_CellRef&& c) {
+        if (heap_) {
+            heap_->holds[i] = std::move(c);
+        } else {
+            c.Detach();
+            held_ |= 1u << i;
+        }
+    }
+    // Argument i as its node would answer it, its value made in raw slot i (also when the
+    // node answers no cell: then a null value, and answered false). Nothing is made when
+    // the node throws.
+    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, VKS_Content& content) {
+        Value* slot = &values_[i];
+        src_[i] = nullptr;
+        if (e) {
+            if (p) {
+                switch (p->kind) {
+                    case VKS_ArgPlan::Literal:
+                        types_[i] = p->type;
+                        answered_[i] = true;
+                        new (slot) Value(p->value);
+                        return;
+                    case VKS_ArgPlan::Local:
+                        if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                            // Held when a later argument may change the table it lives in.
+                            Late(i, c, slot);
+                            if (!p->quietAfter) Hold(i, VKS_CellRef(c));
+                            return;
+                        }
+                        break;
+                    case VKS_ArgPlan::Fresh: {
+                        VKS_TypedValue t;
+                        bool got = e->EvalTemp(content, t);
+                        types_[i] = got ? t.type : nullptr;
+                        answered_[i] = got;
+                        new (slot) Value(std::move(t.value));
+                        return;
+                    }
+                    case VKS_ArgPlan::Run:
+                        break;
+                }
+            }
+            VKS_CellRef c = e->ComputeValue(content);
+            if (c) {
+                if (c->RefCount() == 1) {
+                    // Nothing else holds it: no one can change it before the end.
+                    types_[i] = c->type;
+                    answered_[i] = true;
+                    new (slot) Value(std::move(c->value));
+                    return;
+                }
+                Late(i, c.Get(), slot);
+                Hold(i, std::move(c));
+                return;
+            }
+        }
+        types_[i] = nullptr;
+        answered_[i] = false;
+        new (slot) Value();
+    }
+    void Late(std::size_t i, const VKS_ContentValue* c, Value* slot) {
+        src_[i] = c;
+        late_ = true;
+        types_[i] = nullptr;
+        answered_[i] = true;
+        new (slot) Value();
+    }
+
+    static constexpr std::size_t kInPlace = 6;
+    struct Heap {
+        explicit Heap(std::size_t n)
+            : raw(new unsigned char[n * sizeof(Value)]), values(reinterpret_cast<Value*>(raw.get())),
+              types(new VKType*[n]), answered(new bool[n]), src(new const VKS_ContentValue*[n]),
+              holds(new VKS_CellRef[n]) {}
+        std::unique_ptr<unsigned char[]> raw;   // operator new[] storage suits any fundamental alignment
+        Value* values;
+        std::unique_ptr<VKType*[]> types;
+        std::unique_ptr<bool[]> answered;
+        std::unique_ptr<const VKS_ContentValue*[]> src;
+        std::unique_ptr<VKS_CellRef[]> holds;
+    };
+    Value* values_ = nullptr;
+    VKType** types_ = nullptr;
+    bool* answered_ = nullptr;
+    const VKS_ContentValue** src_ = nullptr;
+    uint32_t held_ = 0;   // in place: the arguments whose src_ cell is held
+    std::size_t built_ = 0;
+    bool late_ = false;
+    alignas(Value) unsigned char raw_[kInPlace * sizeof(Value)];
+    VKType* inTypes_[kInPlace];
+    bool inAnswered_[kInPlace];
+    const VKS_ContentValue* inSrc_[kInPlace];
+    std::unique_ptr<Heap> heap_;
+};
 
 // Member table for a.m, a.f() and a.m = v: a script instance answers with its own class.
 IVKS_TypeFunction& MemberTable(VKS_Content& content, const VKS_ContentValue& obj) {
@@ -99,6 +282,35 @@ struct InPlaceArgs {
 };
 
 }  // namespace
+
+const VKS_ArgPlan& VKS_ArgPlanSlot::Make(const VKS_ExprList& list, std::size_t from) {
+    auto* plan = new VKS_ArgPlan();
+    for (std::size_t i = from; i < list.size(); ++i) {
+        IVKS_Expression* e = list[i].get();
+        bool quietAfter = true;
+        for (std::size_t j = i + 1; j < list.size() && quietAfter; ++j) quietAfter = IsQuiet(list[j].get());
+        VKS_ArgPlan::Arg a{e, VKS_ArgPlan::Run, quietAfter, nullptr, Value()};
+        if (!e) {
+            // stays Run: a missing child answers no cell
+        } else if (auto* lit = dynamic_cast<IVKS_Value*>(e); lit && typeid(*lit) != typeid(VKS_Value_Object)) {
+            // (a host object literal's value is open to its adapter: it is run every time)
+            a.kind = VKS_ArgPlan::Literal;
+            a.type = lit->type();
+            a.value = lit->value();
+        } else if (e->nodeKind() == VKS_NodeKind::GetValue) {
+            a.kind = VKS_ArgPlan::Local;
+        } else if (e->answersFresh()) {
+            a.kind = VKS_ArgPlan::Fresh;
+        }
+        plan->args.push_back(std::move(a));
+    }
+    VKS_ArgPlan* expected = nullptr;
+    if (!plan_.compare_exchange_strong(expected, plan, std::memory_order_acq_rel)) {
+        delete plan;
+        return *expected;
+    }
+    return *plan;
+}
 
 // ---- call by bare name ----
 
@@ -179,13 +391,13 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
 String VKS_Expression_FunctionNew::ToString() const { return String("new|") + Keyword(type) + Params(childCount()); }
 
 VKS_CellRef VKS_Expression_FunctionNew::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     CallDepth depth(*this);
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out = Table(*type).New(content, args.get());
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -225,26 +437,42 @@ VKS_CellRef VKS_Expression_FunctionNewArray::ComputeValue(VKS_Content& content) 
 // ---- index ----
 
 VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& object, VKS_CellRef& key) {
-    content.InStack(this);
-    object = EvalObject(child(0), *this, content);
-    key = EvalCell(child(1), content);
+    VKS_NodeFrame frame(content, this);
+    object = ObjectOperand(child(0), *this, content);
+    key = CellOperand(child(1), content);
     VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
 VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
+    // `a[i]` over two local variables reads both in place: nothing runs between the reads.
+    IVKS_Expression* a = child(0);
+    IVKS_Expression* b = child(1);
+    if (a && b && a->nodeKind() == VKS_NodeKind::GetValue && b->nodeKind() == VKS_NodeKind::GetValue) {
+        const VKS_ContentValue* obj = LocalCell(a, content);
+        const VKS_ContentValue* key = obj ? LocalCell(b, content) : nullptr;
+        if (key) {
+            VKS_NodeFrame frame(content, this);
+            // Copies: the indexer may run code that assigns the variables.
+            const Value self = obj->value;
+            const Value k = key->value;
+            VKS_CellRef out = Table(ScriptType(content, obj->type)).IndexGet(content, self, k);
+            frame.Done();
+            return out;
+        }
+    }
     VKS_CellRef object, key;
     return Read(content, object, key);
 }
 
 VKS_CellRef VKS_Expression_IndexSetValue::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    VKS_CellRef object = EvalObject(child(0), *this, content);
-    VKS_CellRef key = EvalCell(child(1), content);
-    VKS_CellRef value = EvalCell(child(2), content);
+    VKS_NodeFrame frame(content, this);
+    VKS_CellRef object = ObjectOperand(child(0), *this, content);
+    VKS_CellRef key = CellOperand(child(1), content);
+    VKS_CellRef value = CellOperand(child(2), content);
     Table(ScriptType(content, object->type)).IndexSet(content, object->value, key->value, value->value);
-    content.OutStack(this);
+    frame.Done();
     return nullptr;
 }
 
@@ -267,18 +495,51 @@ VKS_CellRef VKS_Expression_Lambda::ComputeValue(VKS_Content& content) {
 String VKS_Expression_MemberFind::ToString() const { return String("MemberFind|a.") + membername.Text(); }
 
 VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    VKS_CellRef obj = EvalObject(child(0), *this, content);
-    VKS_CellRef out = MemberTable(content, *obj).MemberValueGet(content, obj->value, membername);
-    content.OutStack(this);
+    VKS_NodeFrame frame(content, this);
+    // A local variable is read in place (a copy of its value: the member may run code that
+    // assigns the variable).
+    IVKS_Expression* a = child(0);
+    VKS_CellRef held;
+    const VKS_ContentValue* obj = LocalCell(a, content);
+    if (!obj) {
+        held = EvalObject(a, *this, content);
+        obj = held.Get();
+    }
+    const Value self = obj->value;
+    IVKS_TypeFunction& table = MemberTable(content, *obj);
+    VKS_CellRef out;
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        // The member's entry kept for the site, checked against the table it came from.
+        const MemberSite* site = site_.load(std::memory_order_acquire);
+        if (!site) site = BindSite(*host);
+        if (site->table == host && site->host == host->type)
+            out = RegHelper_TypeFunction::ReadMember(site->entry, self);
+        else
+            out = host->MemberValueGet(content, self, membername);
+    } else {
+        out = table.MemberValueGet(content, self, membername);
+    }
+    frame.Done();
     return out;
+}
+
+VKS_Expression_MemberFind::~VKS_Expression_MemberFind() { delete site_.load(std::memory_order_acquire); }
+
+const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table) {
+    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername)};
+    MemberSite* expected = nullptr;
+    if (!site_.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) {
+        delete site;
+        return expected;
+    }
+    return site;
 }
 
 String VKS_Expression_MemberFunction::ToString() const { return String("MemberCall|a.") + functionName.Text(); }
 
 VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
-    VKS_CellRef obj = EvalObject(child(0), *this, content);
+    VKS_NodeFrame frame(content, this);
+    VKS_CellRef obj = ObjectOperand(child(0), *this, content);
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     CallDepth depth(*this);
     InPlaceArgs pre;
@@ -292,16 +553,30 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
             if (const SType::Function* rec = method_.Resolve(cls.functions, functionName)) {
                 VKS_CellRef out =
                     cls.InvokeOwn(content, *rec, false, InstanceOf(obj->value), functionName, pre.cells, pre.n);
-                content.OutStack(this);
+                frame.Done();
                 return out;
             }
             ArgList args;
             pre.MoveTo(*args);
             std::shared_ptr<MethodCache> cache = cache_;
             VKS_CellRef out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
-            content.OutStack(this);
+            frame.Done();
             return out;
         }
+    }
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        HostArgs args(list_, 1, plan_.Get(list_, 1), content);
+        VKS_CellRef out;
+        if (!cache_ || cache_->cachefail) {
+            // Stored before the call: a full call that fails leaves an empty record behind.
+            VKS_CellList cells = args.view().Cells();
+            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
+            out = host->MemberCall(content, obj->value, functionName, &cells, cache.get());
+        } else {
+            out = host->CachedCall(content, &obj->value, args.view(), cache_);
+        }
+        frame.Done();
+        return out;
     }
     ArgList args;
     if (pre.evaluated) pre.MoveTo(*args);
@@ -318,7 +593,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
             std::shared_ptr<MethodCache> cache = cache_;
             out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     std::shared_ptr<MethodCache> cache = cache_;
@@ -330,7 +605,7 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     } else {
         out = table.MemberCallCache(content, obj->value, args.get(), cache.get());
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -372,10 +647,10 @@ String VKS_Expression_StaticFind::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_StaticFind::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     VKS_CellRef out = Table(*type).StaticValueGet(content, staticmembername);
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 
@@ -384,10 +659,23 @@ String VKS_Expression_StaticFunction::ToString() const {
 }
 
 VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     if (!type) throw NullReferenceException();
     IVKS_TypeFunction& table = Table(*type);
     CallDepth depth(*this);
+    if (RegHelper_TypeFunction* host = HostTable(table)) {
+        HostArgs args(list_, 0, plan_.Get(list_, 0), content);
+        VKS_CellRef out;
+        if (!cache_ || cache_->cachefail) {
+            VKS_CellList cells = args.view().Cells();
+            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
+            out = host->StaticCall(content, functionName, &cells, cache.get());
+        } else {
+            out = host->CachedCall(content, nullptr, args.view(), cache_);
+        }
+        frame.Done();
+        return out;
+    }
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
@@ -402,7 +690,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
             std::shared_ptr<MethodCache> cache = cache_;
             out = cls.StaticCall(content, functionName, args.get(), cache.get());
         }
-        content.OutStack(this);
+        frame.Done();
         return out;
     }
     std::shared_ptr<MethodCache> cache = cache_;
@@ -413,7 +701,7 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     } else {
         out = table.StaticCallCache(content, args.get(), cache.get());
     }
-    content.OutStack(this);
+    frame.Done();
     return out;
 }
 

@@ -3,14 +3,49 @@
 // and hand the work to the member table (IVKS_TypeFunction) of the value's script type, or
 // of the type fixed at compile time for the static forms. Constructors take the node's own
 // fields, then the token and line range (tokenBegin, tokenEnd, lineBegin, lineEnd).
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "script/IVKS_Type.h"
+#include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
+
+// How a host call site reads its arguments, settled on the first run: a literal's type and
+// value kept, a local variable's cell taken without running its node, a fresh answer taken
+// without a cell, anything else run. Immutable once published.
+struct VKS_ArgPlan {
+    enum Kind : int8_t { Run, Literal, Local, Fresh };
+    struct Arg {
+        IVKS_Expression* expr;   // the child it was made for: another child is simply run
+        Kind kind;
+        bool quietAfter;         // no later argument can change the variable table
+        VKType* type;
+        Value value;
+    };
+    std::vector<Arg> args;
+};
+
+class VKS_ArgPlanSlot {
+public:
+    VKS_ArgPlanSlot() = default;
+    VKS_ArgPlanSlot(const VKS_ArgPlanSlot&) = delete;
+    VKS_ArgPlanSlot& operator=(const VKS_ArgPlanSlot&) = delete;
+    ~VKS_ArgPlanSlot() { delete plan_.load(std::memory_order_acquire); }
+    // The plan for children [from, end) of `list`, made on first use.
+    const VKS_ArgPlan& Get(const VKS_ExprList& list, std::size_t from) {
+        if (const VKS_ArgPlan* p = plan_.load(std::memory_order_acquire)) [[likely]] return *p;
+        return Make(list, from);
+    }
+
+private:
+    const VKS_ArgPlan& Make(const VKS_ExprList& list, std::size_t from);
+    std::atomic<VKS_ArgPlan*> plan_{nullptr};
+};
 
 // `f(a, b)` (also `trace`): the arguments. A method of the calling class first, then a
 // variable holding a host delegate, then the environment's global function.
@@ -93,10 +128,21 @@ public:
     explicit VKS_Expression_MemberFind(VKS_Symbol name, int32_t tbegin = 0, int32_t tend = 0, int32_t lbegin = 0,
                                        int32_t lend = 0)
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), membername(name) {}
+    ~VKS_Expression_MemberFind() override;
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
 
     const VKS_Symbol membername;
+
+private:
+    // The host member table first met here and how it reads the member; set once.
+    struct MemberSite {
+        const RegHelper_TypeFunction* table;
+        const HostType* host;
+        RegHelper_TypeFunction::MemberValueCache entry;
+    };
+    const MemberSite* BindSite(RegHelper_TypeFunction& table);
+    std::atomic<MemberSite*> site_{nullptr};
 };
 
 // `a.f(x, y)`: [0] object, [1..] the arguments. Keeps one MethodCache for the call site.
@@ -117,6 +163,7 @@ private:
     // does not free the one the outer call is still using.
     std::shared_ptr<MethodCache> cache_;
     SType::CallSiteCache method_;   // a script receiver's class's method
+    VKS_ArgPlanSlot plan_;
 };
 
 // a.m++ / a.m-- (mathop '+' / '-'): [0] object, [1] a step when present (else One).
@@ -176,6 +223,7 @@ public:
 
 private:
     std::shared_ptr<MethodCache> cache_;
+    VKS_ArgPlanSlot plan_;
 };
 
 // T.m++ / T.m--: [0] a step when present (else One). Answers a new cell with the result.

@@ -201,7 +201,7 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
-    content.InStack(this);
+    VKS_NodeFrame frame(content, this);
     content.DepthAdd();
     auto* decl = dynamic_cast<VKS_Expression_Define*>(child(0));
     if (!decl) throw NullReferenceException();
@@ -241,7 +241,7 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
         }
     }
     content.DepthRemove();
-    content.OutStack(this);
+    frame.Done();
     return result;
 }
 

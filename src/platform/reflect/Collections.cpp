@@ -20,7 +20,12 @@ namespace {
                                       String("Index was out of range. Must be non-negative and less than the size of the collection."));
 }
 
-Value Coerce(const Value& v, const HostType* t) { return CoerceArgumentOrThrow(v, t); }
+Value Coerce(const Value& v, const HostType* t) {
+    // A primitive or text already of the element's kind passes unchanged.
+    ValueKind k = v.Kind();
+    if (t && k == t->CarrierKind() && k != ValueKind::Object && k != ValueKind::Enum && k != ValueKind::Null) return v;
+    return CoerceArgumentOrThrow(v, t);
+}
 
 
 }  // namespace

@@ -99,6 +99,9 @@ public:
     Value Invoke(const Value& target, std::initializer_list<Value> args) const {
         return Invoke(target, std::span<const Value>(args.begin(), args.size()));
     }
+    // Invoke for a caller that has already made sure of the receiver: `target` is an
+    // instance of the declaring type (or the member is static). Everything else as Invoke.
+    Value InvokeOnInstance(const Value& target, std::span<const Value> args) const;
 
     // Generic methods (GetComponent<T>()): a definition closes over type arguments into a
     // method of its own, made once per argument list. Invoking a definition raises
@@ -117,6 +120,8 @@ public:
     void SetGenericDefinition(int32_t arity, GenericFactory factory);
 
 private:
+    Value InvokeArgs(const Value& target, std::span<const Value> args) const;
+
     const HostType* returnType_;
     std::vector<ParameterInfo> params_;
     MethodBody body_;

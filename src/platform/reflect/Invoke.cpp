@@ -274,16 +274,35 @@ Value CallBody(const MethodBody& body, const Value& target, const Value* args) {
         throw TargetInvocationException(CaptureCurrentException());
     }
 }
+
+[[noreturn]] void ThrowOpenGeneric() {
+    throw InvalidOperationException(String("Late bound operations cannot be performed on types or methods for which ContainsGenericParameters is true."));
+}
+
+// FitsExactly, its common case first: a primitive or text already of the parameter's kind.
+inline bool Fits(const Value& v, const HostType* param) noexcept {
+    ValueKind k = v.Kind();
+    if (k == param->CarrierKind() && k != ValueKind::Object && k != ValueKind::Enum && k != ValueKind::Null) return true;
+    return FitsExactly(v, param);
+}
 }  // namespace
 
 Value MethodInfo::Invoke(const Value& target, std::span<const Value> args) const {
-    if (IsGenericMethodDefinition() || !body_)
-        throw InvalidOperationException(String("Late bound operations cannot be performed on types or methods for which ContainsGenericParameters is true."));
+    if (IsGenericMethodDefinition() || !body_) ThrowOpenGeneric();
     CheckTarget(*this, target);
+    return InvokeArgs(target, args);
+}
+
+Value MethodInfo::InvokeOnInstance(const Value& target, std::span<const Value> args) const {
+    if (IsGenericMethodDefinition() || !body_) ThrowOpenGeneric();
+    return InvokeArgs(target, args);
+}
+
+Value MethodInfo::InvokeArgs(const Value& target, std::span<const Value> args) const {
     const std::size_t n = params_.size();
     if (args.size() != n) throw TargetParameterCountException();
     std::size_t i = 0;
-    while (i < n && FitsExactly(args[i], params_[i].type)) ++i;
+    while (i < n && Fits(args[i], params_[i].type)) ++i;
     if (i == n) return CallBody(body_, target, args.data());
     // Some argument needs a change (widening, a value type's default for null).
     struct Buffer {
