@@ -7,6 +7,7 @@
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_IntFunction.h"
 #include "script/VKS_Literals.h"
 #include "script/VKS_NodeUtil.h"
 #include "script/VKType.h"
@@ -281,6 +282,31 @@ struct InPlaceArgs {
     }
 };
 
+// A call of a method's int form with the argument cells: false, with nothing done, when an
+// argument is no plain int or bool of the parameter's kind or the call cannot finish on
+// plain values.
+bool TryIntCall(const VKS_IntFunction& fast, const VKS_CellRef* args, std::size_t n, VKS_CellRef& out) {
+    const std::size_t want = fast.arity();
+    if (n < want) return false;
+    int64_t values[kArgsInPlace];
+    for (std::size_t i = 0; i < want; ++i) {
+        const VKS_ContentValue* c = args[i].Get();
+        if (!c) return false;
+        if (fast.paramIsBool(i)) {
+            if (c->type != BoolId() || c->value.Kind() != ValueKind::Bool) return false;
+            values[i] = c->value.AsBool();
+        } else {
+            if (c->type != IntId() || c->value.Kind() != ValueKind::Int32) return false;
+            values[i] = c->value.AsInt32();
+        }
+    }
+    int64_t r;
+    if (!fast.Call(values, CallDepth::Depth(), r)) return false;
+    out = fast.answersBool() ? VKS_ContentValue::New(BoolId(), Value(r != 0))
+                             : VKS_ContentValue::New(IntId(), Value(static_cast<int32_t>(r)));
+    return true;
+}
+
 }  // namespace
 
 const VKS_ArgPlan& VKS_ArgPlanSlot::Make(const VKS_ExprList& list, std::size_t from) {
@@ -334,6 +360,12 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
             VKS_CellRef out;
             if (method->bStatic) {
                 cls->EnsureStatic(content);
+                if (const VKS_IntFunction* fast = intFunction_.Get(*cls, *method)) {
+                    if (TryIntCall(*fast, pre.cells, pre.n, out)) {
+                        frame.Done();
+                        return out;
+                    }
+                }
                 out = cls->InvokeOwn(content, *method, true, nullptr, funcname, pre.cells, pre.n);
             } else {
                 out = cls->InvokeOwn(content, *method, false, content.CallThis.Get(), funcname, pre.cells, pre.n);

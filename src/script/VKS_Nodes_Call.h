@@ -11,6 +11,7 @@
 #include "script/IVKS_Type.h"
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
+#include "script/VKS_IntFunction.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -62,6 +63,7 @@ public:
 
 private:
     SType::CallSiteCache method_;   // the calling class's method of that name
+    VKS_IntFunctionSite intFunction_;   // that method's int form, when it has one
 };
 
 // `new T(a, b)`: the arguments. `type` null (an unknown keyword) fails when run.

@@ -7,6 +7,7 @@
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
 #include "script/SType.h"
+#include "script/VKS_IntFunction.h"
 #include "script/VKS_Type_Class.h"
 
 namespace gs::node_test {
@@ -176,6 +177,49 @@ TEST_F(NodesCall, RunawayRecursionFailsInsteadOfOverflowingTheStack) {
     auto ctx3 = e.env->CreateContent();
     ctx3->CallType = Ref<SType>(cls->stype());
     EXPECT_EQ(IntOf(deep->ComputeValue(*ctx3)), 900);
+}
+
+TEST_F(NodesCall, OnlyMethodsThatComputeOnIntsAloneHaveAnIntForm) {
+    auto cls = Class("Pure");
+    auto param = [&](const char* method, const char* name) {
+        cls->stype()->functions[Sym(method)]._paramnames.push_back(Sym(name));
+        cls->stype()->functions[Sym(method)]._paramtypes.push_back(Ref<IVKS_Type>(e.env->GetType(Int())));
+    };
+    Field(*cls, "f", e.env->GetType(Int()));
+    // Down(n) calls itself; Twice(n) calls Down; Field(n) reads a field; Host(n) calls a
+    // host method; Loose(n) may fall off its end.
+    Method(*cls, "Down",
+           Blk({If(Lt(Get("n"), I(1)), Return(I(0))), Return(Math(u'+', Call("Down", {Math(u'-', Get("n"), I(1))}), I(1)))}),
+           true);
+    Method(*cls, "Twice", Blk({Return(Math(u'*', Call("Down", {Get("n")}), I(2)))}), true);
+    Method(*cls, "Field", Blk({Return(Math(u'+', Get("f"), Get("n")))}), true);
+    Method(*cls, "Host", Blk({Return(Call("Nowhere", {Get("n")}))}), true);
+    Method(*cls, "Loose", Blk({If(Lt(Get("n"), I(1)), Return(I(0)))}), true);
+    for (const char* m : {"Down", "Twice", "Field", "Host", "Loose"}) param(m, "n");
+    const SType& st = *cls->stype();
+    auto form = [&](const char* m) { return VKS_IntFunction::For(st, *st.functions.Find(Sym(m))); };
+    ASSERT_NE(form("Down"), nullptr);
+    ASSERT_NE(form("Twice"), nullptr);
+    EXPECT_EQ(form("Field"), nullptr);
+    EXPECT_EQ(form("Host"), nullptr);
+    int64_t args[1] = {21}, out = 0;
+    EXPECT_TRUE(form("Twice")->Call(args, 1, out));
+    EXPECT_EQ(out, 42);
+    // Past the call depth limit the form gives up and leaves the failure to the nodes.
+    args[0] = 5000;
+    EXPECT_FALSE(form("Down")->Call(args, 1, out));
+    // Falling off the end answers nothing: no answer from the form either.
+    ASSERT_NE(form("Loose"), nullptr);
+    args[0] = 5;
+    EXPECT_FALSE(form("Loose")->Call(args, 1, out));
+    // A changed class gets forms of its own records.
+    cls->stype()->functions.clear();
+    Method(*cls, "Down", Blk({Return(Math(u'-', Get("n"), I(1)))}), true);
+    param("Down", "n");
+    ASSERT_NE(form("Down"), nullptr);
+    args[0] = 8;
+    EXPECT_TRUE(form("Down")->Call(args, 1, out));
+    EXPECT_EQ(out, 7);
 }
 
 TEST_F(NodesCall, Arrays) {

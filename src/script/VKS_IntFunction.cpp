@@ -1,0 +1,545 @@
+#include "script/VKS_IntFunction.h"
+
+#include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "script/VKS_Literals.h"
+#include "script/VKS_NodeUtil.h"
+#include "script/VKS_Nodes_Call.h"
+
+namespace gs {
+
+namespace {
+
+constexpr int32_t kMaxSlots = 64;
+constexpr std::size_t kMaxNodes = 4096;
+constexpr int kMaxNesting = 64;
+
+inline bool InIntRange(int64_t v) noexcept {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+enum class Kind : uint8_t { Int, Bool };
+
+// Every fast form made, by method record and table stamp; null for a method that has none.
+struct Registry {
+    std::mutex lock;
+    std::map<std::pair<const SType::Function*, uint64_t>, std::unique_ptr<VKS_IntFunction>> forms;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+// Compiles one method and the methods it calls; any that cannot be compiled makes the whole
+// set fail, since the others may call it.
+class VKS_IntFunctionBuilder {
+public:
+    VKS_IntFunctionBuilder(const SType& cls, Registry& reg) : cls_(cls), reg_(reg), stamp_(cls.functions.stamp()) {}
+
+    const VKS_IntFunction* Build(const SType::Function& rec) {
+        VKS_IntFunction* f = Get(rec);
+        const bool ok = f && !failed_;
+        for (auto& [r, made] : building_)
+            reg_.forms[{r, stamp_}] = ok ? std::move(made) : nullptr;
+        return ok ? reg_.forms[{&rec, stamp_}].get() : nullptr;
+    }
+
+private:
+    struct Var {
+        VKS_Symbol name;
+        int32_t slot;
+        Kind kind;
+    };
+
+    VKS_IntFunction* Get(const SType::Function& rec) {
+        auto known = reg_.forms.find({&rec, stamp_});
+        if (known != reg_.forms.end()) return known->second.get();
+        auto in = building_.find(&rec);
+        if (in != building_.end()) return in->second.get();
+        auto made = std::make_unique<VKS_IntFunction>();
+        VKS_IntFunction* f = made.get();
+        building_.emplace(&rec, std::move(made));
+        f->record_ = &rec;
+        f->stamp_ = stamp_;
+        if (!Compile(*f, rec)) {
+            failed_ = true;
+            return nullptr;
+        }
+        return f;
+    }
+
+    bool Compile(VKS_IntFunction& f, const SType::Function& rec) {
+        if (!rec.bStatic || !rec.expr_runtime || rec._paramnames.size() != rec._paramtypes.size()) return false;
+        Scope scope{this, &f};
+        for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
+            Kind k;
+            if (!KindOf(rec._paramtypes[i] ? rec._paramtypes[i]->type() : nullptr, k)) return false;
+            f.params_.push_back(k == Kind::Bool);
+            if (!scope.Define(rec._paramnames[i], k)) return false;
+        }
+        f.body_ = scope.Statement(rec.expr_runtime.get(), 0);
+        return f.body_ >= 0 && scope.returns && f.nodes_.size() <= kMaxNodes;
+    }
+
+    static bool KindOf(VKType* t, Kind& k) {
+        if (t && t == nodes::IntId()) k = Kind::Int;
+        else if (t && t == nodes::BoolId()) k = Kind::Bool;
+        else return false;
+        return true;
+    }
+
+    // The compile of one method body: its variables by scope and the kind of its answer.
+    struct Scope {
+        VKS_IntFunctionBuilder* b;
+        VKS_IntFunction* f;
+        std::vector<Var> vars;
+        bool returns = false;
+        Kind answer = Kind::Int;
+
+        int32_t Add(VKS_IntFunction::Node n) {
+            f->nodes_.push_back(std::move(n));
+            return static_cast<int32_t>(f->nodes_.size() - 1);
+        }
+        const Var* Find(VKS_Symbol name) const {
+            for (auto it = vars.rbegin(); it != vars.rend(); ++it)
+                if (it->name == name) return &*it;
+            return nullptr;
+        }
+        // A name visible already is the "defined twice" error of the nodes: not compiled.
+        bool Define(VKS_Symbol name, Kind k) {
+            if (Find(name) || f->slots_ >= kMaxSlots) return false;
+            vars.push_back(Var{name, f->slots_++, k});
+            return true;
+        }
+
+        int32_t Expr(IVKS_Expression* e, int depth, Kind& k) {
+            using Op = VKS_IntFunction::Op;
+            if (!e || depth > kMaxNesting) return -1;
+            if (auto* lit = dynamic_cast<VKS_Value_Value<int32_t>*>(e)) {
+                if (lit->type() != nodes::IntId()) return -1;
+                k = Kind::Int;
+                return Add({Op::Literal, 0, lit->value_value});
+            }
+            if (auto* lit = dynamic_cast<VKS_Value_Value<bool>*>(e)) {
+                if (lit->type() != nodes::BoolId()) return -1;
+                k = Kind::Bool;
+                return Add({Op::Literal, 0, lit->value_value ? 1 : 0});
+            }
+            if (auto* get = dynamic_cast<VKS_Expression_GetValue*>(e)) {
+                const Var* v = Find(get->value_name);
+                if (!v) return -1;
+                k = v->kind;
+                return Add({Op::Slot, v->slot});
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e)) {
+                Op op;
+                switch (m->mathop) {
+                    case u'+': op = Op::Add; break;
+                    case u'-': op = Op::Sub; break;
+                    case u'*': op = Op::Mul; break;
+                    case u'/': op = Op::Div; break;
+                    case u'%': op = Op::Mod; break;
+                    default: return -1;
+                }
+                Kind ka, kb;
+                int32_t a = Expr(m->child(0), depth + 1, ka), c = Expr(m->child(1), depth + 1, kb);
+                if (a < 0 || c < 0 || ka != Kind::Int || kb != Kind::Int) return -1;
+                k = Kind::Int;
+                VKS_IntFunction::Node n{op};
+                n.a = a;
+                n.b = c;
+                return Add(std::move(n));
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_Math2ValueLogic*>(e)) {
+                Op op;
+                switch (m->mathop) {
+                    case logictoken::less: op = Op::Less; break;
+                    case logictoken::less_equal: op = Op::LessEqual; break;
+                    case logictoken::more: op = Op::More; break;
+                    case logictoken::more_equal: op = Op::MoreEqual; break;
+                    case logictoken::equal: op = Op::Equal; break;
+                    case logictoken::not_equal: op = Op::NotEqual; break;
+                    default: return -1;
+                }
+                Kind ka, kb;
+                int32_t a = Expr(m->child(0), depth + 1, ka), c = Expr(m->child(1), depth + 1, kb);
+                if (a < 0 || c < 0 || ka != kb) return -1;
+                // Bools compare for (in)equality only; the other comparisons of bools fail.
+                if (ka == Kind::Bool && op != Op::Equal && op != Op::NotEqual) return -1;
+                k = Kind::Bool;
+                VKS_IntFunction::Node n{op};
+                n.a = a;
+                n.b = c;
+                return Add(std::move(n));
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_Math2ValueAndOr*>(e)) {
+                Kind ka, kb;
+                int32_t a = Expr(m->child(0), depth + 1, ka), c = Expr(m->child(1), depth + 1, kb);
+                if (a < 0 || c < 0 || ka != Kind::Bool || kb != Kind::Bool) return -1;
+                k = Kind::Bool;
+                VKS_IntFunction::Node n{m->mathop == u'|' ? Op::Or : Op::And};
+                n.a = a;
+                n.b = c;
+                return Add(std::move(n));
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_NegativeLogic*>(e)) {
+                Kind ka;
+                int32_t a = Expr(m->child(0), depth + 1, ka);
+                if (a < 0 || ka != Kind::Bool) return -1;
+                k = Kind::Bool;
+                VKS_IntFunction::Node n{Op::Not};
+                n.a = a;
+                return Add(std::move(n));
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_NegativeValue*>(e)) {
+                Kind ka;
+                int32_t a = Expr(m->child(0), depth + 1, ka);
+                if (a < 0 || ka != Kind::Int) return -1;
+                k = Kind::Int;
+                VKS_IntFunction::Node n{Op::Negate};
+                n.a = a;
+                return Add(std::move(n));
+            }
+            if (auto* m = dynamic_cast<VKS_Expression_Math3Value*>(e)) {
+                Kind kc, ka, kb;
+                int32_t c = Expr(m->child(0), depth + 1, kc);
+                int32_t a = Expr(m->child(1), depth + 1, ka);
+                int32_t x = Expr(m->child(2), depth + 1, kb);
+                if (c < 0 || a < 0 || x < 0 || kc != Kind::Bool || ka != kb) return -1;
+                k = ka;
+                VKS_IntFunction::Node n{Op::Choose};
+                n.a = c;
+                n.b = a;
+                n.c = x;
+                return Add(std::move(n));
+            }
+            if (auto* call = dynamic_cast<VKS_Expression_Function*>(e)) {
+                // A method of this class by bare name (a local of that name would not be
+                // called: methods are looked up first).
+                const SType::Function* rec = b->cls_.functions.Find(call->funcname);
+                if (!rec || !rec->bStatic || call->childCount() < rec->_paramtypes.size()) return -1;
+                VKS_IntFunction* callee = b->Get(*rec);
+                if (!callee) return -1;
+                VKS_IntFunction::Node n{Op::Call};
+                n.callee = callee;
+                // Every argument runs, extras too, in order; the callee takes the first ones.
+                for (std::size_t i = 0; i < call->childCount(); ++i) {
+                    Kind ka;
+                    int32_t a = Expr(call->child(i), depth + 1, ka);
+                    if (a < 0) return -1;
+                    if (i < callee->params_.size() && (ka == Kind::Bool) != callee->params_[i]) return -1;
+                    n.list.push_back(a);
+                }
+                // The callee's answer kind is known once its body is compiled; a method still
+                // being compiled (recursion) answers what its first return answered.
+                if (!callee->kindKnown_) return -1;
+                k = callee->answersBool_ ? Kind::Bool : Kind::Int;
+                return Add(std::move(n));
+            }
+            return -1;
+        }
+
+        // A branch or loop body: a scope of its own, as the nodes open one.
+        int32_t Body(IVKS_Expression* e, int depth) {
+            std::size_t mark = vars.size();
+            int32_t s = Statement(e, depth);
+            vars.resize(mark);
+            return s;
+        }
+
+        int32_t Statement(IVKS_Expression* e, int depth) {
+            using Op = VKS_IntFunction::Op;
+            if (!e || depth > kMaxNesting) return -1;
+            if (e->nodeKind() == VKS_NodeKind::Block) {
+                std::size_t mark = vars.size();
+                VKS_IntFunction::Node n{Op::Block};
+                for (const VKS_ExprPtr& c : *e->listParam()) {
+                    if (!c) continue;
+                    int32_t s = Statement(c.get(), depth + 1);
+                    if (s < 0) return -1;
+                    n.list.push_back(s);
+                }
+                vars.resize(mark);
+                return Add(std::move(n));
+            }
+            if (auto* r = dynamic_cast<VKS_Expression_LoopReturn*>(e)) {
+                Kind k;
+                int32_t a = Expr(r->child(0), depth + 1, k);
+                if (a < 0) return -1;
+                if (!returns) {
+                    returns = true;
+                    answer = k;
+                    f->answersBool_ = k == Kind::Bool;
+                    f->kindKnown_ = true;
+                } else if (answer != k) {
+                    return -1;
+                }
+                VKS_IntFunction::Node n{Op::Return};
+                n.a = a;
+                return Add(std::move(n));
+            }
+            if (auto* i = dynamic_cast<VKS_Expression_LoopIf*>(e)) {
+                Kind k;
+                int32_t c = Expr(i->child(0), depth + 1, k);
+                if (c < 0 || k != Kind::Bool || !i->child(1)) return -1;
+                int32_t t = Body(i->child(1), depth + 1);
+                int32_t x = -1;
+                if (i->childCount() >= 3 && i->child(2)) {
+                    x = Body(i->child(2), depth + 1);
+                    if (x < 0) return -1;
+                }
+                if (t < 0) return -1;
+                VKS_IntFunction::Node n{Op::If};
+                n.a = c;
+                n.b = t;
+                n.c = x;
+                return Add(std::move(n));
+            }
+            if (auto* d = dynamic_cast<VKS_Expression_Define*>(e)) {
+                Kind k, kv;
+                if (!KindOf(d->value_type(), k) || !d->child(0)) return -1;
+                int32_t v = Expr(d->child(0), depth + 1, kv);
+                if (v < 0 || kv != k || !Define(d->value_name, k)) return -1;
+                VKS_IntFunction::Node n{Op::Store, vars.back().slot};
+                n.a = v;
+                return Add(std::move(n));
+            }
+            if (auto* s = dynamic_cast<VKS_Expression_SetValue*>(e)) {
+                const Var* target = Find(s->value_name);
+                Kind kv;
+                int32_t v = Expr(s->child(0), depth + 1, kv);
+                if (!target || v < 0 || kv != target->kind) return -1;
+                VKS_IntFunction::Node n{Op::Store, target->slot};
+                n.a = v;
+                return Add(std::move(n));
+            }
+            if (auto* s = dynamic_cast<VKS_Expression_SelfOp*>(e)) {
+                const Var* target = Find(s->value_name);
+                if (!target || target->kind != Kind::Int) return -1;
+                int32_t self = Add({Op::Slot, target->slot});
+                int32_t one = Add({Op::Literal, 0, 1});
+                VKS_IntFunction::Node step{s->mathop == u'+' ? Op::Add : Op::Sub};
+                step.a = self;
+                step.b = one;
+                int32_t v = Add(std::move(step));
+                VKS_IntFunction::Node n{Op::Store, target->slot};
+                n.a = v;
+                return Add(std::move(n));
+            }
+            if (auto* s = dynamic_cast<VKS_Expression_SelfOpWithValue*>(e)) {
+                auto* get = dynamic_cast<VKS_Expression_GetValue*>(s->child(0));
+                const Var* target = get ? Find(get->value_name) : nullptr;
+                Op op;
+                switch (s->mathop) {
+                    case u'+': op = Op::Add; break;
+                    case u'-': op = Op::Sub; break;
+                    case u'*': op = Op::Mul; break;
+                    case u'/': op = Op::Div; break;
+                    case u'%': op = Op::Mod; break;
+                    default: return -1;
+                }
+                Kind kv;
+                int32_t v = Expr(s->child(1), depth + 1, kv);
+                if (!target || target->kind != Kind::Int || v < 0 || kv != Kind::Int) return -1;
+                int32_t self = Add({Op::Slot, target->slot});
+                VKS_IntFunction::Node step{op};
+                step.a = self;
+                step.b = v;
+                int32_t r = Add(std::move(step));
+                VKS_IntFunction::Node n{Op::Store, target->slot};
+                n.a = r;
+                return Add(std::move(n));
+            }
+            IVKS_Expression *init = nullptr, *cond = nullptr, *step = nullptr, *body = nullptr;
+            if (auto* l = dynamic_cast<VKS_Expression_LoopFor*>(e)) {
+                init = l->child(0);
+                cond = l->child(1);
+                step = l->child(2);
+                body = l->child(3);
+            } else if (auto* l = dynamic_cast<VKS_Expression_LoopWhile*>(e)) {
+                cond = l->child(0);
+                body = l->child(1);
+            } else {
+                return -1;
+            }
+            // The loop's own scope holds what its initialiser declares.
+            std::size_t mark = vars.size();
+            VKS_IntFunction::Node n{Op::Loop};
+            if (init && (n.a = Statement(init, depth + 1)) < 0) return -1;
+            Kind kc;
+            if (!cond || (n.b = Expr(cond, depth + 1, kc)) < 0 || kc != Kind::Bool) return -1;
+            if (step && (n.c = Statement(step, depth + 1)) < 0) return -1;
+            if (body && (n.d = Body(body, depth + 1)) < 0) return -1;
+            vars.resize(mark);
+            return Add(std::move(n));
+        }
+    };
+
+    const SType& cls_;
+    Registry& reg_;
+    uint64_t stamp_;
+    std::map<const SType::Function*, std::unique_ptr<VKS_IntFunction>> building_;
+    bool failed_ = false;
+};
+
+const VKS_IntFunction* VKS_IntFunction::For(const SType& cls, const SType::Function& rec) {
+    Registry& reg = registry();
+    std::lock_guard<std::mutex> hold(reg.lock);
+    auto known = reg.forms.find({&rec, cls.functions.stamp()});
+    if (known != reg.forms.end()) return known->second.get();
+    return VKS_IntFunctionBuilder(cls, reg).Build(rec);
+}
+
+// A child's value: variables and literals read in place, the rest evaluated.
+[[gnu::always_inline]] inline bool VKS_IntFunction::Operand(int32_t i, int64_t* slots, int depth, int64_t& v) const {
+    const Node& leaf = nodes_[static_cast<std::size_t>(i)];
+    if (leaf.op == Op::Slot) {
+        v = slots[leaf.slot];
+        return true;
+    }
+    if (leaf.op == Op::Literal) {
+        v = leaf.literal;
+        return true;
+    }
+    return Eval(i, slots, depth, v);
+}
+
+bool VKS_IntFunction::Eval(int32_t index, int64_t* slots, int depth, int64_t& out) const {
+    const Node& n = nodes_[static_cast<std::size_t>(index)];
+    int64_t a, b;
+    switch (n.op) {
+        case Op::Literal: out = n.literal; return true;
+        case Op::Slot: out = slots[n.slot]; return true;
+        case Op::And:
+            if (!Eval(n.a, slots, depth, a)) return false;
+            if (!a) {
+                out = 0;
+                return true;
+            }
+            return Eval(n.b, slots, depth, out);
+        case Op::Or:
+            if (!Eval(n.a, slots, depth, a)) return false;
+            if (a) {
+                out = 1;
+                return true;
+            }
+            return Eval(n.b, slots, depth, out);
+        case Op::Not:
+            if (!Eval(n.a, slots, depth, a)) return false;
+            out = !a;
+            return true;
+        case Op::Negate:
+            if (!Eval(n.a, slots, depth, a) || a == std::numeric_limits<int32_t>::min()) return false;
+            out = -a;
+            return true;
+        case Op::Choose:
+            if (!Eval(n.a, slots, depth, a)) return false;
+            return Eval(a ? n.b : n.c, slots, depth, out);
+        case Op::Call: {
+            // The nodes would fail at the call depth limit: they are left to report it.
+            if (depth + 1 >= nodes::kMaxCallDepth) return false;
+            int64_t args[kMaxSlots];
+            const std::size_t want = n.callee->params_.size();
+            for (std::size_t i = 0; i < n.list.size(); ++i) {
+                int64_t v;
+                if (!Operand(n.list[i], slots, depth, v)) return false;
+                if (i < want) args[i] = v;
+            }
+            return n.callee->Call(args, depth + 1, out);
+        }
+        default: break;
+    }
+    if (!Operand(n.a, slots, depth, a) || !Operand(n.b, slots, depth, b)) return false;
+    switch (n.op) {
+        case Op::Add: out = a + b; break;
+        case Op::Sub: out = a - b; break;
+        case Op::Mul: out = a * b; break;
+        case Op::Div:
+            if (b == 0) return false;
+            out = b == -1 ? -a : static_cast<int32_t>(a) / static_cast<int32_t>(b);
+            break;
+        case Op::Mod:
+            if (b == 0) return false;
+            out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
+            break;
+        case Op::Less: out = a < b; return true;
+        case Op::LessEqual: out = a <= b; return true;
+        case Op::More: out = a > b; return true;
+        case Op::MoreEqual: out = a >= b; return true;
+        case Op::Equal: out = a == b; return true;
+        case Op::NotEqual: out = a != b; return true;
+        default: return false;
+    }
+    return InIntRange(out);
+}
+
+VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int depth, int64_t& out) const {
+    const Node& n = nodes_[static_cast<std::size_t>(index)];
+    int64_t v;
+    switch (n.op) {
+        case Op::Block:
+            for (int32_t s : n.list) {
+                Flow f = Exec(s, slots, depth, out);
+                if (f != Flow::Next) return f;
+            }
+            return Flow::Next;
+        case Op::Return:
+            return Operand(n.a, slots, depth, out) ? Flow::Returned : Flow::Failed;
+        case Op::Store:
+            if (!Operand(n.a, slots, depth, v)) return Flow::Failed;
+            slots[n.slot] = v;
+            return Flow::Next;
+        case Op::If:
+            if (!Eval(n.a, slots, depth, v)) return Flow::Failed;
+            if (v) return Exec(n.b, slots, depth, out);
+            return n.c >= 0 ? Exec(n.c, slots, depth, out) : Flow::Next;
+        case Op::Loop: {
+            if (n.a >= 0) {
+                Flow f = Exec(n.a, slots, depth, out);
+                if (f != Flow::Next) return f;
+            }
+            for (;;) {
+                if (!Eval(n.b, slots, depth, v)) return Flow::Failed;
+                if (!v) return Flow::Next;
+                if (n.d >= 0) {
+                    Flow f = Exec(n.d, slots, depth, out);
+                    if (f != Flow::Next) return f;
+                }
+                if (n.c >= 0) {
+                    Flow f = Exec(n.c, slots, depth, out);
+                    if (f != Flow::Next) return f;
+                }
+            }
+        }
+        default: return Flow::Failed;
+    }
+}
+
+bool VKS_IntFunction::Call(const int64_t* args, int depth, int64_t& out) const {
+    int64_t slots[kMaxSlots];
+    for (std::size_t i = 0; i < params_.size(); ++i) slots[i] = args[i];
+    // Falling off the end answers nothing, which the nodes report where it is used.
+    return Exec(body_, slots, depth, out) == Flow::Returned;
+}
+
+
+const VKS_IntFunction* VKS_IntFunctionSite::Refresh(const SType& cls, const SType::Function& rec) {
+    if (none_.load(std::memory_order_acquire) == &rec && noneStamp_.load(std::memory_order_acquire) == cls.functions.stamp())
+        return nullptr;
+    const VKS_IntFunction* f = VKS_IntFunction::For(cls, rec);
+    if (f) {
+        last_.store(f, std::memory_order_release);
+    } else {
+        noneStamp_.store(cls.functions.stamp(), std::memory_order_release);
+        none_.store(&rec, std::memory_order_release);
+    }
+    return f;
+}
+
+}  // namespace gs
