@@ -441,18 +441,7 @@ bool VKS_IntFunction::Eval(int32_t index, int64_t* slots, int depth, int64_t& ou
         case Op::Choose:
             if (!Eval(n.a, slots, depth, a)) return false;
             return Eval(a ? n.b : n.c, slots, depth, out);
-        case Op::Call: {
-            // The nodes would fail at the call depth limit: they are left to report it.
-            if (depth + 1 >= nodes::kMaxCallDepth) return false;
-            int64_t args[kMaxSlots];
-            const std::size_t want = n.callee->params_.size();
-            for (std::size_t i = 0; i < n.list.size(); ++i) {
-                int64_t v;
-                if (!Operand(n.list[i], slots, depth, v)) return false;
-                if (i < want) args[i] = v;
-            }
-            return n.callee->Call(args, depth + 1, out);
-        }
+        case Op::Call: return CallNode(n, slots, depth, out);
         default: break;
     }
     if (!Operand(n.a, slots, depth, a) || !Operand(n.b, slots, depth, b)) return false;
@@ -477,6 +466,19 @@ bool VKS_IntFunction::Eval(int32_t index, int64_t* slots, int depth, int64_t& ou
         default: return false;
     }
     return InIntRange(out);
+}
+
+bool VKS_IntFunction::CallNode(const Node& n, int64_t* slots, int depth, int64_t& out) const {
+    // The nodes would fail at the call depth limit: they are left to report it.
+    if (depth + 1 >= nodes::kMaxCallDepth) return false;
+    int64_t args[kMaxSlots];
+    const std::size_t want = n.callee->params_.size();
+    for (std::size_t i = 0; i < n.list.size(); ++i) {
+        int64_t v;
+        if (!Operand(n.list[i], slots, depth, v)) return false;
+        if (i < want) args[i] = v;
+    }
+    return n.callee->Call(args, depth + 1, out);
 }
 
 VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int depth, int64_t& out) const {

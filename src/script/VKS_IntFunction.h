@@ -56,6 +56,7 @@ private:
     enum class Flow : uint8_t { Next, Returned, Failed };
     bool Eval(int32_t node, int64_t* slots, int depth, int64_t& out) const;
     bool Operand(int32_t node, int64_t* slots, int depth, int64_t& out) const;
+    [[gnu::noinline]] bool CallNode(const Node& n, int64_t* slots, int depth, int64_t& out) const;
     Flow Exec(int32_t node, int64_t* slots, int depth, int64_t& out) const;
 
     std::vector<Node> nodes_;
