@@ -1,6 +1,11 @@
 #include "script/RegHelper_Dele.h"
 
+#include <optional>
+#include <typeinfo>
+
 #include "platform/clr/Exceptions.h"
+#include "platform/reflect/Invoke.h"
+#include "platform/reflect/ReflectionErrors.h"
 #include "script/IVKS_Environment.h"
 #include "script/SType.h"
 #include "script/VKS_Content.h"
@@ -92,44 +97,71 @@ public:
           pnames(lambda.paramNames), env(std::move(e)), hasResult_(shape.HasResult()),
           returnType_(shape.ReturnType()), paramTypes_(shape.ParamTypes()),
           swallow_(shape.Shape() == VKS_DeleShape::Action0) {
+        // Identities are never freed: look them up once. A null type is looked up (and
+        // refused) at each call, as before.
+        paramIds_.reserve(paramTypes_.size());
+        for (const HostType* t : paramTypes_) paramIds_.push_back(t ? VKType::From(t) : nullptr);
         GcTrack();
     }
 
     Value Call(std::span<const Value> args) override {
         if (!expr) return Value();
         if (!content) throw NullReferenceException();
-        VKS_ContentMark mark = content->Record();
-        const auto& nodes = content->stackExpr();
-        const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
+        VKS_CellRef r = Run([&](VKS_Content& c) {
+            for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
+                if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
+                c.DefineAndSet(pnames[i], ParamId(i), i < args.size() ? args[i] : Value());
+            }
+        });
+        return r ? r->value : Value();
+    }
+
+    // A call from script code with the argument cells of the call site: what DynamicInvoke
+    // of their values does (count check, conversion to `inv`'s parameters, errors of the
+    // call wrapped), without an argument array; an argument cell only the call site holds
+    // becomes the parameter's cell.
+    VKS_CellRef CallCells(const MethodInfo& inv, const VKS_CellList& args) {
+        const auto& ps = inv.Parameters();
+        const std::size_t n = args.size();
+        if (n != ps.size()) throw TargetParameterCountException();
+        // Converted values exist only for arguments that need a change (rare).
+        constexpr std::size_t kSmall = 4;
+        std::optional<Value> small[kSmall];
+        std::vector<std::optional<Value>> big;
+        std::optional<Value>* conv = small;
+        if (n > kSmall) {
+            big.resize(n);
+            conv = big.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value& v = args[i] ? args[i]->value : NullValue();
+            if (!FitsExactly(v, ps[i].type)) conv[i].emplace(CoerceArgumentOrThrow(v, ps[i].type));
+        }
+        VKS_CellRef r;
         try {
-            content->DepthAdd();
-            if (!swallow_) {
+            if (!expr) return VKS_ContentValue::New(nullptr, Value());
+            if (!content) throw NullReferenceException();
+            r = Run([&](VKS_Content& c) {
                 for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
                     if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                    content->DefineAndSet(pnames[i], VKType::From(paramTypes_[i]), i < args.size() ? args[i] : Value());
+                    VKType* t = ParamId(i);
+                    if (i >= n) c.DefineAndSet(pnames[i], t, Value());
+                    else if (conv[i]) c.DefineAndSet(pnames[i], t, *conv[i]);
+                    else c.BindArgument(pnames[i], t, args[i], true);
                 }
-            }
-            VKS_CellRef r = expr->ComputeValue(*content);
-            content->DepthRemove();
-            if (hasResult_) return resultOf(r, returnType_);
-            return Value();
-        } catch (const std::exception& e) {
-            String text("Dump Call lambda in:");
-            if (content->CallType) text = text + content->CallType->Name + String("::");
-            text = text + String("\n");
-            if (swallow_) {
-                // Scripts rely on this shape not failing its host caller; the failure is still
-                // logged where it can be seen.
-                text = text + errorText(e) + content->Dump();
-                if (env && env->logger()) env->logger()->Log_Warn(text);
-            } else {
-                logPlain(env.Get(), text + content->Dump());
-            }
-            // A failed call closes what it opened, so the next call can define its names again.
-            content->Restore(mark, top);
-            if (swallow_) return Value();
-            throw;
+            });
+        } catch (...) {
+            throw TargetInvocationException(CaptureCurrentException());
         }
+        if (!r || r->value.IsNull()) return VKS_ContentValue::New(nullptr, Value());
+        VKType* rt = ResultId(r->value);
+        if (r->RefCount() == 1) {
+            // The body's own temporary: nothing else can see it become the call's result.
+            r->type = rt;
+            r->breakBlock = VKS_ContentValue::kNone;
+            return r;
+        }
+        return VKS_ContentValue::New(rt, r->value);
     }
 
     void Traverse(RefVisitor& visitor) const override {
@@ -147,10 +179,71 @@ public:
     Ref<IVKS_Environment> env;
 
 private:
+    static const Value& NullValue() noexcept {
+        static const Value none;
+        return none;
+    }
+
+    VKType* ParamId(std::size_t i) const {
+        VKType* t = paramIds_[i];
+        return t ? t : VKType::From(paramTypes_[i]);
+    }
+
+    // The identity of a result's type; results of one lambda are mostly of one type.
+    VKType* ResultId(const Value& v) {
+        const HostType* t = v.Type();
+        if (!t) return nullptr;
+        if (t != lastResultType_) {
+            lastResultId_ = VKType::From(t);
+            lastResultType_ = t;
+        }
+        return lastResultId_;
+    }
+
+    // Runs the body in a scope of the lambda's context with the parameters `bind` defines.
+    // Answers the body's result cell checked against the result type (null for a null
+    // result, the shapes without result and a swallowed failure).
+    template <class Bind>
+    VKS_CellRef Run(Bind&& bind) {
+        VKS_ContentMark mark = content->Record();
+        const auto& nodes = content->stackExpr();
+        const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
+        try {
+            content->DepthAdd();
+            if (!swallow_) bind(*content);
+            VKS_CellRef r = expr->ComputeValue(*content);
+            content->DepthRemove();
+            if (!hasResult_) return VKS_CellRef();
+            if (!r) throw NullReferenceException();
+            if (r->value.IsNull()) return VKS_CellRef();
+            if (returnType_->IsInstanceOfType(r->value)) return r;
+            throw InvalidCastException();
+        } catch (const std::exception& e) {
+            String text("Dump Call lambda in:");
+            if (content->CallType) text = text + content->CallType->Name + String("::");
+            text = text + String("\n");
+            if (swallow_) {
+                // Scripts rely on this shape not failing its host caller; the failure is still
+                // logged where it can be seen.
+                text = text + errorText(e) + content->Dump();
+                if (env && env->logger()) env->logger()->Log_Warn(text);
+            } else {
+                logPlain(env.Get(), text + content->Dump());
+            }
+            // A failed call closes what it opened, so the next call can define its names again.
+            content->Restore(mark, top);
+            if (swallow_) return VKS_CellRef();
+            throw;
+        }
+    }
+
     bool hasResult_;
     const HostType* returnType_;
     std::vector<const HostType*> paramTypes_;
+    std::vector<VKType*> paramIds_;
     bool swallow_;
+    const HostType* lastResultType_ = nullptr;
+    VKType* lastResultId_ = nullptr;
 };
 
 }  // namespace
@@ -209,6 +302,28 @@ Value RegHelper_Dele::Math2Value(VKS_Content& content, char16_t code, const Valu
         return left;
     }
     return code == u'+' ? Delegate::Combine(left, d) : Delegate::Remove(left, d);
+}
+
+VKS_CellRef CallHostDelegate(Delegate& dele, const VKS_CellList& args) {
+    const MethodInfo* inv = dele.GetType()->DelegateInvokeMethod();
+    const auto& list = dele.InvocationList();
+    if (list.size() == 1 && list[0].callable && !list[0].method && typeid(*list[0].callable) == typeid(DeleLambdaHandler))
+        return static_cast<DeleLambdaHandler*>(list[0].callable)->CallCells(*inv, args);
+    // The raw argument values; a few in place, more on the heap.
+    constexpr std::size_t kInPlace = 6;
+    std::size_t n = args.size();
+    Value inPlace[kInPlace];
+    std::vector<Value> heap;
+    Value* raw = inPlace;
+    if (n > kInPlace) {
+        heap.resize(n);
+        raw = heap.data();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (const VKS_CellRef& a = args[i]) raw[i] = a->value;
+    Value r = dele.DynamicInvoke(std::span<const Value>(raw, n));
+    const HostType* rt = r.Type();
+    return VKS_ContentValue::New(rt ? VKType::From(rt) : nullptr, std::move(r));
 }
 
 Ref<RegHelper_Type> MakeDelegateAdapter(const VKS_DeleShapeInfo& shape, const HostType* type,

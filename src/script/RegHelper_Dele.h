@@ -35,4 +35,9 @@ private:
     std::vector<const HostType*> paramTypes_;
 };
 
+// A call of a host delegate from script code with the call site's argument cells: as
+// DynamicInvoke of their values, the result in a new cell of the result's own type. A lambda
+// made by an adapter takes the cells without an argument array.
+VKS_CellRef CallHostDelegate(Delegate& dele, const VKS_CellList& args);
+
 }  // namespace gs

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/reflect/Delegate.h"
+#include "script/RegHelper_Dele.h"
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
@@ -393,21 +394,7 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
         Delegate* dele = var ? DelegateOf(var->value) : nullptr;
         if (dele) {
             Ref<Object> keep(dele);
-            // The raw argument values; a few in place, more on the heap.
-            constexpr std::size_t kInPlace = 6;
-            std::size_t n = args->size();
-            Value inPlace[kInPlace];
-            std::vector<Value> heap;
-            Value* raw = inPlace;
-            if (n > kInPlace) {
-                heap.resize(n);
-                raw = heap.data();
-            }
-            for (std::size_t i = 0; i < n; ++i)
-                if (const VKS_CellRef& a = (*args)[i]) raw[i] = a->value;
-            Value r = dele->DynamicInvoke(std::span<const Value>(raw, n));
-            const HostType* rt = r.Type();
-            out = VKS_ContentValue::New(rt ? VKType::From(rt) : nullptr, std::move(r));
+            out = CallHostDelegate(*dele, *args);
         } else {
             IVKS_Function* f = Env(content).GetFunction(funcname.Text());
             if (!f) throw Exception(String("找不到函数:") + funcname.Text());
