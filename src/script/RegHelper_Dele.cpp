@@ -1,6 +1,5 @@
 #include "script/RegHelper_Dele.h"
 
-#include <optional>
 #include <typeinfo>
 
 #include "platform/clr/Exceptions.h"
@@ -105,8 +104,6 @@ public:
     }
 
     Value Call(std::span<const Value> args) override {
-        if (!expr) return Value();
-        if (!content) throw NullReferenceException();
         VKS_CellRef r = Run([&](VKS_Content& c) {
             for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
                 if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
@@ -124,44 +121,21 @@ public:
         const auto& ps = inv.Parameters();
         const std::size_t n = args.size();
         if (n != ps.size()) throw TargetParameterCountException();
-        // Converted values exist only for arguments that need a change (rare).
-        constexpr std::size_t kSmall = 4;
-        std::optional<Value> small[kSmall];
-        std::vector<std::optional<Value>> big;
-        std::optional<Value>* conv = small;
-        if (n > kSmall) {
-            big.resize(n);
-            conv = big.data();
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const Value& v = args[i] ? args[i]->value : NullValue();
-            if (!FitsExactly(v, ps[i].type)) conv[i].emplace(CoerceArgumentOrThrow(v, ps[i].type));
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (!FitsExactly(ValueOf(args[i]), ps[i].type)) return CallConverted(ps, args);
         VKS_CellRef r;
         try {
-            if (!expr) return VKS_ContentValue::New(nullptr, Value());
-            if (!content) throw NullReferenceException();
             r = Run([&](VKS_Content& c) {
                 for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
                     if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                    VKType* t = ParamId(i);
-                    if (i >= n) c.DefineAndSet(pnames[i], t, Value());
-                    else if (conv[i]) c.DefineAndSet(pnames[i], t, *conv[i]);
-                    else c.BindArgument(pnames[i], t, args[i], true);
+                    if (i < n) c.BindArgument(pnames[i], ParamId(i), args[i], true);
+                    else c.DefineAndSet(pnames[i], ParamId(i), Value());
                 }
             });
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
         }
-        if (!r || r->value.IsNull()) return VKS_ContentValue::New(nullptr, Value());
-        VKType* rt = ResultId(r->value);
-        if (r->RefCount() == 1) {
-            // The body's own temporary: nothing else can see it become the call's result.
-            r->type = rt;
-            r->breakBlock = VKS_ContentValue::kNone;
-            return r;
-        }
-        return VKS_ContentValue::New(rt, r->value);
+        return ResultCell(std::move(r));
     }
 
     void Traverse(RefVisitor& visitor) const override {
@@ -179,9 +153,12 @@ public:
     Ref<IVKS_Environment> env;
 
 private:
-    static const Value& NullValue() noexcept {
+    static const Value& ValueOf(const VKS_CellRef& cell) noexcept {
         static const Value none;
-        return none;
+        return cell ? cell->value : none;
+    }
+    static bool KindNamesType(ValueKind k) noexcept {
+        return k != ValueKind::Null && k != ValueKind::Object && k != ValueKind::Enum;
     }
 
     VKType* ParamId(std::size_t i) const {
@@ -189,22 +166,67 @@ private:
         return t ? t : VKType::From(paramTypes_[i]);
     }
 
-    // The identity of a result's type; results of one lambda are mostly of one type.
-    VKType* ResultId(const Value& v) {
-        const HostType* t = v.Type();
-        if (!t) return nullptr;
-        if (t != lastResultType_) {
-            lastResultId_ = VKType::From(t);
-            lastResultType_ = t;
+    // Some argument needs a change (widening, a value type's default for null): all of them
+    // converted first, as DynamicInvoke does, then bound as values.
+    [[gnu::noinline]] VKS_CellRef CallConverted(const std::vector<ParameterInfo>& ps, const VKS_CellList& args) {
+        const std::size_t n = args.size();
+        std::vector<Value> conv(n);
+        for (std::size_t i = 0; i < n; ++i) conv[i] = CoerceArgumentOrThrow(ValueOf(args[i]), ps[i].type);
+        VKS_CellRef r;
+        try {
+            r = Run([&](VKS_Content& c) {
+                for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
+                    if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
+                    c.DefineAndSet(pnames[i], ParamId(i), i < n ? conv[i] : Value());
+                }
+            });
+        } catch (...) {
+            throw TargetInvocationException(CaptureCurrentException());
         }
-        return lastResultId_;
+        return ResultCell(std::move(r));
+    }
+
+    // The call's result in a cell of the value's own type, as a host call's result is.
+    VKS_CellRef ResultCell(VKS_CellRef r) {
+        if (!r) return VKS_ContentValue::New(nullptr, Value());
+        const ValueKind k = r->value.Kind();
+        VKType* rt;
+        if (k == resultKind_) {
+            rt = resultId_;
+        } else {
+            const HostType* t = r->value.Type();
+            rt = t ? VKType::From(t) : nullptr;
+            // A primitive kind always names the same type.
+            if (KindNamesType(k)) {
+                resultKind_ = k;
+                resultId_ = rt;
+            }
+        }
+        if (r->RefCount() == 1) {
+            // The body's own temporary: nothing else can see it become the call's result.
+            r->type = rt;
+            r->breakBlock = VKS_ContentValue::kNone;
+            return r;
+        }
+        return VKS_ContentValue::New(rt, r->value);
+    }
+
+    // The result check of the result shapes: null, or a value of the delegate's result type.
+    bool IsResult(const Value& v) {
+        const ValueKind k = v.Kind();
+        if (k == okKind_) return true;
+        if (!returnType_->IsInstanceOfType(v)) return false;
+        if (KindNamesType(k)) okKind_ = k;
+        return true;
     }
 
     // Runs the body in a scope of the lambda's context with the parameters `bind` defines.
     // Answers the body's result cell checked against the result type (null for a null
-    // result, the shapes without result and a swallowed failure).
+    // result, the shapes without result, a swallowed failure and no body).
     template <class Bind>
     VKS_CellRef Run(Bind&& bind) {
+        if (!expr) return VKS_CellRef();
+        if (!content) throw NullReferenceException();
         VKS_ContentMark mark = content->Record();
         const auto& nodes = content->stackExpr();
         const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
@@ -216,7 +238,7 @@ private:
             if (!hasResult_) return VKS_CellRef();
             if (!r) throw NullReferenceException();
             if (r->value.IsNull()) return VKS_CellRef();
-            if (returnType_->IsInstanceOfType(r->value)) return r;
+            if (IsResult(r->value)) return r;
             throw InvalidCastException();
         } catch (const std::exception& e) {
             String text("Dump Call lambda in:");
@@ -242,8 +264,9 @@ private:
     std::vector<const HostType*> paramTypes_;
     std::vector<VKType*> paramIds_;
     bool swallow_;
-    const HostType* lastResultType_ = nullptr;
-    VKType* lastResultId_ = nullptr;
+    ValueKind okKind_ = ValueKind::Null;       // a primitive kind known to pass the result check
+    ValueKind resultKind_ = ValueKind::Null;   // a primitive kind and its identity
+    VKType* resultId_ = nullptr;
 };
 
 }  // namespace
