@@ -126,11 +126,21 @@ public:
         VKS_CellRef r;
         try {
             r = Run([&](VKS_Content& c) {
+                // Only this handler's calls change its table, and each takes back what it
+                // added: an outermost call finds the table as the last one left it, and the
+                // names free if they were free then.
+                const std::size_t size = c.values().size();
+                if (active_ == 1 && size == namesFreeAt_) {
+                    for (std::size_t i = 0; i < paramTypes_.size(); ++i)
+                        c.BindUnseenArgument(pnames[i], ParamId(i), i < n ? args[i] : NoCell());
+                    return;
+                }
                 for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
                     if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
                     if (i < n) c.BindArgument(pnames[i], ParamId(i), args[i], true);
                     else c.DefineAndSet(pnames[i], ParamId(i), Value());
                 }
+                if (active_ == 1) namesFreeAt_ = size;
             });
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
@@ -156,6 +166,10 @@ private:
     static const Value& ValueOf(const VKS_CellRef& cell) noexcept {
         static const Value none;
         return cell ? cell->value : none;
+    }
+    static const VKS_CellRef& NoCell() noexcept {
+        static const VKS_CellRef none;
+        return none;
     }
     static bool KindNamesType(ValueKind k) noexcept {
         return k != ValueKind::Null && k != ValueKind::Object && k != ValueKind::Enum;
@@ -220,6 +234,15 @@ private:
         return true;
     }
 
+    // Counts the calls running (a lambda may call itself through a captured variable).
+    struct Active {
+        explicit Active(uint32_t& n) noexcept : n_(n) { ++n_; }
+        ~Active() { --n_; }
+        Active(const Active&) = delete;
+        Active& operator=(const Active&) = delete;
+        uint32_t& n_;
+    };
+
     // Runs the body in a scope of the lambda's context with the parameters `bind` defines.
     // Answers the body's result cell checked against the result type (null for a null
     // result, the shapes without result, a swallowed failure and no body).
@@ -227,14 +250,16 @@ private:
     VKS_CellRef Run(Bind&& bind) {
         if (!expr) return VKS_CellRef();
         if (!content) throw NullReferenceException();
+        Active active(active_);
         VKS_ContentMark mark = content->Record();
         const auto& nodes = content->stackExpr();
         const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
         try {
-            content->DepthAdd();
+            // The parameters' scope, entered on the table only if an error leaves it open.
+            VKS_ScopeFrame scope(*content);
             if (!swallow_) bind(*content);
             VKS_CellRef r = expr->ComputeValue(*content);
-            content->DepthRemove();
+            scope.Done();
             if (!hasResult_) return VKS_CellRef();
             if (!r) throw NullReferenceException();
             if (r->value.IsNull()) return VKS_CellRef();
@@ -264,6 +289,8 @@ private:
     std::vector<const HostType*> paramTypes_;
     std::vector<VKType*> paramIds_;
     bool swallow_;
+    uint32_t active_ = 0;
+    std::size_t namesFreeAt_ = SIZE_MAX;   // table size at which the parameter names were found free
     ValueKind okKind_ = ValueKind::Null;       // a primitive kind known to pass the result check
     ValueKind resultKind_ = ValueKind::Null;   // a primitive kind and its identity
     VKType* resultId_ = nullptr;

@@ -222,6 +222,16 @@ void VKS_Content::BindParameterSlow(VKS_Symbol name, VKType* type, VKS_CellRef& 
     }
 }
 
+void VKS_Content::BindUnseenArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg) {
+    if (!arg || arg->RefCount() != 1) {
+        Push(name, VKS_ContentValue::New(type, arg ? arg->value : gs::Value()));
+        return;
+    }
+    arg->type = type;
+    arg->breakBlock = VKS_ContentValue::kNone;
+    Push(name, arg);
+}
+
 // ---- call contexts ----
 
 namespace {

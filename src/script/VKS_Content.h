@@ -105,6 +105,8 @@ public:
         }
         BindParameterSlow(name, type, arg);
     }
+    // BindArgument (taking) of a name the caller knows to be visible nowhere in the table.
+    void BindUnseenArgument(VKS_Symbol name, VKType* type, const VKS_CellRef& arg);
     // Variables in definition order.
     const std::vector<std::pair<VKS_Symbol, VKS_CellRef>>& values() const noexcept { return values_; }
 

@@ -21,6 +21,7 @@
 // expect: cast Specified cast is not valid.
 // expect: null
 // expect: clash System.Int32:z已经定义过
+// expect: clash System.Int32:z已经定义过
 // expect: 101
 // expect: after quiet
 // expect: 5
@@ -65,7 +66,9 @@ class Program {
         trace nul(1);
         int z = 1;
         IntFunc clash = (int z) => { return z; };
-        try { trace clash(2); } catch (TargetInvocationException e) { trace "clash " + e.InnerException.Message; }
+        for (int c = 0; c < 2; c++) {
+            try { trace clash(2); } catch (TargetInvocationException e) { trace "clash " + e.InnerException.Message; }
+        }
         IntFunc both = f;
         both += bump;
         trace both(1);
