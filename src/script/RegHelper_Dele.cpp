@@ -104,12 +104,7 @@ public:
     }
 
     Value Call(std::span<const Value> args) override {
-        VKS_CellRef r = Run([&](VKS_Content& c) {
-            for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
-                if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                c.DefineAndSet(pnames[i], ParamId(i), i < args.size() ? args[i] : Value());
-            }
-        });
+        VKS_CellRef r = Run([&](VKS_Content& c) { BindValues(c, args.data(), args.size()); });
         return r ? r->value : Value();
     }
 
@@ -126,21 +121,12 @@ public:
         VKS_CellRef r;
         try {
             r = Run([&](VKS_Content& c) {
-                // Only this handler's calls change its table, and each takes back what it
-                // added: an outermost call finds the table as the last one left it, and the
-                // names free if they were free then.
-                const std::size_t size = c.values().size();
-                if (active_ == 1 && size == namesFreeAt_) {
-                    for (std::size_t i = 0; i < paramTypes_.size(); ++i)
-                        c.BindUnseenArgument(pnames[i], ParamId(i), i < n ? args[i] : NoCell());
-                    return;
-                }
-                for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
-                    if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                    if (i < n) c.BindArgument(pnames[i], ParamId(i), args[i], true);
-                    else c.DefineAndSet(pnames[i], ParamId(i), Value());
-                }
-                if (active_ == 1) namesFreeAt_ = size;
+                BindParams(
+                    c, [&](std::size_t i) { c.BindUnseenArgument(pnames[i], ParamId(i), i < n ? args[i] : NoCell()); },
+                    [&](std::size_t i) {
+                        if (i < n) c.BindArgument(pnames[i], ParamId(i), args[i], true);
+                        else c.DefineAndSet(pnames[i], ParamId(i), Value());
+                    });
             });
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
@@ -180,6 +166,34 @@ private:
         return t ? t : VKType::From(paramTypes_[i]);
     }
 
+    // Binds the parameters, `fresh(i)` or `checked(i)` each. Only this handler's calls change
+    // its table, and each takes back what it added: an outermost call finds the table as the
+    // last one left it, so the names are free where they were found free at that size.
+    template <class Fresh, class Checked>
+    void BindParams(VKS_Content& c, Fresh&& fresh, Checked&& checked) {
+        const std::size_t size = c.values().size();
+        if (active_ == 1 && size == namesFreeAt_) {
+            for (std::size_t i = 0; i < paramTypes_.size(); ++i) fresh(i);
+            return;
+        }
+        for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
+            if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
+            checked(i);
+        }
+        if (active_ == 1) namesFreeAt_ = size;
+    }
+
+    // The parameters from argument values (null past the `n` given).
+    void BindValues(VKS_Content& c, const Value* args, std::size_t n) {
+        BindParams(
+            c,
+            [&](std::size_t i) {
+                VKType* t = ParamId(i);
+                c.BindUnseenArgument(pnames[i], t, VKS_ContentValue::New(t, i < n ? args[i] : Value()));
+            },
+            [&](std::size_t i) { c.DefineAndSet(pnames[i], ParamId(i), i < n ? args[i] : Value()); });
+    }
+
     // Some argument needs a change (widening, a value type's default for null): all of them
     // converted first, as DynamicInvoke does, then bound as values.
     [[gnu::noinline]] VKS_CellRef CallConverted(const std::vector<ParameterInfo>& ps, const VKS_CellList& args) {
@@ -188,12 +202,7 @@ private:
         for (std::size_t i = 0; i < n; ++i) conv[i] = CoerceArgumentOrThrow(ValueOf(args[i]), ps[i].type);
         VKS_CellRef r;
         try {
-            r = Run([&](VKS_Content& c) {
-                for (std::size_t i = 0; i < paramTypes_.size(); ++i) {
-                    if (i >= pnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                    c.DefineAndSet(pnames[i], ParamId(i), i < n ? conv[i] : Value());
-                }
-            });
+            r = Run([&](VKS_Content& c) { BindValues(c, conv.data(), n); });
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
         }
