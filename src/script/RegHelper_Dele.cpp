@@ -25,50 +25,102 @@ void logPlain(IVKS_Environment* env, const String& text) {
     if (env && env->logger()) env->logger()->Log(text);
 }
 
-// The result step of the result shapes: null, or a value of the delegate's result type.
-Value resultOf(const VKS_CellRef& cell, const HostType* returnType) {
-    if (!cell) throw NullReferenceException();
-    if (cell->value.IsNull()) return Value();
-    if (returnType->IsInstanceOfType(cell->value)) return cell->value;
-    throw InvalidCastException();
+const Value& ValueOf(const VKS_CellRef& cell) noexcept {
+    static const Value none;
+    return cell ? cell->value : none;
 }
+
+const VKS_CellRef& NoCell() noexcept {
+    static const VKS_CellRef none;
+    return none;
+}
+
+bool KindNamesType(ValueKind k) noexcept {
+    return k != ValueKind::Null && k != ValueKind::Object && k != ValueKind::Enum;
+}
+
+// True when the argument cells can be passed to `inv` without any change.
+bool ArgumentsFit(const MethodInfo& inv, const VKS_CellList& args) noexcept {
+    const auto& ps = inv.Parameters();
+    if (args.size() != ps.size()) return false;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!FitsExactly(ValueOf(args[i]), ps[i].type)) return false;
+    return true;
+}
+
+// The result step of the result shapes (null, or a value of the delegate's result type),
+// and the result of a call from script code in a cell of the value's own type. A primitive
+// kind always names the same type: what was learnt of one is kept.
+class ResultStep {
+public:
+    ResultStep(bool hasResult, const HostType* returnType) : hasResult_(hasResult), returnType_(returnType) {}
+    bool HasResult() const noexcept { return hasResult_; }
+
+    // The body's result cell checked; null for a null value.
+    VKS_CellRef Check(VKS_CellRef r) {
+        if (!r) throw NullReferenceException();
+        if (r->value.IsNull()) return VKS_CellRef();
+        const ValueKind k = r->value.Kind();
+        if (k == okKind_) return r;
+        if (!returnType_->IsInstanceOfType(r->value)) throw InvalidCastException();
+        if (KindNamesType(k)) okKind_ = k;
+        return r;
+    }
+
+    // A checked result (null: none) as the call's result cell.
+    VKS_CellRef Cell(VKS_CellRef r) {
+        if (!r) return VKS_ContentValue::New(nullptr, Value());
+        const ValueKind k = r->value.Kind();
+        VKType* rt;
+        if (k == cellKind_) {
+            rt = cellId_;
+        } else {
+            const HostType* t = r->value.Type();
+            rt = t ? VKType::From(t) : nullptr;
+            if (KindNamesType(k)) {
+                cellKind_ = k;
+                cellId_ = rt;
+            }
+        }
+        if (r->RefCount() == 1) {
+            // The body's own temporary: nothing else can see it become the call's result.
+            r->type = rt;
+            r->breakBlock = VKS_ContentValue::kNone;
+            return r;
+        }
+        return VKS_ContentValue::New(rt, r->value);
+    }
+
+private:
+    bool hasResult_;
+    const HostType* returnType_;
+    ValueKind okKind_ = ValueKind::Null;     // a kind known to pass the check
+    ValueKind cellKind_ = ValueKind::Null;   // a kind and its identity
+    VKType* cellId_ = nullptr;
+};
 
 class DeleFunctionHandler final : public Callable {
 public:
     DeleFunctionHandler(Ref<DeleFunction> f, Ref<IVKS_Environment> e, const RegHelper_Dele& shape)
-        : _func(std::move(f)), env(std::move(e)), hasResult_(shape.HasResult()), returnType_(shape.ReturnType()),
+        : _func(std::move(f)), env(std::move(e)), result_(shape.HasResult(), shape.ReturnType()),
           count_(shape.ParamTypes().size()) {
         GcTrack();
     }
 
     Value Call(std::span<const Value> args) override {
-        DeleFunction& f = *_func;
-        if (!f.calltype) throw NullReferenceException();
-        const SType::Function* rec = f.calltype->FindFunction(f.function);
-        if (!rec) throw KeyNotFoundException();
-        if (!rec->expr_runtime) return Value();
-        Ref<VKS_Content> ctx = MakeRef<VKS_Content>(env, true);
-        try {
-            ctx->DepthAdd();
-            ctx->CallThis = f.callthis;
-            ctx->CallType = f.calltype;
-            ctx->function = f.function.Text();
-            for (std::size_t i = 0; i < count_; ++i) {
-                if (i >= rec->_paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
-                VKType* t = i < rec->_paramtypes.size() && rec->_paramtypes[i] ? rec->_paramtypes[i]->type() : nullptr;
-                ctx->DefineAndSet(rec->_paramnames[i], t, i < args.size() ? args[i] : Value());
-            }
-            VKS_CellRef r = rec->expr_runtime->ComputeValue(*ctx);
-            ctx->DepthRemove();
-            if (hasResult_) return resultOf(r, returnType_);
-            return Value();
-        } catch (...) {
-            String text("Dump Call in:");
-            if (f.calltype) text = text + f.calltype->Name + String("::");
-            if (!f.function.IsNull()) text = text + f.function.Text();
-            logPlain(env.Get(), text + String("\n") + ctx->Dump());
-            throw;
-        }
+        VKS_CellRef r = Run([&](VKS_Content& ctx, const SType::Function& rec, std::size_t i, VKType* t) {
+            ctx.DefineAndSet(rec._paramnames[i], t, i < args.size() ? args[i] : Value());
+        });
+        return r ? r->value : Value();
+    }
+
+    // A call from script code whose argument cells fit the signature (ArgumentsFit): an
+    // argument cell only the call site holds becomes the parameter's cell. Errors come
+    // unwrapped.
+    VKS_CellRef CallCells(const VKS_CellList& args) {
+        return result_.Cell(Run([&](VKS_Content& ctx, const SType::Function& rec, std::size_t i, VKType* t) {
+            ctx.BindArgument(rec._paramnames[i], t, i < args.size() ? args[i] : NoCell(), true);
+        }));
     }
 
     void Traverse(RefVisitor& visitor) const override {
@@ -84,8 +136,43 @@ public:
     Ref<IVKS_Environment> env;
 
 private:
-    bool hasResult_;
-    const HostType* returnType_;
+    // Runs the method in a call context of its own with parameter i bound by `bind`; answers
+    // the checked result cell (null: none).
+    template <class Bind>
+    VKS_CellRef Run(Bind&& bind) {
+        if (!_func) throw NullReferenceException();   // references cleared by the collector
+        DeleFunction& f = *_func;
+        if (!f.calltype) throw NullReferenceException();
+        const SType::Function* rec = f.calltype->FindFunction(f.function);
+        if (!rec) throw KeyNotFoundException();
+        if (!rec->expr_runtime) return VKS_CellRef();
+        Ref<VKS_Content> ctx = VKS_Content::ForCall(env);
+        VKS_CellRef r;
+        try {
+            VKS_ScopeFrame scope(*ctx);
+            ctx->CallThis = f.callthis;
+            ctx->CallType = f.calltype;
+            ctx->function = f.function.Text();
+            for (std::size_t i = 0; i < count_; ++i) {
+                if (i >= rec->_paramnames.size()) throw ArgumentOutOfRangeException(String("index"));
+                VKType* t = i < rec->_paramtypes.size() && rec->_paramtypes[i] ? rec->_paramtypes[i]->type() : nullptr;
+                bind(*ctx, *rec, i, t);
+            }
+            r = rec->expr_runtime->ComputeValue(*ctx);
+            scope.Done();
+            r = result_.HasResult() ? result_.Check(std::move(r)) : VKS_CellRef();
+        } catch (...) {
+            String text("Dump Call in:");
+            if (f.calltype) text = text + f.calltype->Name + String("::");
+            if (!f.function.IsNull()) text = text + f.function.Text();
+            logPlain(env.Get(), text + String("\n") + ctx->Dump());
+            throw;
+        }
+        VKS_Content::EndCall(std::move(ctx));
+        return r;
+    }
+
+    ResultStep result_;
     std::size_t count_;
 };
 
@@ -93,8 +180,8 @@ class DeleLambdaHandler final : public Callable {
 public:
     DeleLambdaHandler(const DeleLambda& lambda, Ref<IVKS_Environment> e, const RegHelper_Dele& shape)
         : expr(lambda.expr_func), content(lambda.content ? lambda.content->Clone() : nullptr),
-          pnames(lambda.paramNames), env(std::move(e)), hasResult_(shape.HasResult()),
-          returnType_(shape.ReturnType()), paramTypes_(shape.ParamTypes()),
+          pnames(lambda.paramNames), env(std::move(e)), result_(shape.HasResult(), shape.ReturnType()),
+          paramTypes_(shape.ParamTypes()),
           swallow_(shape.Shape() == VKS_DeleShape::Action0) {
         // Identities are never freed: look them up once. A null type is looked up (and
         // refused) at each call, as before.
@@ -131,7 +218,7 @@ public:
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
         }
-        return ResultCell(std::move(r));
+        return result_.Cell(std::move(r));
     }
 
     void Traverse(RefVisitor& visitor) const override {
@@ -149,18 +236,6 @@ public:
     Ref<IVKS_Environment> env;
 
 private:
-    static const Value& ValueOf(const VKS_CellRef& cell) noexcept {
-        static const Value none;
-        return cell ? cell->value : none;
-    }
-    static const VKS_CellRef& NoCell() noexcept {
-        static const VKS_CellRef none;
-        return none;
-    }
-    static bool KindNamesType(ValueKind k) noexcept {
-        return k != ValueKind::Null && k != ValueKind::Object && k != ValueKind::Enum;
-    }
-
     VKType* ParamId(std::size_t i) const {
         VKType* t = paramIds_[i];
         return t ? t : VKType::From(paramTypes_[i]);
@@ -206,41 +281,7 @@ private:
         } catch (...) {
             throw TargetInvocationException(CaptureCurrentException());
         }
-        return ResultCell(std::move(r));
-    }
-
-    // The call's result in a cell of the value's own type, as a host call's result is.
-    VKS_CellRef ResultCell(VKS_CellRef r) {
-        if (!r) return VKS_ContentValue::New(nullptr, Value());
-        const ValueKind k = r->value.Kind();
-        VKType* rt;
-        if (k == resultKind_) {
-            rt = resultId_;
-        } else {
-            const HostType* t = r->value.Type();
-            rt = t ? VKType::From(t) : nullptr;
-            // A primitive kind always names the same type.
-            if (KindNamesType(k)) {
-                resultKind_ = k;
-                resultId_ = rt;
-            }
-        }
-        if (r->RefCount() == 1) {
-            // The body's own temporary: nothing else can see it become the call's result.
-            r->type = rt;
-            r->breakBlock = VKS_ContentValue::kNone;
-            return r;
-        }
-        return VKS_ContentValue::New(rt, r->value);
-    }
-
-    // The result check of the result shapes: null, or a value of the delegate's result type.
-    bool IsResult(const Value& v) {
-        const ValueKind k = v.Kind();
-        if (k == okKind_) return true;
-        if (!returnType_->IsInstanceOfType(v)) return false;
-        if (KindNamesType(k)) okKind_ = k;
-        return true;
+        return result_.Cell(std::move(r));
     }
 
     // Counts the calls running (a lambda may call itself through a captured variable).
@@ -269,11 +310,7 @@ private:
             if (!swallow_) bind(*content);
             VKS_CellRef r = expr->ComputeValue(*content);
             scope.Done();
-            if (!hasResult_) return VKS_CellRef();
-            if (!r) throw NullReferenceException();
-            if (r->value.IsNull()) return VKS_CellRef();
-            if (IsResult(r->value)) return r;
-            throw InvalidCastException();
+            return result_.HasResult() ? result_.Check(std::move(r)) : VKS_CellRef();
         } catch (const std::exception& e) {
             String text("Dump Call lambda in:");
             if (content->CallType) text = text + content->CallType->Name + String("::");
@@ -293,16 +330,12 @@ private:
         }
     }
 
-    bool hasResult_;
-    const HostType* returnType_;
+    ResultStep result_;
     std::vector<const HostType*> paramTypes_;
     std::vector<VKType*> paramIds_;
     bool swallow_;
     uint32_t active_ = 0;
     std::size_t namesFreeAt_ = SIZE_MAX;   // table size at which the parameter names were found free
-    ValueKind okKind_ = ValueKind::Null;       // a primitive kind known to pass the result check
-    ValueKind resultKind_ = ValueKind::Null;   // a primitive kind and its identity
-    VKType* resultId_ = nullptr;
 };
 
 }  // namespace
@@ -366,8 +399,17 @@ Value RegHelper_Dele::Math2Value(VKS_Content& content, char16_t code, const Valu
 VKS_CellRef CallHostDelegate(Delegate& dele, const VKS_CellList& args) {
     const MethodInfo* inv = dele.GetType()->DelegateInvokeMethod();
     const auto& list = dele.InvocationList();
-    if (list.size() == 1 && list[0].callable && !list[0].method && typeid(*list[0].callable) == typeid(DeleLambdaHandler))
-        return static_cast<DeleLambdaHandler*>(list[0].callable)->CallCells(*inv, args);
+    if (list.size() == 1 && list[0].callable && !list[0].method) {
+        Callable* h = list[0].callable;
+        if (typeid(*h) == typeid(DeleLambdaHandler)) return static_cast<DeleLambdaHandler*>(h)->CallCells(*inv, args);
+        if (typeid(*h) == typeid(DeleFunctionHandler) && ArgumentsFit(*inv, args)) {
+            try {
+                return static_cast<DeleFunctionHandler*>(h)->CallCells(args);
+            } catch (...) {
+                throw TargetInvocationException(CaptureCurrentException());
+            }
+        }
+    }
     // The raw argument values; a few in place, more on the heap.
     constexpr std::size_t kInPlace = 6;
     std::size_t n = args.size();

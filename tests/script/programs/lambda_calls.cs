@@ -1,5 +1,6 @@
 // A lambda in a host delegate variable called by name: argument cells, conversions, result cells,
-// failures and the next call after them, a combined delegate, the swallowing parameterless shape.
+// failures and the next call after them, a combined delegate, the swallowing parameterless shape,
+// and a static method reference in the same kind of variable.
 // expect: 12
 // expect: 104
 // expect: 4
@@ -27,9 +28,15 @@
 // expect: 5
 // expect: 42
 // expect: 13
+// expect: 8
+// expect: method neg
+// expect: 22
+// expect: mconv Object of type 'System.String' cannot be converted to type 'System.Int32'.
+// expect: 196
 // stderr: System.Exception: swallowed
 class Program {
     static int seen = 0;
+    static int Twice(int x) { if (x < 0) throw new Exception("neg"); return x * 2; }
     public static void Main() {
         IntFunc f = (int x) => { return x * 2 + 1; };
         trace f(2) + f(3);
@@ -82,5 +89,11 @@ class Program {
         trace untyped(41);
         IntFunc self = (int x) => { return x; };
         trace self(6) + self(7);
+        IntFunc twice = Twice;
+        trace twice(4);
+        try { twice(-1); } catch (TargetInvocationException e) { trace "method " + e.InnerException.Message; }
+        trace twice(5) + twice(6);
+        try { trace twice("s"); } catch (Exception e) { trace "mconv " + e.Message; }
+        trace twice('b');
     }
 }
