@@ -25,18 +25,20 @@ void logPlain(IVKS_Environment* env, const String& text) {
     if (env && env->logger()) env->logger()->Log(text);
 }
 
-const Value& ValueOf(const VKS_CellRef& cell) noexcept {
-    static const Value none;
-    return cell ? cell->value : none;
-}
+const Value kNoValue;
+const VKS_CellRef kNoCell;
 
-const VKS_CellRef& NoCell() noexcept {
-    static const VKS_CellRef none;
-    return none;
-}
+inline const Value& ValueOf(const VKS_CellRef& cell) noexcept { return cell ? cell->value : kNoValue; }
+inline const VKS_CellRef& NoCell() noexcept { return kNoCell; }
 
 bool KindNamesType(ValueKind k) noexcept {
     return k != ValueKind::Null && k != ValueKind::Object && k != ValueKind::Enum;
+}
+
+// FitsExactly, the common case (a primitive or text of the parameter's own kind) first.
+inline bool Fits(const Value& v, const HostType* param) noexcept {
+    const ValueKind k = v.Kind();
+    return (k == param->CarrierKind() && KindNamesType(k)) || FitsExactly(v, param);
 }
 
 // True when the argument cells can be passed to `inv` without any change.
@@ -44,7 +46,7 @@ bool ArgumentsFit(const MethodInfo& inv, const VKS_CellList& args) noexcept {
     const auto& ps = inv.Parameters();
     if (args.size() != ps.size()) return false;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (!FitsExactly(ValueOf(args[i]), ps[i].type)) return false;
+        if (!Fits(ValueOf(args[i]), ps[i].type)) return false;
     return true;
 }
 
@@ -68,7 +70,7 @@ public:
     }
 
     // A checked result (null: none) as the call's result cell.
-    VKS_CellRef Cell(VKS_CellRef r) {
+    [[gnu::always_inline]] VKS_CellRef Cell(VKS_CellRef r) {
         if (!r) return VKS_ContentValue::New(nullptr, Value());
         const ValueKind k = r->value.Kind();
         VKType* rt;
@@ -204,7 +206,7 @@ public:
         const std::size_t n = args.size();
         if (n != ps.size()) throw TargetParameterCountException();
         for (std::size_t i = 0; i < n; ++i)
-            if (!FitsExactly(ValueOf(args[i]), ps[i].type)) return CallConverted(ps, args);
+            if (!Fits(ValueOf(args[i]), ps[i].type)) return CallConverted(ps, args);
         VKS_CellRef r;
         try {
             r = Run([&](VKS_Content& c) {
