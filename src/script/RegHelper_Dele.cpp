@@ -304,8 +304,6 @@ private:
         if (!content) throw NullReferenceException();
         Active active(active_);
         VKS_ContentMark mark = content->Record();
-        const auto& nodes = content->stackExpr();
-        const IVKS_Expression* top = nodes.empty() ? nullptr : nodes.back();
         try {
             // The parameters' scope, entered on the table only if an error leaves it open.
             VKS_ScopeFrame scope(*content);
@@ -326,7 +324,7 @@ private:
                 logPlain(env.Get(), text + content->Dump());
             }
             // A failed call closes what it opened, so the next call can define its names again.
-            content->Restore(mark, top);
+            content->Restore(mark);
             if (swallow_) return VKS_CellRef();
             throw;
         }

@@ -367,7 +367,8 @@ void VKS_Content::DepthRemove() {
 }
 
 VKS_ContentMark VKS_Content::Record() const noexcept {
-    return VKS_ContentMark{static_cast<uint32_t>(scopes_.size()), static_cast<uint32_t>(stackContent_.size())};
+    return VKS_ContentMark{static_cast<uint32_t>(scopes_.size()), static_cast<uint32_t>(stackContent_.size()),
+                           static_cast<uint32_t>(stackExpr_.size())};
 }
 
 void VKS_Content::Restore(const VKS_ContentMark& mark, const IVKS_Expression* node) {
@@ -376,6 +377,13 @@ void VKS_Content::Restore(const VKS_ContentMark& mark, const IVKS_Expression* no
     while (!stackExpr_.empty() && stackExpr_.back() != node) stackExpr_.pop_back();
     // Callee contexts left by calls that failed inside the try are dropped as well, so a
     // long-lived context does not keep (and dump) every past failure.
+    while (stackContent_.size() > mark.contentDepth) stackContent_.pop_back();
+}
+
+void VKS_Content::Restore(const VKS_ContentMark& mark) {
+    while (scopes_.size() > mark.scopeDepth) DepthRemove();
+    if (!useDebug) return;
+    if (stackExpr_.size() > mark.nodeDepth) stackExpr_.resize(mark.nodeDepth);
     while (stackContent_.size() > mark.contentDepth) stackContent_.pop_back();
 }
 
@@ -431,6 +439,21 @@ String VKS_Content::DumpValue() const {
     return out;
 }
 
+std::vector<const IVKS_Expression*> VKS_Content::NodeStack() const {
+    std::vector<const VKS_NodeFrame*> open;   // innermost first
+    for (const VKS_NodeFrame* f = frames_; f; f = f->up_) open.push_back(f);
+    std::vector<const IVKS_Expression*> all;
+    all.reserve(stackExpr_.size() + open.size());
+    std::size_t k = open.size();
+    // A frame opened when the stack had d entries sits below entry d.
+    for (std::size_t i = 0; i <= stackExpr_.size(); ++i) {
+        while (k > 0 && open[k - 1]->depth_ <= i) all.push_back(open[--k]->node_);
+        if (i < stackExpr_.size()) all.push_back(stackExpr_[i]);
+    }
+    while (k > 0) all.push_back(open[--k]->node_);
+    return all;
+}
+
 void VKS_Content::AppendDumpStack(String& out, const VKS_TokenList* tokens) const {
     if (!useDebug) return;
     if (CallType && CallType->tokenlist) tokens = CallType->tokenlist.get();
@@ -442,8 +465,9 @@ void VKS_Content::AppendDumpStack(String& out, const VKS_TokenList* tokens) cons
         if (i < 0 || static_cast<std::size_t>(i) >= tokens->size()) return String();
         return (*tokens)[static_cast<std::size_t>(i)].text + String(" ");
     };
-    for (std::size_t i = stackExpr_.size(); i-- > 0;) {
-        const IVKS_Expression* e = stackExpr_[i];
+    const std::vector<const IVKS_Expression*> nodes = NodeStack();
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        const IVKS_Expression* e = nodes[i];
         String line = String("<Vusk>:line(") + intText(e->lineBegin()) + String("-") + intText(e->lineEnd()) + String(")");
         int32_t b = e->tokenBegin(), en = e->tokenEnd();
         if (tokens && !(b == 0 && en == 0)) {

@@ -30,9 +30,12 @@ class VKType;
 
 // What Record answers and Restore takes: the scope level and the depth of the call stack
 // at the time of the record.
+class VKS_NodeFrame;
+
 struct VKS_ContentMark {
     uint32_t scopeDepth = 0;
     uint32_t contentDepth = 0;
+    uint32_t nodeDepth = 0;   // entries of the node stack
 };
 
 class VKS_Content : public Object {
@@ -118,6 +121,10 @@ public:
     // Closes the scopes opened since the mark and, with debug stacks, cuts the node stack back
     // to `node` and the call stack back to its depth at the mark.
     void Restore(const VKS_ContentMark& mark, const IVKS_Expression* node);
+    // The same, cutting the node stack back to its entries at the mark: for a call that
+    // runs on a context already running (a lambda calling itself), where the node on top at
+    // the mark may be on the stack more than once.
+    void Restore(const VKS_ContentMark& mark);
 
     // ---- debug stacks (no-ops without useDebug) ----
     [[gnu::always_inline]] void InStack(const IVKS_Expression* node) {
@@ -162,7 +169,11 @@ public:
         }
         ThrowOutStackContent(callee);
     }
+    // The node stack's entries made so far. The nodes that run most enter it only when an
+    // error leaves them (VKS_NodeFrame); NodeStack() has those still running as well, which
+    // is the whole stack at any moment.
     const std::vector<const IVKS_Expression*>& stackExpr() const noexcept { return stackExpr_; }
+    std::vector<const IVKS_Expression*> NodeStack() const;
     const std::vector<Ref<VKS_Content>>& stackContent() const noexcept { return stackContent_; }
 
     // ---- dumps ----
@@ -217,6 +228,7 @@ private:
     std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> index_;   // symbol id -> slot, for big tables
     std::vector<const IVKS_Expression*> stackExpr_;
     std::vector<Ref<VKS_Content>> stackContent_;
+    const VKS_NodeFrame* frames_ = nullptr;   // innermost open node frame
 };
 
 // The node-stack entry of one evaluation, for the nodes that run most. Rather than a push
@@ -230,23 +242,37 @@ public:
         : content_(content.useDebug ? &content : nullptr), node_(node) {
         if (!content_) return;
         const auto& s = content_->stackExpr_;
-        if (!s.empty() && s.back() == node) content_->ThrowInStack();
         depth_ = s.size();
+        // The top InStack would look at: the innermost open frame, unless entries were put
+        // on the stack since it opened.
+        const VKS_NodeFrame* up = content_->frames_;
+        const IVKS_Expression* top = up && up->depth_ >= depth_ ? up->node_ : (s.empty() ? nullptr : s.back());
+        if (top == node) content_->ThrowInStack();
+        up_ = up;
+        content_->frames_ = this;
     }
     // The normal way out.
     [[gnu::always_inline]] void Done() {
-        if (content_ && content_->stackExpr_.size() != depth_) content_->ThrowOutStack(node_);
+        if (content_) {
+            if (content_->stackExpr_.size() != depth_) content_->ThrowOutStack(node_);
+            content_->frames_ = up_;
+        }
         done_ = true;
     }
     [[gnu::always_inline]] ~VKS_NodeFrame() {
-        if (!done_ && content_) content_->LeftByError(depth_, node_);
+        if (!done_ && content_) {
+            content_->frames_ = up_;
+            content_->LeftByError(depth_, node_);
+        }
     }
     VKS_NodeFrame(const VKS_NodeFrame&) = delete;
     VKS_NodeFrame& operator=(const VKS_NodeFrame&) = delete;
 
 private:
+    friend class VKS_Content;
     VKS_Content* content_;
     const IVKS_Expression* node_;
+    const VKS_NodeFrame* up_ = nullptr;   // the frame open around this one on the same context
     std::size_t depth_ = 0;
     bool done_ = false;
 };
