@@ -16,8 +16,14 @@ String SType::Function::GetParamSign() const {
     return s;
 }
 
+namespace {
+std::atomic<uint64_t> lastStamp{0};
+uint64_t NewStamp() noexcept { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
 SType::SType(String name, String ns, String file, bool isInterface)
-    : filename(std::move(file)), bInterface(isInterface), Namespace(std::move(ns)), Name(std::move(name)) {
+    : filename(std::move(file)), bInterface(isInterface), Namespace(std::move(ns)), Name(std::move(name)),
+      memberStamp_(NewStamp()) {
     nameSymbol_ = VKS_Symbol::Intern(Name);
 }
 
@@ -26,6 +32,7 @@ SType::~SType() = default;
 const HostType* SType::GetType() const noexcept { return EngineTypes().SType; }
 
 void SType::AddMember(VKS_Symbol name, Member member) {
+    memberStamp_ = NewStamp();
     auto it = memberIndex_.find(name);
     if (it != memberIndex_.end()) {
         members_[it->second].second = std::move(member);
@@ -37,6 +44,7 @@ void SType::AddMember(VKS_Symbol name, Member member) {
 }
 
 void SType::ClearMembers() {
+    memberStamp_ = NewStamp();
     members_.clear();
     memberIndex_.clear();
     memberNames_.clear();
@@ -56,12 +64,28 @@ const SType::Member* SType::FindMember(VKS_Symbol name) const noexcept {
 
 const SType::Function* SType::FindFunction(VKS_Symbol name) const noexcept { return functions.Find(name); }
 
-// ---- method table ----
+uint32_t SType::InstanceSlotOf(VKS_Symbol name) const noexcept {
+    uint32_t slot = 0;
+    for (const auto& [n, m] : members_) {
+        if (m.bStatic) continue;
+        if (n == name) return slot;
+        ++slot;
+    }
+    return FunctionTable::kNoIndex;
+}
 
-namespace {
-std::atomic<uint64_t> lastStamp{0};
-uint64_t NewStamp() noexcept { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
-}  // namespace
+VKS_ContentValue* SType::FieldSiteCache::Fill(const SType& cls, const SInstance& self, VKS_Symbol name) noexcept {
+    if (self.layout() != cls.memberStamp_) return nullptr;
+    const Member* m = cls.FindMember(name);
+    if (!m || m->bStatic) return nullptr;
+    uint32_t i = cls.InstanceSlotOf(name);
+    VKS_ContentValue* cell = i == FunctionTable::kNoIndex ? nullptr : self.SlotAt(i);
+    if (!cell) return nullptr;
+    if (i <= kIndexMask) word_.store(((cls.memberStamp_ & kStampMask) << kIndexBits) | i, std::memory_order_relaxed);
+    return cell;
+}
+
+// ---- method table ----
 
 SType::FunctionTable::FunctionTable() : stamp_(NewStamp()) {}
 
@@ -140,11 +164,16 @@ VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
     if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
     NewStatic(content);
     Ref<SInstance> inst = MakeRef<SInstance>(Ref<SType>(this));
+    const uint64_t stamp = memberStamp_;
+    inst->slots_.reserve(members_.size());
     for (const auto& [name, m] : members_) {
         if (m.bStatic) continue;
         VKS_CellRef cell = InitialCell(content, m);
+        inst->slots_.push_back(cell.Get());
         inst->member[name] = std::move(cell);
     }
+    // Made from one table throughout (an initialiser may have changed it): the places hold.
+    if (stamp == memberStamp_) inst->layout_ = stamp;
     if (FindFunction(nameSymbol_)) MemberCall(content, Value(inst), nameSymbol_, params, nullptr);
     return VKS_ContentValue::New(VKType::From(this), Value(std::move(inst)));
 }
@@ -331,6 +360,8 @@ void SInstance::Traverse(RefVisitor& visitor) const {
 }
 
 void SInstance::ClearRefs() {
+    layout_ = 0;
+    slots_.clear();
     member.clear();
     deles.clear();
 }

@@ -113,6 +113,22 @@ public:
         return it == table.end() ? nullptr : &it->second;
     }
     using DeleMap = std::unordered_map<VKS_Symbol, std::unordered_map<VKS_DeleKey, Value, VKS_DeleKeyHash>, VKS_SymbolHash>;
+    // What a bare-name node remembers of the instance field it resolved to: the stamp of the
+    // field table and the field's place among the instance fields, in one word. An instance
+    // built from a table with that stamp has the field's cell at that place.
+    class FieldSiteCache {
+    public:
+        // The cell of instance field `name` of `self`, running a method of `cls`; null when
+        // the name is no instance field there (the general lookup then decides).
+        VKS_ContentValue* Resolve(const SType& cls, const SInstance& self, VKS_Symbol name) noexcept;
+
+    private:
+        static constexpr int kIndexBits = 24;
+        static constexpr uint64_t kIndexMask = (uint64_t(1) << kIndexBits) - 1;
+        static constexpr uint64_t kStampMask = (uint64_t(1) << (64 - kIndexBits)) - 1;
+        VKS_ContentValue* Fill(const SType& cls, const SInstance& self, VKS_Symbol name) noexcept;
+        std::atomic<uint64_t> word_{0};
+    };
 
     SType(String name, String ns, String filename, bool isInterface);
     ~SType() override;
@@ -133,6 +149,10 @@ public:
     const Member* FindMember(VKS_Symbol name) const noexcept;
     const std::vector<std::pair<VKS_Symbol, Member>>& members() const noexcept { return members_; }
     const Function* FindFunction(VKS_Symbol name) const noexcept;
+    // Changes with every change of the fields; no other table ever had the same stamp.
+    uint64_t memberStamp() const noexcept { return memberStamp_; }
+    // The place of instance field `name` among the instance fields; kNoIndex when absent.
+    uint32_t InstanceSlotOf(VKS_Symbol name) const noexcept;
 
     String FullName() const { return Namespace + String(".") + Name; }
     void EmbDebugToken(std::shared_ptr<const std::vector<Token>> tokens) { tokenlist = std::move(tokens); }
@@ -195,6 +215,7 @@ private:
     bool WriteField(VKS_Content& content, CellMap& table, VKS_Symbol name, const Value& value);
 
     VKS_Symbol nameSymbol_;
+    uint64_t memberStamp_;
     std::vector<std::pair<VKS_Symbol, Member>> members_;
     std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> memberIndex_;
     std::vector<VKS_Symbol> memberNames_;   // members_'s names: a few are compared faster than hashed
@@ -211,8 +232,26 @@ public:
 
     VKS_CellRef* FindMember(VKS_Symbol name) noexcept { return SType::FindCell(member, name); }
 
+    // The fields' cells in declaration order, and the stamp of the field table they were made
+    // from (0 until all are made, and again once they are dropped).
+    uint64_t layout() const noexcept { return layout_; }
+    VKS_ContentValue* SlotAt(std::size_t i) const noexcept { return i < slots_.size() ? slots_[i] : nullptr; }
+
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;
+
+private:
+    friend class SType;
+    std::vector<VKS_ContentValue*> slots_;   // cells `member` owns
+    uint64_t layout_ = 0;
 };
+
+inline VKS_ContentValue* SType::FieldSiteCache::Resolve(const SType& cls, const SInstance& self,
+                                                        VKS_Symbol name) noexcept {
+    uint64_t k = word_.load(std::memory_order_relaxed);
+    if (k != 0 && self.layout() == cls.memberStamp_ && (k >> kIndexBits) == (cls.memberStamp_ & kStampMask))
+        return self.SlotAt(static_cast<std::size_t>(k & kIndexMask));
+    return Fill(cls, self, name);
+}
 
 }  // namespace gs

@@ -90,6 +90,14 @@ public:
         if (h < values_.size() && values_[h].first == name) return values_[h].second.Get();
         return FindLocalSlow(name, hint);
     }
+    // The cell of instance field `name` of the running instance, found through `site`; null
+    // when `name` is no instance field of it. Local variables are not looked at: they come first.
+    VKS_ContentValue* FindOwnField(VKS_Symbol name, SType::FieldSiteCache& site) const noexcept {
+        const SType* cls = CallType.Get();
+        const SInstance* self = CallThis.Get();
+        if (!cls || !self) return nullptr;
+        return site.Resolve(*cls, *self, name);
+    }
     // DefineAndSet of a method parameter from its argument cell. With `mayTake`, an argument
     // cell nothing but the caller's temporary list holds becomes the variable's cell itself
     // (retyped): no one can tell it from a new cell holding the same value.

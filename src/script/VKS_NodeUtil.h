@@ -20,7 +20,11 @@ inline VKS_ContentValue* nodes::SlotHint::Find(const VKS_Content& content, VKS_S
 
 inline VKS_ContentValue* VKS_Expression_GetValue::Peek(VKS_Content& content) const {
     if (isThis_) return nullptr;
-    return hint_.Find(content, value_name);
+    if (VKS_ContentValue* local = hint_.Find(content, value_name)) return local;
+    // A field read can fail: once an error left this node on the stack, the node reports it.
+    VKS_ContentValue* field = content.FindOwnField(value_name, field_);
+    if (field && content.useDebug && !content.stackExpr().empty() && content.stackExpr().back() == this) return nullptr;
+    return field;
 }
 
 }  // namespace gs

@@ -100,9 +100,10 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     if (const VKS_IntProgram* p = program_.Get(child(0))) {
         int32_t v;
         if (p->Run(content, v) && !p->IsComparison()) {
-            VKS_ContentValue* local = hint_.Find(content, value_name);
-            if (local && local->type == IntId() && !LeftOnStack(content, this)) {
-                local->value.SetInt32(v);
+            VKS_ContentValue* cell = hint_.Find(content, value_name);
+            if (!cell) cell = content.FindOwnField(value_name, field_);
+            if (cell && cell->type == IntId() && !LeftOnStack(content, this)) {
+                cell->value.SetInt32(v);
                 return nullptr;
             }
         }
@@ -111,9 +112,12 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
     OperandValue v;
     v.Read(kinds_, 0, child(0), content);
     VKS_ContentValue* local = hint_.Find(content, value_name);
+    VKS_ContentValue* field = local ? nullptr : content.FindOwnField(value_name, field_);
     VKType* target = nullptr;
     if (local) {
         target = local->type;
+    } else if (field) {
+        target = field->type;
     } else if (SType* cls = content.CallType.Get()) {
         if (const SType::Member* m = cls->FindMember(value_name)) {
             const VKS_CellRef* cell = nullptr;
@@ -136,6 +140,9 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
             if (const HostType* ht = value.Type()) local->type = VKType::From(ht);
         }
         local->value = std::move(value);
+    } else if (field) {
+        // A field's cell keeps its type: stored as the context's assignment stores it.
+        field->value = convert ? ScriptType(content, v->type).ConvertTo(content, v->value, target) : v->value;
     } else if (convert) {
         content.Set(value_name, ScriptType(content, v->type).ConvertTo(content, v->value, target));
     } else {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "script/IVKS_Expression.h"
+#include "script/SType.h"
 #include "script/VKS_Dele.h"
 #include "script/VKS_IntProgram.h"
 #include "script/VKS_Symbol.h"
@@ -112,9 +113,9 @@ public:
     // As a lambda parameter (`x => ...`): the name, no type.
     VKS_Symbol LambdaParamName() const override { return value_name; }
     VKType* LambdaParamType() const override { return nullptr; }
-    // The local variable's own cell without touching the stacks or its count; null when the
-    // name is no local variable (then ComputeValue decides). For operators that read it at once.
-    // Defined in VKS_NodeUtil.h.
+    // The cell ComputeValue would answer when the name is a local variable or an instance
+    // field of the running instance, without touching the stacks or its count; null otherwise
+    // (then ComputeValue decides). For operators that read it at once. Defined in VKS_NodeUtil.h.
     inline VKS_ContentValue* Peek(VKS_Content& content) const;
 
     const VKS_Symbol value_name;
@@ -122,6 +123,7 @@ public:
 private:
     const bool isThis_;   // "this" is never a local variable
     nodes::SlotHint hint_;
+    mutable SType::FieldSiteCache field_;
 };
 
 // `x = e`: [0] the new value. Answers null. Text "SetValue|" + name + "=".
@@ -138,6 +140,7 @@ public:
 private:
     nodes::OperandKinds kinds_;
     nodes::SlotHint hint_;
+    SType::FieldSiteCache field_;
     VKS_IntProgramSlot program_;   // of the value, when it is an int expression
 };
 
