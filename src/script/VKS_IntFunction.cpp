@@ -17,10 +17,6 @@ constexpr int32_t kMaxSlots = 64;
 constexpr std::size_t kMaxNodes = 4096;
 constexpr int kMaxNesting = 64;
 
-inline bool InIntRange(int64_t v) noexcept {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 enum class Kind : uint8_t { Int, Bool };
 
 // Every fast form made, by method record and table stamp; null for a method that has none.
@@ -76,7 +72,7 @@ private:
 
     bool Compile(VKS_IntFunction& f, const SType::Function& rec) {
         if (!rec.bStatic || !rec.expr_runtime || rec._paramnames.size() != rec._paramtypes.size()) return false;
-        Scope scope{this, &f};
+        Scope scope(this, &f);
         for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
             Kind k;
             if (!KindOf(rec._paramtypes[i] ? rec._paramtypes[i]->type() : nullptr, k)) return false;
@@ -96,6 +92,7 @@ private:
 
     // The compile of one method body: its variables by scope and the kind of its answer.
     struct Scope {
+        Scope(VKS_IntFunctionBuilder* builder, VKS_IntFunction* fn) : b(builder), f(fn) {}
         VKS_IntFunctionBuilder* b;
         VKS_IntFunction* f;
         std::vector<Var> vars;
@@ -118,65 +115,56 @@ private:
             return true;
         }
 
+        static VKS_IntFunction::Node Leaf(VKS_IntFunction::Op op, int32_t slot, int64_t literal) {
+            VKS_IntFunction::Node n{op};
+            n.slot = slot;
+            n.literal = literal;
+            return n;
+        }
+        static VKS_IntFunction::Node Binary(VKS_IntOp op, int32_t a, int32_t b) {
+            VKS_IntFunction::Node n{VKS_IntFunction::Op::Binary, op};
+            n.a = a;
+            n.b = b;
+            return n;
+        }
+        // An arithmetic operator on two ints, or a comparison of two ints or (for equality)
+        // of two bools.
+        int32_t Binary(VKS_IntOp op, IVKS_Expression* l, IVKS_Expression* r, int depth, Kind& k) {
+            Kind ka, kb;
+            int32_t a = Expr(l, depth + 1, ka), b = Expr(r, depth + 1, kb);
+            if (a < 0 || b < 0 || ka != kb) return -1;
+            if (ka == Kind::Bool && op != VKS_IntOp::Equal && op != VKS_IntOp::NotEqual) return -1;
+            k = VKS_IntOpCompares(op) ? Kind::Bool : Kind::Int;
+            return Add(Binary(op, a, b));
+        }
+
         int32_t Expr(IVKS_Expression* e, int depth, Kind& k) {
             using Op = VKS_IntFunction::Op;
             if (!e || depth > kMaxNesting) return -1;
             if (auto* lit = dynamic_cast<VKS_Value_Value<int32_t>*>(e)) {
                 if (lit->type() != nodes::IntId()) return -1;
                 k = Kind::Int;
-                return Add({Op::Literal, 0, lit->value_value});
+                return Add(Leaf(Op::Literal, 0, lit->value_value));
             }
             if (auto* lit = dynamic_cast<VKS_Value_Value<bool>*>(e)) {
                 if (lit->type() != nodes::BoolId()) return -1;
                 k = Kind::Bool;
-                return Add({Op::Literal, 0, lit->value_value ? 1 : 0});
+                return Add(Leaf(Op::Literal, 0, lit->value_value ? 1 : 0));
             }
             if (auto* get = dynamic_cast<VKS_Expression_GetValue*>(e)) {
                 const Var* v = Find(get->value_name);
                 if (!v) return -1;
                 k = v->kind;
-                return Add({Op::Slot, v->slot});
+                return Add(Leaf(Op::Slot, v->slot, 0));
             }
+            VKS_IntOp op;
             if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e)) {
-                Op op;
-                switch (m->mathop) {
-                    case u'+': op = Op::Add; break;
-                    case u'-': op = Op::Sub; break;
-                    case u'*': op = Op::Mul; break;
-                    case u'/': op = Op::Div; break;
-                    case u'%': op = Op::Mod; break;
-                    default: return -1;
-                }
-                Kind ka, kb;
-                int32_t a = Expr(m->child(0), depth + 1, ka), c = Expr(m->child(1), depth + 1, kb);
-                if (a < 0 || c < 0 || ka != Kind::Int || kb != Kind::Int) return -1;
-                k = Kind::Int;
-                VKS_IntFunction::Node n{op};
-                n.a = a;
-                n.b = c;
-                return Add(std::move(n));
+                if (!VKS_IntOpOf(m->mathop, op)) return -1;
+                return Binary(op, m->child(0), m->child(1), depth, k);
             }
             if (auto* m = dynamic_cast<VKS_Expression_Math2ValueLogic*>(e)) {
-                Op op;
-                switch (m->mathop) {
-                    case logictoken::less: op = Op::Less; break;
-                    case logictoken::less_equal: op = Op::LessEqual; break;
-                    case logictoken::more: op = Op::More; break;
-                    case logictoken::more_equal: op = Op::MoreEqual; break;
-                    case logictoken::equal: op = Op::Equal; break;
-                    case logictoken::not_equal: op = Op::NotEqual; break;
-                    default: return -1;
-                }
-                Kind ka, kb;
-                int32_t a = Expr(m->child(0), depth + 1, ka), c = Expr(m->child(1), depth + 1, kb);
-                if (a < 0 || c < 0 || ka != kb) return -1;
-                // Bools compare for (in)equality only; the other comparisons of bools fail.
-                if (ka == Kind::Bool && op != Op::Equal && op != Op::NotEqual) return -1;
-                k = Kind::Bool;
-                VKS_IntFunction::Node n{op};
-                n.a = a;
-                n.b = c;
-                return Add(std::move(n));
+                if (!VKS_IntOpOf(m->mathop, op)) return -1;
+                return Binary(op, m->child(0), m->child(1), depth, k);
             }
             if (auto* m = dynamic_cast<VKS_Expression_Math2ValueAndOr*>(e)) {
                 Kind ka, kb;
@@ -306,7 +294,8 @@ private:
                 if (!KindOf(d->value_type(), k) || !d->child(0)) return -1;
                 int32_t v = Expr(d->child(0), depth + 1, kv);
                 if (v < 0 || kv != k || !Define(d->value_name, k)) return -1;
-                VKS_IntFunction::Node n{Op::Store, vars.back().slot};
+                VKS_IntFunction::Node n{Op::Store};
+                n.slot = vars.back().slot;
                 n.a = v;
                 return Add(std::move(n));
             }
@@ -315,44 +304,33 @@ private:
                 Kind kv;
                 int32_t v = Expr(s->child(0), depth + 1, kv);
                 if (!target || v < 0 || kv != target->kind) return -1;
-                VKS_IntFunction::Node n{Op::Store, target->slot};
+                VKS_IntFunction::Node n{Op::Store};
+                n.slot = target->slot;
                 n.a = v;
                 return Add(std::move(n));
             }
             if (auto* s = dynamic_cast<VKS_Expression_SelfOp*>(e)) {
                 const Var* target = Find(s->value_name);
                 if (!target || target->kind != Kind::Int) return -1;
-                int32_t self = Add({Op::Slot, target->slot});
-                int32_t one = Add({Op::Literal, 0, 1});
-                VKS_IntFunction::Node step{s->mathop == u'+' ? Op::Add : Op::Sub};
-                step.a = self;
-                step.b = one;
-                int32_t v = Add(std::move(step));
-                VKS_IntFunction::Node n{Op::Store, target->slot};
+                int32_t self = Add(Leaf(Op::Slot, target->slot, 0));
+                int32_t one = Add(Leaf(Op::Literal, 0, 1));
+                int32_t v = Add(Binary(s->mathop == u'+' ? VKS_IntOp::Add : VKS_IntOp::Sub, self, one));
+                VKS_IntFunction::Node n{Op::Store};
+                n.slot = target->slot;
                 n.a = v;
                 return Add(std::move(n));
             }
             if (auto* s = dynamic_cast<VKS_Expression_SelfOpWithValue*>(e)) {
                 auto* get = dynamic_cast<VKS_Expression_GetValue*>(s->child(0));
                 const Var* target = get ? Find(get->value_name) : nullptr;
-                Op op;
-                switch (s->mathop) {
-                    case u'+': op = Op::Add; break;
-                    case u'-': op = Op::Sub; break;
-                    case u'*': op = Op::Mul; break;
-                    case u'/': op = Op::Div; break;
-                    case u'%': op = Op::Mod; break;
-                    default: return -1;
-                }
+                VKS_IntOp op;
                 Kind kv;
+                if (!target || target->kind != Kind::Int || !VKS_IntOpOf(s->mathop, op)) return -1;
                 int32_t v = Expr(s->child(1), depth + 1, kv);
-                if (!target || target->kind != Kind::Int || v < 0 || kv != Kind::Int) return -1;
-                int32_t self = Add({Op::Slot, target->slot});
-                VKS_IntFunction::Node step{op};
-                step.a = self;
-                step.b = v;
-                int32_t r = Add(std::move(step));
-                VKS_IntFunction::Node n{Op::Store, target->slot};
+                if (v < 0 || kv != Kind::Int) return -1;
+                int32_t r = Add(Binary(op, Add(Leaf(Op::Slot, target->slot, 0)), v));
+                VKS_IntFunction::Node n{Op::Store};
+                n.slot = target->slot;
                 n.a = r;
                 return Add(std::move(n));
             }
@@ -444,28 +422,8 @@ bool VKS_IntFunction::Eval(int32_t index, int64_t* slots, int depth, int64_t& ou
         case Op::Call: return CallNode(n, slots, depth, out);
         default: break;
     }
-    if (!Operand(n.a, slots, depth, a) || !Operand(n.b, slots, depth, b)) return false;
-    switch (n.op) {
-        case Op::Add: out = a + b; break;
-        case Op::Sub: out = a - b; break;
-        case Op::Mul: out = a * b; break;
-        case Op::Div:
-            if (b == 0) return false;
-            out = b == -1 ? -a : static_cast<int32_t>(a) / static_cast<int32_t>(b);
-            break;
-        case Op::Mod:
-            if (b == 0) return false;
-            out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
-            break;
-        case Op::Less: out = a < b; return true;
-        case Op::LessEqual: out = a <= b; return true;
-        case Op::More: out = a > b; return true;
-        case Op::MoreEqual: out = a >= b; return true;
-        case Op::Equal: out = a == b; return true;
-        case Op::NotEqual: out = a != b; return true;
-        default: return false;
-    }
-    return InIntRange(out);
+    if (n.op != Op::Binary || !Operand(n.a, slots, depth, a) || !Operand(n.b, slots, depth, b)) return false;
+    return VKS_IntApply(n.binary, a, b, out);
 }
 
 bool VKS_IntFunction::CallNode(const Node& n, int64_t* slots, int depth, int64_t& out) const {

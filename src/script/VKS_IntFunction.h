@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/SType.h"
+#include "script/VKS_IntProgram.h"
 
 namespace gs {
 
@@ -37,14 +38,15 @@ public:
 
     // What the compiler makes of a method body; public for the builder in the .cpp.
     enum class Op : uint8_t {
-        Literal, Slot, Add, Sub, Mul, Div, Mod, Less, LessEqual, More, MoreEqual, Equal, NotEqual,
-        And, Or, Not, Negate, Choose, Call,
+        Literal, Slot, Binary, And, Or, Not, Negate, Choose, Call,
         // statements
         Block, If, Return, Store, Loop,
     };
     struct Node {
+        explicit Node(Op o, VKS_IntOp bin = VKS_IntOp::Add) noexcept : op(o), binary(bin) {}
         Op op;
-        int32_t slot = 0;          // Slot, Store: the variable; Literal: unused
+        VKS_IntOp binary;          // Binary: the operator
+        int32_t slot = 0;          // Slot, Store: the variable
         int64_t literal = 0;
         int32_t a = -1, b = -1, c = -1, d = -1;   // child nodes by index (meaning per op)
         std::vector<int32_t> list;               // Block statements, Call arguments

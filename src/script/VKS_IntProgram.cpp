@@ -15,10 +15,6 @@ constexpr int kMaxDepth = 16;
 constexpr uint32_t kGiveUp = 16;
 constexpr uint32_t kRetryEvery = 256;
 
-inline bool InIntRange(int64_t v) noexcept {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 // Register numbers are given out in three ranges while the tree is walked; the literal and
 // variable ranges are only known at the end, so they start high and are moved down after.
 constexpr uint8_t kLiteralBase = 0;
@@ -27,15 +23,27 @@ constexpr uint8_t kAnswerBase = 128;
 
 }  // namespace
 
-bool VKS_IntProgram::CodeOf(char16_t op, Code& code) noexcept {
+bool VKS_IntOpOf(char16_t op, VKS_IntOp& out) noexcept {
     switch (op) {
-        case u'+': code = Code::Add; return true;
-        case u'-': code = Code::Sub; return true;
-        case u'*': code = Code::Mul; return true;
-        case u'/': code = Code::Div; return true;
-        case u'%': code = Code::Mod; return true;
+        case u'+': out = VKS_IntOp::Add; return true;
+        case u'-': out = VKS_IntOp::Sub; return true;
+        case u'*': out = VKS_IntOp::Mul; return true;
+        case u'/': out = VKS_IntOp::Div; return true;
+        case u'%': out = VKS_IntOp::Mod; return true;
         default: return false;
     }
+}
+
+bool VKS_IntOpOf(logictoken op, VKS_IntOp& out) noexcept {
+    switch (op) {
+        case logictoken::less: out = VKS_IntOp::Less; return true;
+        case logictoken::less_equal: out = VKS_IntOp::LessEqual; return true;
+        case logictoken::more: out = VKS_IntOp::More; return true;
+        case logictoken::more_equal: out = VKS_IntOp::MoreEqual; return true;
+        case logictoken::equal: out = VKS_IntOp::Equal; return true;
+        case logictoken::not_equal: out = VKS_IntOp::NotEqual; return true;
+    }
+    return false;
 }
 
 bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
@@ -59,29 +67,19 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         variables_.push_back(var);
         return true;
     }
-    Code code;
-    if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e)) {
-        return CodeOf(m->mathop, code) && EmitStep(code, m->child(0), m->child(1), depth, reg);
-    }
+    VKS_IntOp code;
+    if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e))
+        return VKS_IntOpOf(m->mathop, code) && EmitStep(code, m->child(0), m->child(1), depth, reg);
     if (auto* c = dynamic_cast<VKS_Expression_Math2ValueLogic*>(e)) {
         // A comparison answers a bool: only at the top.
-        if (depth != 0) return false;
-        switch (c->mathop) {
-            case logictoken::less: code = Code::Less; break;
-            case logictoken::less_equal: code = Code::LessEqual; break;
-            case logictoken::more: code = Code::More; break;
-            case logictoken::more_equal: code = Code::MoreEqual; break;
-            case logictoken::equal: code = Code::Equal; break;
-            case logictoken::not_equal: code = Code::NotEqual; break;
-            default: return false;
-        }
+        if (depth != 0 || !VKS_IntOpOf(c->mathop, code)) return false;
         comparison_ = true;
         return EmitStep(code, c->child(0), c->child(1), depth, reg);
     }
     return false;
 }
 
-bool VKS_IntProgram::EmitStep(Code code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg) {
+bool VKS_IntProgram::EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg) {
     Step step{code, 0, 0, 0};
     if (!Emit(l, depth + 1, step.left) || !Emit(r, depth + 1, step.right)) return false;
     if (steps_.size() >= kMaxRegisters) return false;
@@ -128,9 +126,9 @@ std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(IVKS_Expression* root, boo
 
 std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(char16_t op, IVKS_Expression* left, IVKS_Expression* right) {
     auto p = std::unique_ptr<VKS_IntProgram>(new VKS_IntProgram());
-    Code code;
+    VKS_IntOp code;
     uint8_t top = 0;
-    if (!CodeOf(op, code) || !p->EmitStep(code, left, right, 0, top)) return nullptr;
+    if (!VKS_IntOpOf(op, code) || !p->EmitStep(code, left, right, 0, top)) return nullptr;
     p->Finish(top);
     return p;
 }
@@ -145,32 +143,6 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table) {
     }
 }
 
-// One operator on two values in the int range; false when the answer is none or out of it.
-inline bool VKS_IntProgram::Apply(Code code, int64_t a, int64_t b, int64_t& out) noexcept {
-    switch (code) {
-        case Code::Add: out = a + b; break;
-        case Code::Sub: out = a - b; break;
-        case Code::Mul: out = a * b; break;
-        // Both sides are ints: the narrow division is the same and much faster; only
-        // int.MinValue / -1 overflows it, and -1 is handled apart.
-        case Code::Div:
-            if (b == 0) return false;
-            out = b == -1 ? -a : static_cast<int32_t>(a) / static_cast<int32_t>(b);
-            break;
-        case Code::Mod:
-            if (b == 0) return false;
-            out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
-            break;
-        case Code::Less: out = a < b; break;
-        case Code::LessEqual: out = a <= b; break;
-        case Code::More: out = a > b; break;
-        case Code::MoreEqual: out = a >= b; break;
-        case Code::Equal: out = a == b; break;
-        case Code::NotEqual: out = a != b; break;
-    }
-    return InIntRange(out);
-}
-
 template <class ReadVariables>
 [[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
@@ -178,7 +150,7 @@ template <class ReadVariables>
     for (int32_t v : literals_) *p++ = v;
     if (!read(p)) return false;
     for (const Step& s : steps_)
-        if (!Apply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
+        if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
     out = static_cast<int32_t>(r[result_]);
     return true;
 }
@@ -218,8 +190,8 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
                 v[i] = leaves_[i].literal;
             }
         }
-        int64_t r;
-        done = Apply(steps_[0].code, v[0], v[1], r);
+        int64_t r = 0;
+        done = VKS_IntApply(steps_[0].code, v[0], v[1], r);
         out = static_cast<int32_t>(r);
         if (misses) misses_.store(0, std::memory_order_relaxed);
         return done;
@@ -337,8 +309,8 @@ bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells) const {
     if (s.program) {
         if (!s.program->RunOn(cells, v)) return false;
     } else {
-        const int64_t n = static_cast<int64_t>(cells[s.variable]->AsInt32()) + s.delta;
-        if (!InIntRange(n)) return false;
+        int64_t n;
+        if (!VKS_IntApply(VKS_IntOp::Add, cells[s.variable]->AsInt32(), s.delta, n)) return false;
         v = static_cast<int32_t>(n);
     }
     cells[s.variable]->SetInt32(v);

@@ -12,12 +12,48 @@
 #include <vector>
 
 #include "platform/reflect/Value.h"
+#include "script/IVKS_Type.h"
 
 namespace gs {
 
 class IVKS_Expression;
 class VKS_Content;
 class VKS_Expression_GetValue;
+
+// The int operators the fast paths compute, with the rules the nodes apply to two ints.
+enum class VKS_IntOp : uint8_t { Add, Sub, Mul, Div, Mod, Less, LessEqual, More, MoreEqual, Equal, NotEqual };
+
+// The operator of an arithmetic character ('+', '-', '*', '/', '%') or a comparison.
+bool VKS_IntOpOf(char16_t op, VKS_IntOp& out) noexcept;
+bool VKS_IntOpOf(logictoken op, VKS_IntOp& out) noexcept;
+inline bool VKS_IntOpCompares(VKS_IntOp op) noexcept { return op >= VKS_IntOp::Less; }
+
+// a op b for two values in the int range: false when the nodes would not answer an int
+// (division by zero, a result outside the int range), else the int, or 0/1 for a comparison.
+[[gnu::always_inline]] inline bool VKS_IntApply(VKS_IntOp op, int64_t a, int64_t b, int64_t& out) noexcept {
+    switch (op) {
+        case VKS_IntOp::Add: out = a + b; break;
+        case VKS_IntOp::Sub: out = a - b; break;
+        case VKS_IntOp::Mul: out = a * b; break;
+        // Both sides are ints: the narrow division is the same and much faster; only
+        // int.MinValue / -1 overflows it, and -1 is handled apart.
+        case VKS_IntOp::Div:
+            if (b == 0) return false;
+            out = b == -1 ? -a : static_cast<int32_t>(a) / static_cast<int32_t>(b);
+            break;
+        case VKS_IntOp::Mod:
+            if (b == 0) return false;
+            out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
+            break;
+        case VKS_IntOp::Less: out = a < b; return true;
+        case VKS_IntOp::LessEqual: out = a <= b; return true;
+        case VKS_IntOp::More: out = a > b; return true;
+        case VKS_IntOp::MoreEqual: out = a >= b; return true;
+        case VKS_IntOp::Equal: out = a == b; return true;
+        case VKS_IntOp::NotEqual: out = a != b; return true;
+    }
+    return out >= INT32_MIN && out <= INT32_MAX;
+}
 
 class VKS_IntProgram {
 public:
@@ -41,16 +77,13 @@ public:
     bool IsComparison() const noexcept { return comparison_; }
 
 private:
-    enum class Code : uint8_t { Add, Sub, Mul, Div, Mod, Less, LessEqual, More, MoreEqual, Equal, NotEqual };
     // Registers: the literals first, then the variables (one per name), then step answers.
     struct Step {
-        Code code;
+        VKS_IntOp code;
         uint8_t left, right, answer;
     };
-    static bool CodeOf(char16_t op, Code& code) noexcept;
-    static bool Apply(Code code, int64_t a, int64_t b, int64_t& out) noexcept;
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
-    bool EmitStep(Code code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
+    bool EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
     bool Finish(uint8_t top);
     template <class ReadVariables>
     bool Compute(ReadVariables&& read, int32_t& out) const;

@@ -24,36 +24,19 @@ inline bool BothInt(const VKS_TypedValue& l, const VKS_TypedValue& r) noexcept {
 }
 
 inline bool IntMath(char16_t op, int64_t a, int64_t b, int32_t& out) noexcept {
+    VKS_IntOp code;
     int64_t r;
-    switch (op) {
-        case u'+': r = a + b; break;
-        case u'-': r = a - b; break;
-        case u'*': r = a * b; break;
-        case u'/':
-            if (b == 0) return false;
-            r = a / b;
-            break;
-        case u'%':
-            if (b == 0) return false;
-            r = a % b;
-            break;
-        default: return false;
-    }
-    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) return false;
+    if (!VKS_IntOpOf(op, code) || !VKS_IntApply(code, a, b, r)) return false;
     out = static_cast<int32_t>(r);
     return true;
 }
 
 inline bool IntLogic(logictoken op, int32_t a, int32_t b, bool& out) noexcept {
-    switch (op) {
-        case logictoken::less: out = a < b; return true;
-        case logictoken::less_equal: out = a <= b; return true;
-        case logictoken::more: out = a > b; return true;
-        case logictoken::more_equal: out = a >= b; return true;
-        case logictoken::equal: out = a == b; return true;
-        case logictoken::not_equal: out = a != b; return true;
-    }
-    return false;
+    VKS_IntOp code;
+    int64_t r;
+    if (!VKS_IntOpOf(op, code) || !VKS_IntApply(code, a, b, r)) return false;
+    out = r != 0;
+    return true;
 }
 
 // left op right by the left cell's type, without the conversion back.
