@@ -51,6 +51,7 @@ inline bool VKS_IntOpCompares(VKS_IntOp op) noexcept { return op >= VKS_IntOp::L
         case VKS_IntOp::MoreEqual: out = a >= b; return true;
         case VKS_IntOp::Equal: out = a == b; return true;
         case VKS_IntOp::NotEqual: out = a != b; return true;
+        default: return false;
     }
     return out >= INT32_MIN && out <= INT32_MAX;
 }
