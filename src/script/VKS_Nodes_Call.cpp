@@ -8,6 +8,7 @@
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_Environment.h"
 #include "script/VKS_IntFunction.h"
 #include "script/VKS_Literals.h"
 #include "script/VKS_NodeUtil.h"
@@ -72,6 +73,36 @@ inline Delegate* DelegateOf(const Value& v) noexcept {
 // and a full comparison costs a string compare for every other table.
 inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
     return &typeid(t) == &typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
+}
+
+// The table a host site keeps for a cell of type `t`, while the environment's types are as
+// they were when it was kept; null otherwise.
+inline RegHelper_TypeFunction* SiteTable(const VKS_HostSite* s, VKType* t, VKS_Content& content) noexcept {
+    return s && t == s->cellType && VKS_Environment::TypesEpochOf(content.environment.Get()) == s->epoch ? s->table
+                                                                                                     : nullptr;
+}
+
+// True when `v` is an object of exactly host type `t` (then no script instance).
+inline bool IsOwnObject(const Value& v, const HostType* t) noexcept {
+    Object* o = v.AsObject();
+    return o && o->GetType() == t;
+}
+
+// The epoch a site may keep a host table for a cell of type `t` under (0: none), read once
+// the table has been found for it.
+inline uint64_t SiteEpoch(VKS_Content& content, VKType* t, const RegHelper_TypeFunction& table) noexcept {
+    if (!t || table.type == EngineTypes().SInstance) return 0;
+    return VKS_Environment::TypesEpochOf(content.environment.Get());
+}
+
+// Keeps the first host table a site meets (once: the record is immutable).
+void BindHostSite(std::atomic<VKS_HostSite*>& slot, VKS_Content& content, VKType* t, RegHelper_TypeFunction& table) {
+    if (slot.load(std::memory_order_acquire)) return;
+    const uint64_t epoch = SiteEpoch(content, t, table);
+    if (!epoch) return;
+    auto* site = new VKS_HostSite{epoch, t, &table};
+    VKS_HostSite* expected = nullptr;
+    if (!slot.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) delete site;
 }
 
 // The arguments of a host call as values: host members take values, so no argument list is
@@ -459,10 +490,19 @@ VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& ob
     VKS_NodeFrame frame(content, this);
     object = ObjectOperand(child(0), *this, content);
     key = CellOperand(child(1), content);
-    VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
+    VKS_CellRef out = IndexTable(content, object->type).IndexGet(content, object->value, key->value);
     frame.Done();
     return out;
 }
+
+IVKS_TypeFunction& VKS_Expression_IndexFind::IndexTable(VKS_Content& content, VKType* t) {
+    if (RegHelper_TypeFunction* kept = SiteTable(site_.load(std::memory_order_acquire), t, content)) return *kept;
+    IVKS_TypeFunction& table = Table(ScriptType(content, t));
+    if (RegHelper_TypeFunction* host = HostTable(table)) BindHostSite(site_, content, t, *host);
+    return table;
+}
+
+VKS_Expression_IndexFind::~VKS_Expression_IndexFind() { delete site_.load(std::memory_order_acquire); }
 
 VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
     // `a[i]` over two local variables reads both in place: nothing runs between the reads.
@@ -476,7 +516,7 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
             // Copies: the indexer may run code that assigns the variables.
             const Value self = obj->value;
             const Value k = key->value;
-            VKS_CellRef out = Table(ScriptType(content, obj->type)).IndexGet(content, self, k);
+            VKS_CellRef out = IndexTable(content, obj->type).IndexGet(content, self, k);
             frame.Done();
             return out;
         }
@@ -525,12 +565,19 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
         obj = held.Get();
     }
     const Value self = obj->value;
+    const MemberSite* site = site_.load(std::memory_order_acquire);
+    if (site && site->epoch && obj->type == site->cellType && IsOwnObject(self, site->host) &&
+        VKS_Environment::TypesEpochOf(content.environment.Get()) == site->epoch) {
+        // The same cell type over an object of the table's own type: the table and entry kept.
+        VKS_CellRef out = RegHelper_TypeFunction::ReadMember(site->entry, self);
+        frame.Done();
+        return out;
+    }
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     VKS_CellRef out;
     if (RegHelper_TypeFunction* host = HostTable(table)) {
         // The member's entry kept for the site, checked against the table it came from.
-        const MemberSite* site = site_.load(std::memory_order_acquire);
-        if (!site) site = BindSite(*host);
+        if (!site) site = BindSite(*host, SiteEpoch(content, obj->type, *host), obj->type);
         if (site->table == host && site->host == host->type)
             out = RegHelper_TypeFunction::ReadMember(site->entry, self);
         else
@@ -544,8 +591,9 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
 
 VKS_Expression_MemberFind::~VKS_Expression_MemberFind() { delete site_.load(std::memory_order_acquire); }
 
-const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table) {
-    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername)};
+const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table,
+                                                                                uint64_t epoch, VKType* cellType) {
+    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername), epoch, cellType};
     MemberSite* expected = nullptr;
     if (!site_.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) {
         delete site;
@@ -559,7 +607,13 @@ String VKS_Expression_MemberFunction::ToString() const { return String("MemberCa
 VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     VKS_NodeFrame frame(content, this);
     VKS_CellRef obj = ObjectOperand(child(0), *this, content);
-    IVKS_TypeFunction& table = MemberTable(content, *obj);
+    // A host receiver of the cell type met before, an object of the table's own type: the
+    // table kept for the site.
+    RegHelper_TypeFunction* kept = SiteTable(host_.load(std::memory_order_acquire), obj->type, content);
+    if (kept && !IsOwnObject(obj->value, kept->type)) kept = nullptr;
+    IVKS_TypeFunction& table = kept ? *kept : MemberTable(content, *obj);
+    if (!kept && obj->type)
+        if (RegHelper_TypeFunction* host = HostTable(table)) BindHostSite(host_, content, obj->type, *host);
     CallDepth depth(*this);
     InPlaceArgs pre;
     if (typeid(table) == typeid(SType) && list_.size() <= kArgsInPlace + 1) {
@@ -627,6 +681,8 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     frame.Done();
     return out;
 }
+
+VKS_Expression_MemberFunction::~VKS_Expression_MemberFunction() { delete host_.load(std::memory_order_acquire); }
 
 String VKS_Expression_MemberMath::ToString() const {
     return String("VKS_Expression_MemberMath|a.") + membername.Text() + String(" |") + CharText(mathop);
