@@ -509,12 +509,14 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     }
     const Value none;
     const Value& target = object_this && !m->IsStatic() ? *object_this : none;
-    if (isList_ && !listScanned_) ScanList();
-    if (m == listAdd_ && object_this && args.n == 1 && Carries(args.values[0], listElem_)) {
-        // List.Add of a value already of the element's kind, as its reflected body runs it.
-        if (ListObject* l = listOf(*object_this, type)) {
-            l->Add(args.values[0]);
-            return resultCell(m, arrayList_ ? Value(l->Count() - 1) : Value());
+    if (object_this && isList_) {
+        if (!listScanned_) ScanList();
+        if (m == listAdd_ && args.n == 1 && Carries(args.values[0], listElem_)) {
+            // List.Add of a value already of the element's kind, as its reflected body runs it.
+            if (ListObject* l = listOf(*object_this, type)) {
+                l->Add(args.values[0]);
+                return resultCell(m, arrayList_ ? Value(l->Count() - 1) : Value());
+            }
         }
     }
     if (!cache->slow) {
