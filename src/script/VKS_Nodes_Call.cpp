@@ -131,7 +131,7 @@ public:
             for (std::size_t i = 0; i < n; ++i) {
                 IVKS_Expression* e = list[from + i].get();
                 const VKS_ArgPlan::Arg* p = i < pn && pa[i].expr == e ? &pa[i] : nullptr;
-                Read(i, e, p, content);
+                Read(i, e, p, i + 1 == n, content);
                 built_ = i + 1;
             }
         } catch (...) {
@@ -177,7 +177,7 @@ private:
     // Argument i as its node would answer it, its value made in raw slot i (also when the
     // node answers no cell: then a null value, and answered false). Nothing is made when
     // the node throws.
-    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, VKS_Content& content) {
+    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, bool last, VKS_Content& content) {
         Value* slot = &values_[i];
         src_[i] = nullptr;
         if (e) {
@@ -190,6 +190,13 @@ private:
                         return;
                     case VKS_ArgPlan::Local:
                         if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                            if (last) {
+                                // Nothing runs after the last argument: read now is read late.
+                                types_[i] = c->type;
+                                answered_[i] = true;
+                                new (slot) Value(c->value);
+                                return;
+                            }
                             // Held when a later argument may change the table it lives in.
                             Late(i, c, slot);
                             if (!p->quietAfter) Hold(i, VKS_CellRef(c));
