@@ -2,6 +2,7 @@
 
 #include <new>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/clr/Exceptions.h"
@@ -71,6 +72,12 @@ VKType* identityOf(const HostType* t) {
     return lastId;
 }
 
+// The list `v` holds when it is a list of exactly type `t` (whose own members then apply).
+inline ListObject* listOf(const Value& v, const HostType* t) noexcept {
+    Object* o = v.AsObject();
+    return o && typeid(*o) == typeid(ListObject) && o->GetType() == t ? static_cast<ListObject*>(o) : nullptr;
+}
+
 VKS_CellRef resultCell(const MethodInfo* m, Value&& v) {
     return VKS_ContentValue::New(identityOf(m->ReturnType()), std::move(v));
 }
@@ -136,6 +143,19 @@ std::unique_ptr<IVKS_TypeFunction> MakeRegHelperTypeFunction(const HostType* typ
 
 RegHelper_TypeFunction::RegHelper_TypeFunction(const HostType* t) : type(t) {
     if (!t) throw ArgumentNullException(String("type"));
+    arrayList_ = t == ArrayListType();
+    isList_ = arrayList_ || (t->GenericTypeDefinition() == ListDefinition() && !t->IsGenericTypeDefinition());
+}
+
+void RegHelper_TypeFunction::ScanList() {
+    listScanned_ = true;
+    for (const MethodInfo* m : type->Methods()) {
+        if (m->Name() == String("Add") && !m->IsStatic() && m->DeclaringType() == type && m->Parameters().size() == 1) {
+            listAdd_ = m;
+            listElem_ = m->Parameters()[0].type;
+            return;
+        }
+    }
 }
 
 RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
@@ -489,6 +509,16 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     }
     const Value none;
     const Value& target = object_this && !m->IsStatic() ? *object_this : none;
+    if (object_this && isList_) {
+        if (!listScanned_) ScanList();
+        if (m == listAdd_ && args.n == 1 && Carries(args.values[0], listElem_)) {
+            // List.Add of a value already of the element's kind, as its reflected body runs it.
+            if (ListObject* l = listOf(*object_this, type)) {
+                l->Add(args.values[0]);
+                return resultCell(m, arrayList_ ? Value(l->Count() - 1) : Value());
+            }
+        }
+    }
     if (!cache->slow) {
         // The receiver is known to fit (checked above) unless a static site holds an
         // instance method, which the checked invoke refuses.
@@ -545,6 +575,8 @@ RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VK
         e.type = 1;
     } else if ((e.minfo = type->GetMethod(String("get_") + n))) {
         e.type = 2;
+        e.listCount = isList_ && n == String("Count") && e.minfo->DeclaringType() == type && !e.minfo->IsStatic() &&
+                      e.minfo->Parameters().empty();
     } else if ((e.einfo = type->GetEvent(n))) {
         e.type = 3;
     } else {
@@ -580,6 +612,9 @@ VKS_CellRef RegHelper_TypeFunction::ReadMember(const MemberValueCache& e, const 
             return VKS_ContentValue::New(VKType::From(e.finfo->FieldType()),
                                          e.finfo->GetValue(e.finfo->IsStatic() ? Value() : object_this));
         case 2: {
+            if (e.listCount)
+                if (const ListObject* l = listOf(object_this, e.minfo->DeclaringType()))
+                    return resultCell(e.minfo, Value(l->Count()));
             Value r = invokeOn(e.minfo, object_this, std::span<const Value>());
             return resultCell(e.minfo, std::move(r));
         }
@@ -646,6 +681,17 @@ VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& 
         indexGetCache_ = m;
         indexGetCacheType_ = elem;
         indexGetCachetypeindex_ = m->Parameters()[0].type;
+    }
+    if (isList_ && key.Kind() == ValueKind::Int32 && indexGetCache_->DeclaringType() == type) {
+        // The list's own indexer in range: its element as the reflected getter answers it
+        // (out of range the getter runs and raises).
+        if (const ListObject* l = listOf(object_this, type)) {
+            const int32_t i = key.AsInt32();
+            if (i >= 0 && i < l->Count()) {
+                if (indexGetCacheType_ && !indexGetCacheId_) indexGetCacheId_ = VKType::From(indexGetCacheType_);
+                return VKS_ContentValue::New(indexGetCacheId_, Value(l->Items()[static_cast<std::size_t>(i)]));
+            }
+        }
     }
     Value r = Carries(key, indexGetCachetypeindex_)
                   ? invokeOn(indexGetCache_, object_this, std::span<const Value>(&key, 1))

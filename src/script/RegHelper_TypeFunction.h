@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/reflect/HostType.h"
+#include "platform/reflect/Collections.h"
 #include "script/IVKS_Type.h"
 #include "script/VKS_Symbol.h"
 
@@ -25,6 +26,7 @@ public:
         const FieldInfo* finfo = nullptr;
         const MethodInfo* minfo = nullptr;
         const EventInfo* einfo = nullptr;
+        bool listCount = false;   // a list type's own Count: read straight from the list
     };
 
     // The arguments of one call as reflection takes them.
@@ -108,6 +110,14 @@ private:
     const HostType* indexSetCachetype1_ = nullptr;
     const HostType* indexSetCachetype2_ = nullptr;
     bool indexSetCachekeyfirst_ = false;
+    // List<T> / ArrayList: their own members are run straight on the list when the
+    // receiver is one of this type and the arguments need no conversion.
+    bool isList_ = false;
+    bool arrayList_ = false;
+    const MethodInfo* listAdd_ = nullptr;
+    const HostType* listElem_ = nullptr;
+    bool listScanned_ = false;
+    void ScanList();
 };
 
 // A new member table for a host type; what every RegHelper_Type holds as its `function`.

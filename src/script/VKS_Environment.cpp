@@ -1,6 +1,8 @@
 #include "script/VKS_Environment.h"
 
+#include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
@@ -75,6 +77,7 @@ VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger)
 VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::unique_ptr<IVKS_Expression_Compiler> compiler)
     : logger_(std::move(logger)), tokenParser_(std::make_unique<VKS_TokenParser>()), compiler_(std::move(compiler)) {
     if (!logger_) throw ArgumentNullException(String("logger"));
+    NewEpoch();
     RegisterBuiltIns();
     // Script classes hold contexts that hold their environment: a cycle only the collector
     // can take apart once the environment is dropped.
@@ -84,6 +87,11 @@ VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::uniqu
 VKS_Environment::~VKS_Environment() = default;
 
 const HostType* VKS_Environment::GetType() const noexcept { return environmentType(); }
+
+void VKS_Environment::NewEpoch() noexcept {
+    static std::atomic<uint64_t> next{0};
+    epoch_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void VKS_Environment::RegisterBuiltIns() {
     RegType(Ref<IVKS_Type>(new VKS_Type_Int));
@@ -116,8 +124,8 @@ void VKS_Environment::Traverse(RefVisitor& visitor) const {
 }
 
 void VKS_Environment::ClearRefs() {
-    lastKey_ = nullptr;
-    lastType_ = nullptr;
+    for (Recent& r : recent_) r = Recent();
+    NewEpoch();
     types_.clear();
     typess_.clear();
     callsBySymbol_.clear();
@@ -130,8 +138,11 @@ void VKS_Environment::RegType(const Ref<IVKS_Type>& type) {
     if (!type) throw NullReferenceException();
     VKType* id = type->type();
     if (!id) throw ArgumentNullException(String("key"));
-    types_[id] = type;
-    if (lastKey_ == id) lastType_ = type.Get();
+    Ref<IVKS_Type>& slot = types_[id];
+    if (slot && slot.Get() != type.Get()) NewEpoch();   // an identity changes its type
+    slot = type;
+    for (Recent& r : recent_)
+        if (r.key == id) r.type = type.Get();
     String kw = type->keyword();
     if (!kw.IsEmpty()) {
         typess_[kw] = type;
@@ -145,12 +156,16 @@ IVKS_Type* VKS_Environment::GetType(VKType* t) {
         auto it = typess_.find(String("null"));
         return it == typess_.end() ? nullptr : it->second.Get();
     }
-    if (t == lastKey_) return lastType_;
+    if (recent_[0].key == t) return recent_[0].type;
+    if (recent_[1].key == t) {
+        std::swap(recent_[0], recent_[1]);
+        return recent_[0].type;
+    }
     auto it = types_.find(t);
     if (it != types_.end()) {
-        lastKey_ = t;
-        lastType_ = it->second.Get();
-        return lastType_;
+        recent_[1] = recent_[0];
+        recent_[0] = Recent{t, it->second.Get()};
+        return recent_[0].type;
     }
     if (!t->type) throw Exception(String("(VKScript)脚本类型未注册:") + t->Name());
     String text = t->ToString();

@@ -1,9 +1,11 @@
 #pragma once
 // VKS_Environment: one complete script engine — types by identity and by keyword, global
 // functions, one tokenizer, one compiler and the logger it reports through.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/reflect/HostType.h"
@@ -33,6 +35,14 @@ public:
     VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::unique_ptr<IVKS_Expression_Compiler> compiler);
     ~VKS_Environment() override;
     const HostType* GetType() const noexcept override;
+
+    // Stays the same while every identity this environment has typed keeps its type; no two
+    // environments share a value. A call site may keep an identity's member table under it.
+    uint64_t TypesEpoch() const noexcept { return epoch_; }
+    // The epoch of `env` (0 for none or another kind of environment: nothing is kept).
+    static uint64_t TypesEpochOf(const IVKS_Environment* env) noexcept {
+        return env && typeid(*env) == typeid(VKS_Environment) ? static_cast<const VKS_Environment*>(env)->epoch_ : 0;
+    }
 
     // The compiler every environment made afterwards gets (the script compiler installs itself).
     static void SetCompilerFactory(CompilerFactory factory);
@@ -88,9 +98,15 @@ private:
     std::shared_ptr<IVKS_Logger> logger_;
     std::unique_ptr<IVKS_TokenParser> tokenParser_;
     std::unique_ptr<IVKS_Expression_Compiler> compiler_;
-    // Last identity looked up and its type: the operator nodes ask for the same few types.
-    VKType* lastKey_ = nullptr;
-    IVKS_Type* lastType_ = nullptr;
+    // The two identities looked up last and their types, the latest first: a loop asks for
+    // the same few types in turn (the list, then its element).
+    struct Recent {
+        VKType* key = nullptr;
+        IVKS_Type* type = nullptr;
+    };
+    Recent recent_[2];
+    uint64_t epoch_ = 0;
+    void NewEpoch() noexcept;
 };
 
 }  // namespace gs

@@ -8,6 +8,7 @@
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
+#include "script/VKS_Environment.h"
 #include "script/VKS_IntFunction.h"
 #include "script/VKS_Literals.h"
 #include "script/VKS_NodeUtil.h"
@@ -74,6 +75,36 @@ inline RegHelper_TypeFunction* HostTable(IVKS_TypeFunction& t) noexcept {
     return &typeid(t) == &typeid(RegHelper_TypeFunction) ? static_cast<RegHelper_TypeFunction*>(&t) : nullptr;
 }
 
+// The table a host site keeps for a cell of type `t`, while the environment's types are as
+// they were when it was kept; null otherwise.
+inline RegHelper_TypeFunction* SiteTable(const VKS_HostSite* s, VKType* t, VKS_Content& content) noexcept {
+    return s && t == s->cellType && VKS_Environment::TypesEpochOf(content.environment.Get()) == s->epoch ? s->table
+                                                                                                     : nullptr;
+}
+
+// True when `v` is an object of exactly host type `t` (then no script instance).
+inline bool IsOwnObject(const Value& v, const HostType* t) noexcept {
+    Object* o = v.AsObject();
+    return o && o->GetType() == t;
+}
+
+// The epoch a site may keep a host table for a cell of type `t` under (0: none), read once
+// the table has been found for it.
+inline uint64_t SiteEpoch(VKS_Content& content, VKType* t, const RegHelper_TypeFunction& table) noexcept {
+    if (!t || table.type == EngineTypes().SInstance) return 0;
+    return VKS_Environment::TypesEpochOf(content.environment.Get());
+}
+
+// Keeps the first host table a site meets (once: the record is immutable).
+void BindHostSite(std::atomic<VKS_HostSite*>& slot, VKS_Content& content, VKType* t, RegHelper_TypeFunction& table) {
+    if (slot.load(std::memory_order_acquire)) return;
+    const uint64_t epoch = SiteEpoch(content, t, table);
+    if (!epoch) return;
+    auto* site = new VKS_HostSite{epoch, t, &table};
+    VKS_HostSite* expected = nullptr;
+    if (!slot.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) delete site;
+}
+
 // The arguments of a host call as values: host members take values, so no argument list is
 // kept. An argument's cell that someone else may still change (a variable's, a shared
 // answer) is read after all arguments have run, as the list form reads it; a fresh answer
@@ -100,7 +131,7 @@ public:
             for (std::size_t i = 0; i < n; ++i) {
                 IVKS_Expression* e = list[from + i].get();
                 const VKS_ArgPlan::Arg* p = i < pn && pa[i].expr == e ? &pa[i] : nullptr;
-                Read(i, e, p, content);
+                Read(i, e, p, i + 1 == n, content);
                 built_ = i + 1;
             }
         } catch (...) {
@@ -146,7 +177,7 @@ private:
     // Argument i as its node would answer it, its value made in raw slot i (also when the
     // node answers no cell: then a null value, and answered false). Nothing is made when
     // the node throws.
-    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, VKS_Content& content) {
+    void Read(std::size_t i, IVKS_Expression* e, const VKS_ArgPlan::Arg* p, bool last, VKS_Content& content) {
         Value* slot = &values_[i];
         src_[i] = nullptr;
         if (e) {
@@ -159,6 +190,13 @@ private:
                         return;
                     case VKS_ArgPlan::Local:
                         if (VKS_ContentValue* c = static_cast<VKS_Expression_GetValue*>(e)->Peek(content)) {
+                            if (last) {
+                                // Nothing runs after the last argument: read now is read late.
+                                types_[i] = c->type;
+                                answered_[i] = true;
+                                new (slot) Value(c->value);
+                                return;
+                            }
                             // Held when a later argument may change the table it lives in.
                             Late(i, c, slot);
                             if (!p->quietAfter) Hold(i, VKS_CellRef(c));
@@ -459,10 +497,19 @@ VKS_CellRef VKS_Expression_IndexFind::Read(VKS_Content& content, VKS_CellRef& ob
     VKS_NodeFrame frame(content, this);
     object = ObjectOperand(child(0), *this, content);
     key = CellOperand(child(1), content);
-    VKS_CellRef out = Table(ScriptType(content, object->type)).IndexGet(content, object->value, key->value);
+    VKS_CellRef out = IndexTable(content, object->type).IndexGet(content, object->value, key->value);
     frame.Done();
     return out;
 }
+
+IVKS_TypeFunction& VKS_Expression_IndexFind::IndexTable(VKS_Content& content, VKType* t) {
+    if (RegHelper_TypeFunction* kept = SiteTable(site_.load(std::memory_order_acquire), t, content)) return *kept;
+    IVKS_TypeFunction& table = Table(ScriptType(content, t));
+    if (RegHelper_TypeFunction* host = HostTable(table)) BindHostSite(site_, content, t, *host);
+    return table;
+}
+
+VKS_Expression_IndexFind::~VKS_Expression_IndexFind() { delete site_.load(std::memory_order_acquire); }
 
 VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
     // `a[i]` over two local variables reads both in place: nothing runs between the reads.
@@ -476,7 +523,7 @@ VKS_CellRef VKS_Expression_IndexFind::ComputeValue(VKS_Content& content) {
             // Copies: the indexer may run code that assigns the variables.
             const Value self = obj->value;
             const Value k = key->value;
-            VKS_CellRef out = Table(ScriptType(content, obj->type)).IndexGet(content, self, k);
+            VKS_CellRef out = IndexTable(content, obj->type).IndexGet(content, self, k);
             frame.Done();
             return out;
         }
@@ -525,12 +572,19 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
         obj = held.Get();
     }
     const Value self = obj->value;
+    const MemberSite* site = site_.load(std::memory_order_acquire);
+    if (site && site->epoch && obj->type == site->cellType && IsOwnObject(self, site->host) &&
+        VKS_Environment::TypesEpochOf(content.environment.Get()) == site->epoch) {
+        // The same cell type over an object of the table's own type: the table and entry kept.
+        VKS_CellRef out = RegHelper_TypeFunction::ReadMember(site->entry, self);
+        frame.Done();
+        return out;
+    }
     IVKS_TypeFunction& table = MemberTable(content, *obj);
     VKS_CellRef out;
     if (RegHelper_TypeFunction* host = HostTable(table)) {
         // The member's entry kept for the site, checked against the table it came from.
-        const MemberSite* site = site_.load(std::memory_order_acquire);
-        if (!site) site = BindSite(*host);
+        if (!site) site = BindSite(*host, SiteEpoch(content, obj->type, *host), obj->type);
         if (site->table == host && site->host == host->type)
             out = RegHelper_TypeFunction::ReadMember(site->entry, self);
         else
@@ -544,8 +598,9 @@ VKS_CellRef VKS_Expression_MemberFind::ComputeValue(VKS_Content& content) {
 
 VKS_Expression_MemberFind::~VKS_Expression_MemberFind() { delete site_.load(std::memory_order_acquire); }
 
-const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table) {
-    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername)};
+const VKS_Expression_MemberFind::MemberSite* VKS_Expression_MemberFind::BindSite(RegHelper_TypeFunction& table,
+                                                                                uint64_t epoch, VKType* cellType) {
+    auto* site = new MemberSite{&table, table.type, table.GetEntry(membername), epoch, cellType};
     MemberSite* expected = nullptr;
     if (!site_.compare_exchange_strong(expected, site, std::memory_order_acq_rel)) {
         delete site;
@@ -559,7 +614,13 @@ String VKS_Expression_MemberFunction::ToString() const { return String("MemberCa
 VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     VKS_NodeFrame frame(content, this);
     VKS_CellRef obj = ObjectOperand(child(0), *this, content);
-    IVKS_TypeFunction& table = MemberTable(content, *obj);
+    // A host receiver of the cell type met before, an object of the table's own type: the
+    // table kept for the site.
+    RegHelper_TypeFunction* kept = SiteTable(host_.load(std::memory_order_acquire), obj->type, content);
+    if (kept && !IsOwnObject(obj->value, kept->type)) kept = nullptr;
+    IVKS_TypeFunction& table = kept ? *kept : MemberTable(content, *obj);
+    if (!kept && obj->type)
+        if (RegHelper_TypeFunction* host = HostTable(table)) BindHostSite(host_, content, obj->type, *host);
     CallDepth depth(*this);
     InPlaceArgs pre;
     if (typeid(table) == typeid(SType) && list_.size() <= kArgsInPlace + 1) {
@@ -627,6 +688,8 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     frame.Done();
     return out;
 }
+
+VKS_Expression_MemberFunction::~VKS_Expression_MemberFunction() { delete host_.load(std::memory_order_acquire); }
 
 String VKS_Expression_MemberMath::ToString() const {
     return String("VKS_Expression_MemberMath|a.") + membername.Text() + String(" |") + CharText(mathop);

@@ -48,6 +48,14 @@ private:
     std::atomic<VKS_ArgPlan*> plan_{nullptr};
 };
 
+// The host member table a call site met for one cell type, kept while the environment's
+// types stay as they were (its epoch). Immutable once published.
+struct VKS_HostSite {
+    uint64_t epoch;
+    VKType* cellType;
+    RegHelper_TypeFunction* table;
+};
+
 // `f(a, b)` (also `trace`): the arguments. A method of the calling class first, then a
 // variable holding a host delegate, then the environment's global function.
 // Text "Call|" + funcname + "(params[" + count + ")".
@@ -103,6 +111,12 @@ public:
     // The read, also answering the object and index cells it used (for `a[i] += v`, which
     // writes back to the same element without evaluating a and i again).
     VKS_CellRef Read(VKS_Content& content, VKS_CellRef& object, VKS_CellRef& key);
+    ~VKS_Expression_IndexFind() override;
+
+private:
+    // The member table for an object cell of type `t`, kept for the site when a host one.
+    IVKS_TypeFunction& IndexTable(VKS_Content& content, VKType* t);
+    std::atomic<VKS_HostSite*> site_{nullptr};
 };
 
 // a[i] = v: [0] object, [1] index, [2] new value. Answers null. Text "IndexSet[]=|".
@@ -142,8 +156,10 @@ private:
         const RegHelper_TypeFunction* table;
         const HostType* host;
         RegHelper_TypeFunction::MemberValueCache entry;
+        uint64_t epoch;      // 0: the table is found every time
+        VKType* cellType;    // the object cell's type the table was found for
     };
-    const MemberSite* BindSite(RegHelper_TypeFunction& table);
+    const MemberSite* BindSite(RegHelper_TypeFunction& table, uint64_t epoch, VKType* cellType);
     std::atomic<MemberSite*> site_{nullptr};
 };
 
@@ -166,6 +182,10 @@ private:
     std::shared_ptr<MethodCache> cache_;
     SType::CallSiteCache method_;   // a script receiver's class's method
     VKS_ArgPlanSlot plan_;
+    std::atomic<VKS_HostSite*> host_{nullptr};
+
+public:
+    ~VKS_Expression_MemberFunction() override;
 };
 
 // a.m++ / a.m-- (mathop '+' / '-'): [0] object, [1] a step when present (else One).

@@ -1,6 +1,7 @@
 #include "script/VKS_Nodes_Flow.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Errors.h"
@@ -235,6 +236,30 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
         auto* coll = src.As<Collection>();
         if (!coll) throw NullReferenceException();
         Ref<Object> keep(coll);   // the body may reassign the variable that held it
+        if (typeid(*coll) == typeid(ListObject)) {
+            // A list walked in place, as its enumerator walks it: the change check before
+            // each step, then the end test.
+            const auto* list = static_cast<const ListObject*>(coll);
+            const uint32_t version = list->Version();
+            auto walk = [&](auto&& leave) {
+                for (std::size_t pos = 0;; ++pos) {
+                    if (list->Version() != version) ThrowCollectionModified();
+                    const std::vector<Value>& items = list->Items();
+                    if (pos >= items.size()) break;
+                    store(items[pos]);
+                    if (leave()) break;
+                }
+            };
+            if (body) {
+                const LoopBody run(body);
+                walk([&] { return LeaveLoop(run(content), result); });
+            } else {
+                walk([] { return false; });
+            }
+            content.DepthRemove();
+            frame.Done();
+            return result;
+        }
         Ref<Enumerator> it = coll->GetEnumerator();
         if (!it) throw NullReferenceException();
         if (body) {

@@ -86,6 +86,21 @@ template <class T> struct IsRefT<Ref<T>> : std::true_type { using Elem = T; };
     }
 }
 
+// The carrier kind of a fixed-width integer's core type (as MakeCore sets it), known at
+// compile time; Null for any other type.
+template <class U>
+constexpr ValueKind FixedIntKind() {
+    if constexpr (std::is_same_v<U, int8_t>) return ValueKind::SByte;
+    else if constexpr (std::is_same_v<U, uint8_t>) return ValueKind::Byte;
+    else if constexpr (std::is_same_v<U, int16_t>) return ValueKind::Int16;
+    else if constexpr (std::is_same_v<U, uint16_t>) return ValueKind::UInt16;
+    else if constexpr (std::is_same_v<U, int32_t>) return ValueKind::Int32;
+    else if constexpr (std::is_same_v<U, uint32_t>) return ValueKind::UInt32;
+    else if constexpr (std::is_same_v<U, int64_t>) return ValueKind::Int64;
+    else if constexpr (std::is_same_v<U, uint64_t>) return ValueKind::UInt64;
+    else return ValueKind::Null;
+}
+
 template <class U>
 U FromValue(const Value& v) {
     if constexpr (std::is_same_v<U, Value>) {
@@ -97,7 +112,11 @@ U FromValue(const Value& v) {
         if (v.Kind() != ValueKind::Char) Refuse(v, TypeOf<U>());
         return v.AsChar();
     } else if constexpr (std::is_integral_v<U>) {
-        if (v.Kind() != TypeOf<U>()->CarrierKind()) Refuse(v, TypeOf<U>());
+        if constexpr (FixedIntKind<U>() != ValueKind::Null) {
+            if (v.Kind() != FixedIntKind<U>()) Refuse(v, TypeOf<U>());
+        } else {
+            if (v.Kind() != TypeOf<U>()->CarrierKind()) Refuse(v, TypeOf<U>());
+        }
         if constexpr (std::is_signed_v<U>) return static_cast<U>(v.AsInt64());
         else return static_cast<U>(v.AsUInt64());
     } else if constexpr (std::is_same_v<U, float>) {

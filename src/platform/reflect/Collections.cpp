@@ -9,11 +9,13 @@
 
 namespace gs {
 
-namespace {
-
-[[noreturn]] void ThrowModified() {
+void ThrowCollectionModified() {
     throw InvalidOperationException(String("Collection was modified; enumeration operation may not execute."));
 }
+
+namespace {
+
+[[noreturn]] void ThrowModified() { ThrowCollectionModified(); }
 
 [[noreturn]] void ThrowIndex(const char* param) {
     throw ArgumentOutOfRangeException(String(param),

@@ -51,6 +51,9 @@ int CompareValues(const Value& a, const Value& b);
 
 class Enumerator;
 
+// InvalidOperationException: a collection changed under its enumeration.
+[[noreturn]] void ThrowCollectionModified();
+
 // Base of the enumerable collections: foreach support for the script engine.
 class Collection : public Object {
 public:
@@ -74,6 +77,9 @@ public:
     const HostType* ElementType() const noexcept { return element_; }
     int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
     const std::vector<Value>& Items() const noexcept { return items_; }
+    // Changes with every modification: an enumeration that sees it move raises
+    // ThrowCollectionModified, as the list's own enumerator does.
+    uint32_t Version() const noexcept { return version_; }
 
     void Add(const Value& v);
     void Insert(int32_t index, const Value& v);
