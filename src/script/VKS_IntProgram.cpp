@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "platform/reflect/Collections.h"
 #include "script/VKS_Literals.h"
+#include "script/VKS_Nodes_Call.h"
 #include "script/VKS_NodeUtil.h"
 
 namespace gs {
@@ -67,6 +69,19 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         variables_.push_back(var);
         return true;
     }
+    if (auto* m = dynamic_cast<VKS_Expression_MemberFind*>(e)) {
+        // list.Count
+        static const VKS_Symbol count = VKS_Symbol::Intern(String("Count"));
+        Step step{VKS_IntOp::Add, 0, 0, 0, Kind::Count};
+        if (m->membername != count || !EmitList(m->child(0), step.left)) return false;
+        return AddStep(step, reg);
+    }
+    if (auto* x = dynamic_cast<VKS_Expression_IndexFind*>(e)) {
+        // list[i]
+        Step step{VKS_IntOp::Add, 0, 0, 0, Kind::Item};
+        if (!EmitList(x->child(0), step.left) || !Emit(x->child(1), depth + 1, step.right)) return false;
+        return AddStep(step, reg);
+    }
     VKS_IntOp code;
     if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e))
         return VKS_IntOpOf(m->mathop, code) && EmitStep(code, m->child(0), m->child(1), depth, reg);
@@ -82,10 +97,30 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
 bool VKS_IntProgram::EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg) {
     Step step{code, 0, 0, 0};
     if (!Emit(l, depth + 1, step.left) || !Emit(r, depth + 1, step.right)) return false;
+    return AddStep(step, reg);
+}
+
+bool VKS_IntProgram::AddStep(Step step, uint8_t& reg) {
     if (steps_.size() >= kMaxRegisters) return false;
     step.answer = static_cast<uint8_t>(kAnswerBase + steps_.size());
     steps_.push_back(step);
     reg = step.answer;
+    return true;
+}
+
+// A list operand: a variable, one place per name.
+bool VKS_IntProgram::EmitList(IVKS_Expression* e, uint8_t& list) {
+    auto* var = dynamic_cast<VKS_Expression_GetValue*>(e);
+    if (!var) return false;
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (lists_[i]->value_name == var->value_name) {
+            list = static_cast<uint8_t>(i);
+            return true;
+        }
+    }
+    if (lists_.size() >= kMaxRegisters) return false;
+    list = static_cast<uint8_t>(lists_.size());
+    lists_.push_back(var);
     return true;
 }
 
@@ -99,12 +134,12 @@ bool VKS_IntProgram::Finish(uint8_t top) {
         return r;
     };
     for (Step& s : steps_) {
-        s.left = place(s.left);
-        s.right = place(s.right);
+        if (s.kind == Kind::Operator) s.left = place(s.left);
+        if (s.kind != Kind::Count) s.right = place(s.right);
         s.answer = place(s.answer);
     }
     result_ = place(top);
-    if (steps_.size() == 1) {
+    if (steps_.size() == 1 && lists_.empty()) {
         single_ = true;
         auto leaf = [&](uint8_t r, Leaf& out) {
             if (r < nl) out.literal = literals_[r];
@@ -133,24 +168,56 @@ std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(char16_t op, IVKS_Expressi
     return p;
 }
 
-void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table) {
-    bound_.clear();
-    for (const VKS_Expression_GetValue* v : variables_) {
-        std::size_t i = 0;
-        while (i < table.size() && table[i]->value_name != v->value_name) ++i;
-        if (i == table.size()) table.push_back(v);
-        bound_.push_back(static_cast<uint8_t>(i));
-    }
+void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
+                          std::vector<const VKS_Expression_GetValue*>& listTable) {
+    auto place = [](const std::vector<const VKS_Expression_GetValue*>& mine,
+                    std::vector<const VKS_Expression_GetValue*>& shared, std::vector<uint8_t>& out) {
+        out.clear();
+        for (const VKS_Expression_GetValue* v : mine) {
+            std::size_t i = 0;
+            while (i < shared.size() && shared[i]->value_name != v->value_name) ++i;
+            if (i == shared.size()) shared.push_back(v);
+            out.push_back(static_cast<uint8_t>(i));
+        }
+    };
+    place(variables_, table, bound_);
+    place(lists_, listTable, boundLists_);
+}
+
+const ListObject* VKS_IntProgram::IntList(const VKS_ContentValue* cell) noexcept {
+    if (!cell) return nullptr;
+    Object* o = cell->value.AsObject();
+    if (!o || typeid(*o) != typeid(ListObject)) return nullptr;
+    auto* list = static_cast<const ListObject*>(o);
+    if (list->ElementType() != CoreTypes().Int32 || cell->type != VKType::From(list->GetType())) return nullptr;
+    return list;
 }
 
 template <class ReadVariables>
-[[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, int32_t& out) const {
+[[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, const ListObject* const* lists,
+                                                           int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
     int64_t* p = r;
     for (int32_t v : literals_) *p++ = v;
     if (!read(p)) return false;
-    for (const Step& s : steps_)
-        if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
+    for (const Step& s : steps_) {
+        switch (s.kind) {
+            case Kind::Operator:
+                if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
+                break;
+            case Kind::Count: r[s.answer] = lists[s.left]->Count(); break;
+            case Kind::Item: {
+                // In range and an int, as the list's indexer reads it; else the nodes report.
+                const auto& items = lists[s.left]->Items();
+                const int64_t i = r[s.right];
+                if (i < 0 || static_cast<uint64_t>(i) >= items.size()) return false;
+                const Value& v = items[static_cast<std::size_t>(i)];
+                if (v.Kind() != ValueKind::Int32) return false;
+                r[s.answer] = v.AsInt32();
+                break;
+            }
+        }
+    }
     out = static_cast<int32_t>(r[result_]);
     return true;
 }
@@ -196,6 +263,13 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
         if (misses) misses_.store(0, std::memory_order_relaxed);
         return done;
     }
+    const ListObject* lists[kMaxRegisters];
+    for (std::size_t j = 0; j < lists_.size(); ++j) {
+        if (!(lists[j] = IntList(lists_[j]->Peek(content)))) {
+            misses_.store(misses + 1, std::memory_order_relaxed);
+            return false;
+        }
+    }
     done = Compute(
         [&](int64_t* p) {
             for (const VKS_Expression_GetValue* var : variables_) {
@@ -205,19 +279,21 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
             }
             return true;
         },
-        out);
+        lists, out);
     if (!typed) misses_.store(misses + 1, std::memory_order_relaxed);
     else if (misses) misses_.store(0, std::memory_order_relaxed);
     return done;
 }
 
-bool VKS_IntProgram::RunOn(Value* const* cells, int32_t& out) const {
+bool VKS_IntProgram::RunOn(Value* const* cells, const ListObject* const* loopLists, int32_t& out) const {
+    const ListObject* lists[kMaxRegisters];
+    for (std::size_t j = 0; j < boundLists_.size(); ++j) lists[j] = loopLists[boundLists_[j]];
     return Compute(
         [&](int64_t* p) {
             for (uint8_t i : bound_) *p++ = cells[i]->AsInt32();
             return true;
         },
-        out);
+        lists, out);
 }
 
 // ---- loops ----
@@ -234,6 +310,21 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
         out.delta = inc->mathop == u'+' ? 1 : -1;
         name = inc->value_name;
         nodes_.push_back(inc);
+    } else if (auto* call = dynamic_cast<VKS_Expression_MemberFunction*>(e)) {
+        // list.Add(value) on an int list, as its Add stores an int.
+        static const VKS_Symbol add = VKS_Symbol::Intern(String("Add"));
+        auto* list = dynamic_cast<VKS_Expression_GetValue*>(call->child(0));
+        if (call->functionName != add || !list || call->childCount() != 2) return false;
+        out.program = VKS_IntProgram::Build(call->child(1), true);
+        if (!out.program || out.program->IsComparison()) return false;
+        out.program->Bind(variables_, lists_);
+        std::size_t j = 0;
+        while (j < lists_.size() && lists_[j]->value_name != list->value_name) ++j;
+        if (j == lists_.size()) lists_.push_back(list);
+        out.variable = static_cast<uint8_t>(j);
+        out.append = true;
+        nodes_.push_back(call);
+        return lists_.size() <= kMaxRegisters;
     } else if (auto* op = dynamic_cast<VKS_Expression_SelfOpWithValue*>(e)) {
         target = dynamic_cast<VKS_Expression_GetValue*>(op->child(0));
         if (!target) return false;
@@ -244,7 +335,7 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
     } else {
         return false;
     }
-    if (out.program) out.program->Bind(variables_);
+    if (out.program) out.program->Bind(variables_, lists_);
     // The target joins the table as well; a name no program reads needs a node to look it up by.
     std::size_t i = 0;
     while (i < variables_.size() && variables_[i]->value_name != name) ++i;
@@ -259,33 +350,16 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
     return variables_.size() <= kMaxRegisters;
 }
 
-std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
-    IVKS_Expression *cond, *step = nullptr, *body;
-    if (auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node)) {
-        cond = loop->child(1);
-        step = loop->child(2);
-        body = loop->child(3);
-    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopWhile*>(node)) {
-        cond = loop->child(0);
-        body = loop->child(1);
-    } else {
-        return nullptr;
-    }
-    auto l = std::unique_ptr<VKS_IntLoop>(new VKS_IntLoop());
-    l->nodes_.push_back(node);
-    l->condition_ = VKS_IntProgram::Build(cond);
-    if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
-    l->condition_->Bind(l->variables_);
-    l->nodes_.push_back(cond);
-    if (!body) return nullptr;
+bool VKS_IntLoop::AddBody(IVKS_Expression* body) {
+    if (!body) return false;
     std::vector<IVKS_Expression*> statements;
     if (body->nodeKind() == VKS_NodeKind::Block) {
-        l->nodes_.push_back(body);
+        nodes_.push_back(body);
         VKS_ExprList* list = body->listParam();
         // Statement i of the list is body_[i]: an empty entry would shift them.
-        if (!list) return nullptr;
+        if (!list) return false;
         for (const VKS_ExprPtr& e : *list) {
-            if (!e) return nullptr;
+            if (!e) return false;
             statements.push_back(e.get());
         }
     } else {
@@ -293,21 +367,52 @@ std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
     }
     for (IVKS_Expression* e : statements) {
         Statement s;
-        if (!l->AddStatement(e, s)) return nullptr;
-        l->body_.push_back(std::move(s));
+        if (!AddStatement(e, s)) return false;
+        body_.push_back(std::move(s));
     }
+    return true;
+}
+
+std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
+    auto l = std::unique_ptr<VKS_IntLoop>(new VKS_IntLoop());
+    l->nodes_.push_back(node);
+    IVKS_Expression *cond = nullptr, *step = nullptr, *body;
+    if (auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node)) {
+        cond = loop->child(1);
+        step = loop->child(2);
+        body = loop->child(3);
+    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopWhile*>(node)) {
+        cond = loop->child(0);
+        body = loop->child(1);
+    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopForEach*>(node)) {
+        // The rounds only; the list and the loop variable are the loop's own.
+        return l->AddBody(loop->child(2)) && l->variables_.size() <= kMaxRegisters && l->lists_.size() <= kMaxRegisters
+                   ? std::move(l)
+                   : nullptr;
+    } else {
+        return nullptr;
+    }
+    l->condition_ = VKS_IntProgram::Build(cond);
+    if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
+    l->condition_->Bind(l->variables_, l->lists_);
+    l->nodes_.push_back(cond);
+    if (!l->AddBody(body)) return nullptr;
     if (step) {
         if (!l->AddStatement(step, l->step_)) return nullptr;
         l->hasStep_ = true;
     }
-    if (l->variables_.size() > kMaxRegisters) return nullptr;
+    if (l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters) return nullptr;
     return l;
 }
 
-bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells) const {
+bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells, ListObject* const* lists) const {
     int32_t v;
     if (s.program) {
-        if (!s.program->RunOn(cells, v)) return false;
+        if (!s.program->RunOn(cells, lists, v)) return false;
+        if (s.append) {
+            lists[s.variable]->Add(Value(v));
+            return true;
+        }
     } else {
         int64_t n;
         if (!VKS_IntApply(VKS_IntOp::Add, cells[s.variable]->AsInt32(), s.delta, n)) return false;
@@ -317,34 +422,73 @@ bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells) const {
     return true;
 }
 
-VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement) const {
+// The loop's variables and lists as they are at its start: false when one is not what the
+// fast rounds need (no int, no int list), or one of its nodes was left on the stack by an
+// error (the nodes report that).
+bool VKS_IntLoop::Resolve(VKS_Content& content, Value** cells, ListObject** lists) const {
     if (content.useDebug) {
-        // One of these nodes left on the stack by an error: the nodes report it.
         const auto& s = content.stackExpr();
         if (!s.empty()) {
-            if (s.back()->answersFresh()) return Stop::NotRun;
+            if (s.back()->answersFresh()) return false;
             for (const IVKS_Expression* n : nodes_)
-                if (s.back() == n) return Stop::NotRun;
+                if (s.back() == n) return false;
         }
     }
     VKType* const intId = nodes::IntId();
-    Value* cells[kMaxRegisters];
     for (std::size_t i = 0; i < variables_.size(); ++i) {
         VKS_ContentValue* c = variables_[i]->Peek(content);
-        if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return Stop::NotRun;
+        if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return false;
         cells[i] = &c->value;
     }
+    // The variables keep their cells through the loop: its statements write ints only.
+    for (std::size_t j = 0; j < lists_.size(); ++j)
+        if (!(lists[j] = const_cast<ListObject*>(VKS_IntProgram::IntList(lists_[j]->Peek(content))))) return false;
+    return true;
+}
+
+VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement) const {
+    Value* cells[kMaxRegisters];
+    ListObject* lists[kMaxRegisters];
+    if (!condition_ || !Resolve(content, cells, lists)) return Stop::NotRun;
     for (;;) {
         int32_t go;
-        if (!condition_->RunOn(cells, go)) return Stop::AtCondition;
+        if (!condition_->RunOn(cells, lists, go)) return Stop::AtCondition;
         if (!go) return Stop::Done;
         for (std::size_t k = 0; k < body_.size(); ++k) {
-            if (!Exec(body_[k], cells)) {
+            if (!Exec(body_[k], cells, lists)) {
                 statement = k;
                 return Stop::AtStatement;
             }
         }
-        if (hasStep_ && !Exec(step_, cells)) return Stop::AtStep;
+        if (hasStep_ && !Exec(step_, cells, lists)) return Stop::AtStep;
+    }
+}
+
+VKS_IntLoop::Stop VKS_IntLoop::RunEach(VKS_Content& content, const ListObject& list, uint32_t version,
+                                       VKS_ContentValue& var, std::size_t& pos, std::size_t& statement) const {
+    Value* cells[kMaxRegisters];
+    ListObject* lists[kMaxRegisters];
+    if (condition_ || var.type != nodes::IntId()) return Stop::NotRun;
+    bool resolved = false;
+    for (;; ++pos) {
+        // As the nodes walk the list: the change check, the end test, the element stored.
+        if (list.Version() != version) return Stop::NotRun;
+        const std::vector<Value>& items = list.Items();
+        if (pos >= items.size()) return Stop::Done;
+        const Value& element = items[pos];
+        if (element.Kind() != ValueKind::Int32) return Stop::NotRun;
+        var.value.SetInt32(element.AsInt32());
+        // Looked up once the loop variable holds an int.
+        if (!resolved && !(resolved = Resolve(content, cells, lists))) {
+            statement = 0;
+            return Stop::AtStatement;
+        }
+        for (std::size_t k = 0; k < body_.size(); ++k) {
+            if (!Exec(body_[k], cells, lists)) {
+                statement = k;
+                return Stop::AtStatement;
+            }
+        }
     }
 }
 

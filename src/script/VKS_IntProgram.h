@@ -17,6 +17,7 @@
 namespace gs {
 
 class IVKS_Expression;
+class ListObject;
 class VKS_Content;
 class VKS_Expression_GetValue;
 
@@ -69,29 +70,42 @@ public:
 
     // The same over variables looked up beforehand: variable i of the program is
     // cells[index(i)] of a table shared by several programs (see Bind), each known to hold
-    // an int.
-    bool RunOn(Value* const* cells, int32_t& out) const;
-    // Gives every variable of the program its place in `table`, adding the names it lacks.
-    void Bind(std::vector<const VKS_Expression_GetValue*>& table);
+    // an int, and list j is lists[index(j)] of a second table, each an int list (IntList).
+    bool RunOn(Value* const* cells, const ListObject* const* lists, int32_t& out) const;
+    // Gives every variable and list of the program its place in the tables, adding the
+    // names they lack.
+    void Bind(std::vector<const VKS_Expression_GetValue*>& table, std::vector<const VKS_Expression_GetValue*>& listTable);
+
+    // The List<int> a variable's cell holds, read as its indexer and Count would read it
+    // (the cell typed as the list's own type); null otherwise.
+    static const ListObject* IntList(const VKS_ContentValue* cell) noexcept;
 
     // Whether the answer is a comparison's truth value rather than an int.
     bool IsComparison() const noexcept { return comparison_; }
 
 private:
     // Registers: the literals first, then the variables (one per name), then step answers.
+    // A step is an operator on two registers, a list's Count (left: the list) or a list's
+    // element (left: the list, right: the register of the index).
+    enum class Kind : uint8_t { Operator, Count, Item };
     struct Step {
         VKS_IntOp code;
         uint8_t left, right, answer;
+        Kind kind = Kind::Operator;
     };
+    bool EmitList(IVKS_Expression* e, uint8_t& list);
+    bool AddStep(Step step, uint8_t& reg);
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
     bool Finish(uint8_t top);
     template <class ReadVariables>
-    bool Compute(ReadVariables&& read, int32_t& out) const;
+    bool Compute(ReadVariables&& read, const ListObject* const* lists, int32_t& out) const;
 
     std::vector<int32_t> literals_;
     std::vector<const VKS_Expression_GetValue*> variables_;
     std::vector<uint8_t> bound_;   // variable i's index in the shared table
+    std::vector<const VKS_Expression_GetValue*> lists_;   // variables holding int lists
+    std::vector<uint8_t> boundLists_;
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
@@ -118,21 +132,32 @@ public:
     enum class Stop : uint8_t { NotRun, Done, AtCondition, AtStatement, AtStep };
     // Where the loop stopped; `statement` is the body statement for AtStatement.
     Stop Run(VKS_Content& content, std::size_t& statement) const;
+    // The rounds of a foreach over an int list from element `pos` on, each element stored
+    // into the loop variable's cell `var` first. Done at the end of the list; AtStatement
+    // with the element at `pos` stored and the body to go on from `statement`; NotRun with
+    // the element at `pos` not stored yet (a changed list, an element that is no int, a
+    // variable that is no int), for the nodes to take.
+    Stop RunEach(VKS_Content& content, const ListObject& list, uint32_t version, VKS_ContentValue& var,
+                 std::size_t& pos, std::size_t& statement) const;
 
 private:
     struct Statement {
         std::unique_ptr<VKS_IntProgram> program;   // the new value; null for an increment
         int32_t delta = 0;                          // the increment
         uint8_t variable = 0;                       // the target's place in the table
+        bool append = false;                        // list.Add(value): `variable` is the list
     };
     bool AddStatement(IVKS_Expression* e, Statement& out);
-    bool Exec(const Statement& s, Value* const* cells) const;
+    bool AddBody(IVKS_Expression* body);
+    bool Resolve(VKS_Content& content, Value** cells, ListObject** lists) const;
+    bool Exec(const Statement& s, Value* const* cells, ListObject* const* lists) const;
 
     std::unique_ptr<VKS_IntProgram> condition_;
     std::vector<Statement> body_;
     Statement step_;
     bool hasStep_ = false;
     std::vector<const VKS_Expression_GetValue*> variables_;
+    std::vector<const VKS_Expression_GetValue*> lists_;   // int lists it reads or appends to
     std::vector<const IVKS_Expression*> nodes_;   // the nodes it runs in place of
 };
 

@@ -241,8 +241,30 @@ VKS_CellRef VKS_Expression_LoopForEach::ComputeValue(VKS_Content& content) {
             // each step, then the end test.
             const auto* list = static_cast<const ListObject*>(coll);
             const uint32_t version = list->Version();
+            std::size_t pos = 0;
+            if (body) {
+                if (const VKS_IntLoop* fast = intLoop_.Get(this)) {
+                    // The rounds it can do; the nodes carry on from where it stopped.
+                    std::size_t at = 0;
+                    switch (fast->RunEach(content, *list, version, *var, pos, at)) {
+                        case VKS_IntLoop::Stop::Done:
+                            content.DepthRemove();
+                            frame.Done();
+                            return result;
+                        case VKS_IntLoop::Stop::AtStatement:
+                            if (LeaveLoop(LoopBody(body).From(content, at), result)) {
+                                content.DepthRemove();
+                                frame.Done();
+                                return result;
+                            }
+                            ++pos;
+                            break;
+                        default: break;
+                    }
+                }
+            }
             auto walk = [&](auto&& leave) {
-                for (std::size_t pos = 0;; ++pos) {
+                for (;; ++pos) {
                     if (list->Version() != version) ThrowCollectionModified();
                     const std::vector<Value>& items = list->Items();
                     if (pos >= items.size()) break;

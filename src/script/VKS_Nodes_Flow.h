@@ -173,6 +173,9 @@ public:
     VKS_Expression_LoopForEach() : VKS_ExpressionList(0, 0, 0, 0) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("ForEach|"); }
+
+private:
+    VKS_BuiltOnce<VKS_IntLoop> intLoop_;
 };
 
 // `while (cond) body`: [0] condition, [1] body.

@@ -1,6 +1,6 @@
 // Int arithmetic, comparisons and int loops give what the operators give, also when a value
 // leaves the int range part way through a loop, a division fails part way, or a variable
-// is no int (long, double, string, a field).
+// is no int (long, double, string, a field), and loops that read an int list.
 // expect: 499500
 // expect: overflow caught big=2147483647 n=8
 // expect: div caught d=4 q=22
@@ -14,6 +14,11 @@
 // expect: True
 // expect: False
 // expect: 12
+// expect: 3822
+// expect: list at 22 2147483630
+// expect: index 7497
+// expect: added 8
+// expect: changed 9 Collection was modified; enumeration operation may not execute.
 // expect: at 6 2147483642
 class Program {
     static int field = 0;
@@ -76,6 +81,22 @@ class Program {
         int j = 0;
         while (j < 4) { w = w + j * 2; j++; }
         trace w;
+
+        List<int> xs = new List<int>();
+        for (int k = 0; k < 50; k++) { xs.Add(k * 3); }
+        int ls = 0;
+        for (int k = 0; k < xs.Count; k++) { ls = ls + xs[k] % 7; }
+        foreach (int x in xs) { ls += x; }
+        trace ls;
+        int lb = 2147483000;
+        int seen = 0;
+        try { foreach (int x in xs) { seen++; lb = lb + x; } } catch (Exception e) { trace "list at " + seen + " " + lb; }
+        try { for (int k = 0; k <= xs.Count; k++) { ls = ls + xs[k]; } } catch (Exception e) { trace "index " + ls; }
+
+        List<int> ys = new List<int>();
+        int yb = 2147483640;
+        try { for (int k = 0; k < 20; k++) { ys.Add(yb + k); } } catch (Exception e) { trace "added " + ys.Count; }
+        try { foreach (int y in ys) { ys.Add(y); } } catch (Exception e) { trace "changed " + ys.Count + " " + e.Message; }
 
         int big2 = 2147483600;
         int n2 = 0;
