@@ -82,6 +82,26 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         if (!EmitList(x->child(0), step.left) || !Emit(x->child(1), depth + 1, step.right)) return false;
         return AddStep(step, reg);
     }
+    if (auto* call = dynamic_cast<VKS_Expression_StaticFunction*>(e)) {
+        // Math.Max(a, b), Math.Min(a, b), Math.Abs(a) of ints: the int overloads.
+        static const VKS_Symbol max = VKS_Symbol::Intern(String("Max")), min = VKS_Symbol::Intern(String("Min")),
+                                abs = VKS_Symbol::Intern(String("Abs"));
+        const HostType* host = call->type ? VKType::ToHostType(call->type->type()) : nullptr;
+        if (!host || host->FullName() != String("System.Math")) return false;
+        Step step{VKS_IntOp::Add, 0, 0, 0};
+        step.site = call;
+        if ((call->functionName == max || call->functionName == min) && call->childCount() == 2) {
+            step.code = call->functionName == max ? VKS_IntOp::Max : VKS_IntOp::Min;
+            if (!Emit(call->child(0), depth + 1, step.left) || !Emit(call->child(1), depth + 1, step.right)) return false;
+        } else if (call->functionName == abs && call->childCount() == 1) {
+            step.code = VKS_IntOp::Abs;
+            if (!Emit(call->child(0), depth + 1, step.left)) return false;
+            step.right = step.left;
+        } else {
+            return false;
+        }
+        return AddStep(step, reg);
+    }
     VKS_IntOp code;
     if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e))
         return VKS_IntOpOf(m->mathop, code) && EmitStep(code, m->child(0), m->child(1), depth, reg);
@@ -184,6 +204,18 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
     place(lists_, listTable, boundLists_);
 }
 
+// A call site of Math that has kept no overload yet or the int one: what its next call
+// would pick for int arguments.
+static bool IntOverloadKept(const VKS_Expression_StaticFunction& site) noexcept {
+    const MethodCache* kept = site.cache();
+    if (!kept || !kept->info) return true;
+    const HostType* i = CoreTypes().Int32;
+    if (kept->info->ReturnType() != i) return false;
+    for (const ParameterInfo& p : kept->info->Parameters())
+        if (p.type != i) return false;
+    return true;
+}
+
 const ListObject* VKS_IntProgram::IntList(const VKS_ContentValue* cell) noexcept {
     if (!cell) return nullptr;
     Object* o = cell->value.AsObject();
@@ -203,6 +235,7 @@ template <class ReadVariables>
     for (const Step& s : steps_) {
         switch (s.kind) {
             case Kind::Operator:
+                if (s.site && !IntOverloadKept(*s.site)) return false;
                 if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
                 break;
             case Kind::Count: r[s.answer] = lists[s.left]->Count(); break;

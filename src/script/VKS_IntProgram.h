@@ -18,11 +18,13 @@ namespace gs {
 
 class IVKS_Expression;
 class ListObject;
+class VKS_Expression_StaticFunction;
 class VKS_Content;
 class VKS_Expression_GetValue;
 
 // The int operators the fast paths compute, with the rules the nodes apply to two ints.
-enum class VKS_IntOp : uint8_t { Add, Sub, Mul, Div, Mod, Less, LessEqual, More, MoreEqual, Equal, NotEqual };
+// Max, Min and Abs are Math's int overloads (Abs takes its one operand twice).
+enum class VKS_IntOp : uint8_t { Add, Sub, Mul, Div, Mod, Max, Min, Abs, Less, LessEqual, More, MoreEqual, Equal, NotEqual };
 
 // The operator of an arithmetic character ('+', '-', '*', '/', '%') or a comparison.
 bool VKS_IntOpOf(char16_t op, VKS_IntOp& out) noexcept;
@@ -46,6 +48,9 @@ inline bool VKS_IntOpCompares(VKS_IntOp op) noexcept { return op >= VKS_IntOp::L
             if (b == 0) return false;
             out = b == -1 ? 0 : static_cast<int32_t>(a) % static_cast<int32_t>(b);
             break;
+        case VKS_IntOp::Max: out = a > b ? a : b; break;
+        case VKS_IntOp::Min: out = a < b ? a : b; break;
+        case VKS_IntOp::Abs: out = a < 0 ? -a : a; break;   // int.MinValue has none
         case VKS_IntOp::Less: out = a < b; return true;
         case VKS_IntOp::LessEqual: out = a <= b; return true;
         case VKS_IntOp::More: out = a > b; return true;
@@ -92,6 +97,8 @@ private:
         VKS_IntOp code;
         uint8_t left, right, answer;
         Kind kind = Kind::Operator;
+        // For Math's Max, Min and Abs: the call site, whose kept overload must be the int one.
+        const VKS_Expression_StaticFunction* site = nullptr;
     };
     bool EmitList(IVKS_Expression* e, uint8_t& list);
     bool AddStep(Step step, uint8_t& reg);

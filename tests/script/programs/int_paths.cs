@@ -1,6 +1,7 @@
 // Int arithmetic, comparisons and int loops give what the operators give, also when a value
 // leaves the int range part way through a loop, a division fails part way, or a variable
-// is no int (long, double, string, a field), and loops that read an int list.
+// is no int (long, double, string, a field); loops over int lists and Math's int Max, Min
+// and Abs.
 // expect: 499500
 // expect: overflow caught big=2147483647 n=8
 // expect: div caught d=4 q=22
@@ -19,6 +20,8 @@
 // expect: index 7497
 // expect: added 8
 // expect: changed 9 Collection was modified; enumeration operation may not execute.
+// expect: 43
+// expect: abs -2147483647 类型int不支持运算符-
 // expect: at 6 2147483642
 class Program {
     static int field = 0;
@@ -97,6 +100,12 @@ class Program {
         int yb = 2147483640;
         try { for (int k = 0; k < 20; k++) { ys.Add(yb + k); } } catch (Exception e) { trace "added " + ys.Count; }
         try { foreach (int y in ys) { ys.Add(y); } } catch (Exception e) { trace "changed " + ys.Count + " " + e.Message; }
+
+        int mm = 0;
+        for (int k = 0 - 5; k < 5; k++) { mm = mm + Math.Max(k, 0) - Math.Min(k, 2) + Math.Abs(k); }
+        trace mm;
+        int mn = 0 - 2147483646;
+        try { for (int k = 0; k < 3; k++) { mn = Math.Abs(mn - k) * (0 - 1); } } catch (Exception e) { trace "abs " + mn + " " + e.Message; }
 
         int big2 = 2147483600;
         int n2 = 0;
