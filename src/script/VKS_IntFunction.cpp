@@ -1,6 +1,7 @@
 #include "script/VKS_IntFunction.h"
 
 #include <limits>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -71,7 +72,10 @@ private:
     }
 
     bool Compile(VKS_IntFunction& f, const SType::Function& rec) {
-        if (!rec.bStatic || !rec.expr_runtime || rec._paramnames.size() != rec._paramtypes.size()) return false;
+        if (!rec.expr_runtime || rec._paramnames.size() != rec._paramtypes.size()) return false;
+        f.isStatic_ = rec.bStatic;
+        f.class_ = &cls_;
+        f.layout_ = cls_.memberStamp();
         Scope scope(this, &f);
         for (std::size_t i = 0; i < rec._paramtypes.size(); ++i) {
             Kind k;
@@ -80,7 +84,23 @@ private:
             if (!scope.Define(rec._paramnames[i], k)) return false;
         }
         f.body_ = scope.Statement(rec.expr_runtime.get(), 0);
-        return f.body_ >= 0 && scope.returns && f.nodes_.size() <= kMaxNodes;
+        if (f.body_ < 0 || f.nodes_.size() > kMaxNodes) return false;
+        if (scope.returns) return true;
+        // A method without return: the call answers what its body's last statement answers,
+        // which is nothing for an assignment, a declaration or a loop.
+        if (rec.bStatic) return false;
+        IVKS_Expression* last = rec.expr_runtime.get();   // a body of one statement is that statement
+        if (last->nodeKind() == VKS_NodeKind::Block) {
+            VKS_ExprList* list = last->listParam();
+            if (!list || list->empty() || !list->back()) return false;
+            last = list->back().get();
+        }
+        if (!dynamic_cast<VKS_Expression_SetValue*>(last) && !dynamic_cast<VKS_Expression_Define*>(last) &&
+            !dynamic_cast<VKS_Expression_SelfOpWithValue*>(last) && !dynamic_cast<VKS_Expression_LoopFor*>(last) &&
+            !dynamic_cast<VKS_Expression_LoopWhile*>(last))
+            return false;
+        f.answersNothing_ = true;
+        return true;
     }
 
     static bool KindOf(VKType* t, Kind& k) {
@@ -96,6 +116,7 @@ private:
         VKS_IntFunctionBuilder* b;
         VKS_IntFunction* f;
         std::vector<Var> vars;
+        std::deque<Var> fields;   // stable: Find hands out pointers
         bool returns = false;
         Kind answer = Kind::Int;
 
@@ -103,12 +124,29 @@ private:
             f->nodes_.push_back(std::move(n));
             return static_cast<int32_t>(f->nodes_.size() - 1);
         }
-        const Var* Find(VKS_Symbol name) const {
+        const Var* FindLocal(VKS_Symbol name) const {
             for (auto it = vars.rbegin(); it != vars.rend(); ++it)
                 if (it->name == name) return &*it;
             return nullptr;
         }
-        // A name visible already is the "defined twice" error of the nodes: not compiled.
+        // A bare name: a local, else an int or bool field of the instance an instance method
+        // runs on (one slot per field for the whole call).
+        const Var* Find(VKS_Symbol name) {
+            if (const Var* v = FindLocal(name)) return v;
+            for (const Var& v : fields)
+                if (v.name == name) return &v;
+            if (f->isStatic_) return nullptr;
+            const SType::Member* m = b->cls_.FindMember(name);
+            Kind k;
+            if (!m || m->bStatic || !m->type || !KindOf(m->type->type(), k) || f->slots_ >= kMaxSlots) return nullptr;
+            const uint32_t place = b->cls_.InstanceSlotOf(name);
+            if (place == SType::FunctionTable::kNoIndex) return nullptr;
+            fields.push_back(Var{name, f->slots_++, k});
+            f->fields_.push_back(VKS_IntFunction::Field{fields.back().slot, place, k == Kind::Bool});
+            return &fields.back();
+        }
+        // A name visible already is the "defined twice" error of the nodes, and a local
+        // named as a field would hide it: neither is compiled.
         bool Define(VKS_Symbol name, Kind k) {
             if (Find(name) || f->slots_ >= kMaxSlots) return false;
             vars.push_back(Var{name, f->slots_++, k});
@@ -485,7 +523,35 @@ bool VKS_IntFunction::Call(const int64_t* args, int depth, int64_t& out) const {
     int64_t slots[kMaxSlots];
     for (std::size_t i = 0; i < params_.size(); ++i) slots[i] = args[i];
     // Falling off the end answers nothing, which the nodes report where it is used.
-    return Exec(body_, slots, depth, out) == Flow::Returned;
+    return isStatic_ && Exec(body_, slots, depth, out) == Flow::Returned;
+}
+
+bool VKS_IntFunction::CallOn(SInstance& self, const int64_t* args, int depth, int64_t& out) const {
+    if (isStatic_ || self.type.Get() != class_ || self.layout() != layout_) return false;
+    int64_t slots[kMaxSlots];
+    for (std::size_t i = 0; i < params_.size(); ++i) slots[i] = args[i];
+    VKS_ContentValue* cells[kMaxSlots];
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& fd = fields_[i];
+        VKS_ContentValue* c = self.SlotAt(fd.place);
+        if (!c) return false;
+        if (fd.isBool) {
+            if (c->type != nodes::BoolId() || c->value.Kind() != ValueKind::Bool) return false;
+            slots[fd.slot] = c->value.AsBool();
+        } else {
+            if (c->type != nodes::IntId() || c->value.Kind() != ValueKind::Int32) return false;
+            slots[fd.slot] = c->value.AsInt32();
+        }
+        cells[i] = c;
+    }
+    const Flow f = Exec(body_, slots, depth, out);
+    if (answersNothing_ ? f != Flow::Next : f != Flow::Returned) return false;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int64_t v = slots[fields_[i].slot];
+        if (fields_[i].isBool) cells[i]->value = Value(v != 0);
+        else cells[i]->value.SetInt32(static_cast<int32_t>(v));
+    }
+    return true;
 }
 
 

@@ -18,6 +18,7 @@
 namespace gs {
 
 class IVKS_Expression;
+class SInstance;
 
 class VKS_IntFunction {
 public:
@@ -28,6 +29,13 @@ public:
     // True with the answer when the call ran to a return on plain values. `depth` is the
     // number of script calls running on this thread, this one included.
     bool Call(const int64_t* args, int depth, int64_t& out) const;
+    // An instance method's call on `self`: its int and bool fields are read at the start and
+    // written back only when the call has run to its end, so a call that cannot finish on
+    // plain values has changed nothing. A method without a result answers through `out`
+    // nothing at all (answersNothing()).
+    bool CallOn(SInstance& self, const int64_t* args, int depth, int64_t& out) const;
+    bool isStatic() const noexcept { return isStatic_; }
+    bool answersNothing() const noexcept { return answersNothing_; }
 
     std::size_t arity() const noexcept { return params_.size(); }
     // Whether parameter i and the answer are bools (else ints).
@@ -61,6 +69,17 @@ private:
     [[gnu::noinline]] bool CallNode(const Node& n, int64_t* slots, int depth, int64_t& out) const;
     Flow Exec(int32_t node, int64_t* slots, int depth, int64_t& out) const;
 
+    // A field of the instance a method works on: its slot here and its place in the instance.
+    struct Field {
+        int32_t slot;
+        uint32_t place;
+        bool isBool;
+    };
+    std::vector<Field> fields_;
+    const SType* class_ = nullptr;
+    uint64_t layout_ = 0;          // the class's field table the places belong to
+    bool isStatic_ = true;
+    bool answersNothing_ = false;
     std::vector<Node> nodes_;
     int32_t body_ = -1;
     std::vector<bool> params_;

@@ -4,6 +4,7 @@
 
 #include "platform/reflect/Collections.h"
 #include "script/VKS_Literals.h"
+#include "script/VKS_IntFunction.h"
 #include "script/VKS_Nodes_Call.h"
 #include "script/VKS_NodeUtil.h"
 
@@ -344,20 +345,20 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
         name = inc->value_name;
         nodes_.push_back(inc);
     } else if (auto* call = dynamic_cast<VKS_Expression_MemberFunction*>(e)) {
-        // list.Add(value) on an int list, as its Add stores an int.
-        static const VKS_Symbol add = VKS_Symbol::Intern(String("Add"));
-        auto* list = dynamic_cast<VKS_Expression_GetValue*>(call->child(0));
-        if (call->functionName != add || !list || call->childCount() != 2) return false;
-        out.program = VKS_IntProgram::Build(call->child(1), true);
-        if (!out.program || out.program->IsComparison()) return false;
-        out.program->Bind(variables_, lists_);
-        std::size_t j = 0;
-        while (j < lists_.size() && lists_[j]->value_name != list->value_name) ++j;
-        if (j == lists_.size()) lists_.push_back(list);
-        out.variable = static_cast<uint8_t>(j);
-        out.append = true;
+        // obj.m(args): found when the loop starts, either an int list's Add of an int (as the
+        // list's Add stores it) or a script method with an int form.
+        if (!dynamic_cast<VKS_Expression_GetValue*>(call->child(0))) return false;
+        for (std::size_t i = 1; i < call->childCount(); ++i) {
+            out.args.push_back(VKS_IntProgram::Build(call->child(i), true));
+            if (!out.args.back() || out.args.back()->IsComparison()) return false;
+            out.args.back()->Bind(variables_, lists_);
+        }
+        if (calls_.size() >= 8 || out.args.size() > 4) return false;
+        out.call = call;
+        out.variable = static_cast<uint8_t>(calls_.size());
+        calls_.push_back(call);
         nodes_.push_back(call);
-        return lists_.size() <= kMaxRegisters;
+        return variables_.size() <= kMaxRegisters && lists_.size() <= kMaxRegisters;
     } else if (auto* op = dynamic_cast<VKS_Expression_SelfOpWithValue*>(e)) {
         target = dynamic_cast<VKS_Expression_GetValue*>(op->child(0));
         if (!target) return false;
@@ -438,27 +439,40 @@ std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
     return l;
 }
 
-bool VKS_IntLoop::Exec(const Statement& s, Value* const* cells, ListObject* const* lists) const {
+bool VKS_IntLoop::Exec(const Statement& s, Frame& frame) const {
     int32_t v;
-    if (s.program) {
-        if (!s.program->RunOn(cells, lists, v)) return false;
-        if (s.append) {
-            lists[s.variable]->Add(Value(v));
+    if (s.call) {
+        // The call as its node makes it: arguments in order, then the list's Add, or the
+        // method, which writes the receiver's fields back only when it finishes.
+        int64_t args[4];
+        for (std::size_t i = 0; i < s.args.size(); ++i) {
+            if (!s.args[i]->RunOn(frame.cells, frame.lists, v)) return false;
+            args[i] = v;
+        }
+        if (ListObject* list = frame.appendTo[s.variable]) {
+            list->Add(Value(static_cast<int32_t>(args[0])));
             return true;
         }
+        const VKS_IntFunction& m = *frame.methods[s.variable];
+        int64_t ignored = 0;
+        return s.args.size() >= m.arity() && m.answersNothing() &&
+               m.CallOn(*frame.receivers[s.variable], args, frame.depth, ignored);
+    }
+    if (s.program) {
+        if (!s.program->RunOn(frame.cells, frame.lists, v)) return false;
     } else {
         int64_t n;
-        if (!VKS_IntApply(VKS_IntOp::Add, cells[s.variable]->AsInt32(), s.delta, n)) return false;
+        if (!VKS_IntApply(VKS_IntOp::Add, frame.cells[s.variable]->AsInt32(), s.delta, n)) return false;
         v = static_cast<int32_t>(n);
     }
-    cells[s.variable]->SetInt32(v);
+    frame.cells[s.variable]->SetInt32(v);
     return true;
 }
 
 // The loop's variables and lists as they are at its start: false when one is not what the
 // fast rounds need (no int, no int list), or one of its nodes was left on the stack by an
 // error (the nodes report that).
-bool VKS_IntLoop::Resolve(VKS_Content& content, Value** cells, ListObject** lists) const {
+bool VKS_IntLoop::Resolve(VKS_Content& content, Frame& frame) const {
     if (content.useDebug) {
         const auto& s = content.stackExpr();
         if (!s.empty()) {
@@ -471,36 +485,57 @@ bool VKS_IntLoop::Resolve(VKS_Content& content, Value** cells, ListObject** list
     for (std::size_t i = 0; i < variables_.size(); ++i) {
         VKS_ContentValue* c = variables_[i]->Peek(content);
         if (!c || c->type != intId || c->value.Kind() != ValueKind::Int32) return false;
-        cells[i] = &c->value;
+        frame.cells[i] = &c->value;
     }
     // The variables keep their cells through the loop: its statements write ints only.
     for (std::size_t j = 0; j < lists_.size(); ++j)
-        if (!(lists[j] = const_cast<ListObject*>(VKS_IntProgram::IntList(lists_[j]->Peek(content))))) return false;
+        if (!(frame.lists[j] = const_cast<ListObject*>(VKS_IntProgram::IntList(lists_[j]->Peek(content))))) return false;
+    // A receiver is an int list (for Add with one argument), or a script instance whose own
+    // class has the method with an int form.
+    static const VKS_Symbol add = VKS_Symbol::Intern(String("Add"));
+    for (std::size_t k = 0; k < calls_.size(); ++k) {
+        auto* get = static_cast<const VKS_Expression_GetValue*>(calls_[k]->child(0));
+        const VKS_ContentValue* c = get->Peek(content);
+        frame.appendTo[k] = nullptr;
+        if (calls_[k]->functionName == add && calls_[k]->childCount() == 2) {
+            if (const ListObject* list = VKS_IntProgram::IntList(c)) {
+                frame.appendTo[k] = const_cast<ListObject*>(list);
+                continue;
+            }
+        }
+        Object* o = c && c->type ? c->value.AsObject() : nullptr;
+        auto* self = o && typeid(*o) == typeid(SInstance) ? static_cast<SInstance*>(o) : nullptr;
+        SType* cls = self ? self->type.Get() : nullptr;
+        const SType::Function* rec = cls ? cls->FindFunction(calls_[k]->functionName) : nullptr;
+        if (!rec || rec->bStatic || cls->bInterface) return false;
+        if (!(frame.methods[k] = VKS_IntFunction::For(*cls, *rec))) return false;
+        frame.receivers[k] = self;
+    }
+    // Each call runs one deeper than the loop, as the call node counts it.
+    frame.depth = nodes::CallDepth::Depth() + 1;
     return true;
 }
 
 VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement) const {
-    Value* cells[kMaxRegisters];
-    ListObject* lists[kMaxRegisters];
-    if (!condition_ || !Resolve(content, cells, lists)) return Stop::NotRun;
+    Frame frame;
+    if (!condition_ || !Resolve(content, frame)) return Stop::NotRun;
     for (;;) {
         int32_t go;
-        if (!condition_->RunOn(cells, lists, go)) return Stop::AtCondition;
+        if (!condition_->RunOn(frame.cells, frame.lists, go)) return Stop::AtCondition;
         if (!go) return Stop::Done;
         for (std::size_t k = 0; k < body_.size(); ++k) {
-            if (!Exec(body_[k], cells, lists)) {
+            if (!Exec(body_[k], frame)) {
                 statement = k;
                 return Stop::AtStatement;
             }
         }
-        if (hasStep_ && !Exec(step_, cells, lists)) return Stop::AtStep;
+        if (hasStep_ && !Exec(step_, frame)) return Stop::AtStep;
     }
 }
 
 VKS_IntLoop::Stop VKS_IntLoop::RunEach(VKS_Content& content, const ListObject& list, uint32_t version,
                                        VKS_ContentValue& var, std::size_t& pos, std::size_t& statement) const {
-    Value* cells[kMaxRegisters];
-    ListObject* lists[kMaxRegisters];
+    Frame frame;
     if (condition_ || var.type != nodes::IntId()) return Stop::NotRun;
     bool resolved = false;
     for (;; ++pos) {
@@ -512,12 +547,12 @@ VKS_IntLoop::Stop VKS_IntLoop::RunEach(VKS_Content& content, const ListObject& l
         if (element.Kind() != ValueKind::Int32) return Stop::NotRun;
         var.value.SetInt32(element.AsInt32());
         // Looked up once the loop variable holds an int.
-        if (!resolved && !(resolved = Resolve(content, cells, lists))) {
+        if (!resolved && !(resolved = Resolve(content, frame))) {
             statement = 0;
             return Stop::AtStatement;
         }
         for (std::size_t k = 0; k < body_.size(); ++k) {
-            if (!Exec(body_[k], cells, lists)) {
+            if (!Exec(body_[k], frame)) {
                 statement = k;
                 return Stop::AtStatement;
             }

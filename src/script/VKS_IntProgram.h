@@ -18,7 +18,10 @@ namespace gs {
 
 class IVKS_Expression;
 class ListObject;
+class SInstance;
+class VKS_Expression_MemberFunction;
 class VKS_Expression_StaticFunction;
+class VKS_IntFunction;
 class VKS_Content;
 class VKS_Expression_GetValue;
 
@@ -152,12 +155,25 @@ private:
         std::unique_ptr<VKS_IntProgram> program;   // the new value; null for an increment
         int32_t delta = 0;                          // the increment
         uint8_t variable = 0;                       // the target's place in the table
-        bool append = false;                        // list.Add(value): `variable` is the list
+        // obj.m(args), an int list's Add or a script method with an int form: `variable` is
+        // the receiver's place among the calls' receivers, `args` the arguments.
+        const VKS_Expression_MemberFunction* call = nullptr;
+        std::vector<std::unique_ptr<VKS_IntProgram>> args;
+    };
+    // What one run of the loop works on, looked up at its start.
+    struct Frame {
+        Value* cells[32];
+        ListObject* lists[32];
+        SInstance* receivers[8];
+        const VKS_IntFunction* methods[8];
+        ListObject* appendTo[8];   // the list of a call that is an int list's Add
+        int depth = 0;
     };
     bool AddStatement(IVKS_Expression* e, Statement& out);
     bool AddBody(IVKS_Expression* body);
-    bool Resolve(VKS_Content& content, Value** cells, ListObject** lists) const;
-    bool Exec(const Statement& s, Value* const* cells, ListObject* const* lists) const;
+    bool Resolve(VKS_Content& content, Frame& frame) const;
+    bool Exec(const Statement& s, Frame& frame) const;
+    std::vector<const VKS_Expression_MemberFunction*> calls_;   // calls by receiver place
 
     std::unique_ptr<VKS_IntProgram> condition_;
     std::vector<Statement> body_;

@@ -324,7 +324,8 @@ struct InPlaceArgs {
 // A call of a method's int form with the argument cells: false, with nothing done, when an
 // argument is no plain int or bool of the parameter's kind or the call cannot finish on
 // plain values.
-bool TryIntCall(const VKS_IntFunction& fast, const VKS_CellRef* args, std::size_t n, VKS_CellRef& out) {
+bool TryIntCall(const VKS_IntFunction& fast, const VKS_CellRef* args, std::size_t n, VKS_CellRef& out,
+                SInstance* self = nullptr) {
     const std::size_t want = fast.arity();
     if (n < want) return false;
     int64_t values[kArgsInPlace];
@@ -339,10 +340,12 @@ bool TryIntCall(const VKS_IntFunction& fast, const VKS_CellRef* args, std::size_
             values[i] = c->value.AsInt32();
         }
     }
-    int64_t r;
-    if (!fast.Call(values, CallDepth::Depth(), r)) return false;
-    out = fast.answersBool() ? VKS_ContentValue::New(BoolId(), Value(r != 0))
-                             : VKS_ContentValue::New(IntId(), Value(static_cast<int32_t>(r)));
+    int64_t r = 0;
+    if (self ? !fast.CallOn(*self, values, CallDepth::Depth(), r) : !fast.Call(values, CallDepth::Depth(), r))
+        return false;
+    if (fast.answersNothing()) out = VKS_CellRef();
+    else if (fast.answersBool()) out = VKS_ContentValue::New(BoolId(), Value(r != 0));
+    else out = VKS_ContentValue::New(IntId(), Value(static_cast<int32_t>(r)));
     return true;
 }
 
@@ -631,8 +634,11 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
             SType& cls = static_cast<SType&>(table);
             MarkFailed(cache_);
             if (const SType::Function* rec = method_.Resolve(cls.functions, functionName)) {
-                VKS_CellRef out =
-                    cls.InvokeOwn(content, *rec, false, InstanceOf(obj->value), functionName, pre.cells, pre.n);
+                SInstance* self = InstanceOf(obj->value);
+                VKS_CellRef out;
+                const VKS_IntFunction* fast = self && !rec->bStatic ? intFunction_.Get(cls, *rec) : nullptr;
+                if (!fast || !TryIntCall(*fast, pre.cells, pre.n, out, self))
+                    out = cls.InvokeOwn(content, *rec, false, self, functionName, pre.cells, pre.n);
                 frame.Done();
                 return out;
             }

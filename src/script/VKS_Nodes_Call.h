@@ -181,6 +181,7 @@ private:
     // does not free the one the outer call is still using.
     std::shared_ptr<MethodCache> cache_;
     SType::CallSiteCache method_;   // a script receiver's class's method
+    VKS_IntFunctionSite intFunction_;   // that method's int form, when it has one
     VKS_ArgPlanSlot plan_;
     std::atomic<VKS_HostSite*> host_{nullptr};
 
