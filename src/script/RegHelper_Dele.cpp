@@ -8,6 +8,7 @@
 #include "script/IVKS_Environment.h"
 #include "script/SType.h"
 #include "script/VKS_Content.h"
+#include "script/VKS_IntFunction.h"
 #include "script/VKType.h"
 
 namespace gs {
@@ -57,6 +58,7 @@ class ResultStep {
 public:
     ResultStep(bool hasResult, const HostType* returnType) : hasResult_(hasResult), returnType_(returnType) {}
     bool HasResult() const noexcept { return hasResult_; }
+    const HostType* ReturnType() const noexcept { return returnType_; }
 
     // The body's result cell checked; null for a null value.
     VKS_CellRef Check(VKS_CellRef r) {
@@ -223,6 +225,33 @@ public:
         return result_.Cell(std::move(r));
     }
 
+    // The int form of the lambda for a delegate from ints to an int whose body computes on
+    // its parameters alone (no captured variable): null otherwise. Made again when the
+    // methods of the class it runs in change.
+    const VKS_IntFunction* IntForm() {
+        SType* cls = content ? content->CallType.Get() : nullptr;
+        if (!cls || !env || !expr) return nullptr;
+        if (formTried_ && formStamp_ == cls->functions.stamp()) return form_.get();
+        formTried_ = true;
+        formStamp_ = cls->functions.stamp();
+        form_.reset();
+        const HostType* i = CoreTypes().Int32;
+        if (!result_.HasResult() || result_.ReturnType() != i || paramTypes_.size() != pnames.size()) return nullptr;
+        formRecord_ = SType::Function();
+        formRecord_.bStatic = true;
+        for (std::size_t k = 0; k < paramTypes_.size(); ++k) {
+            IVKS_Type* t = paramTypes_[k] == i ? env->GetType(paramIds_[k]) : nullptr;
+            // A parameter named as a variable the lambda sees fails as defined twice: the
+            // nodes report that. (The lambda's own table only changes within its calls.)
+            if (!t || content->GetQuiet(pnames[k])) return nullptr;
+            formRecord_._paramnames.push_back(pnames[k]);
+            formRecord_._paramtypes.push_back(Ref<IVKS_Type>(t));
+        }
+        formRecord_.expr_runtime = expr;
+        form_ = VKS_IntFunction::Own(*cls, formRecord_);
+        return form_.get();
+    }
+
     void Traverse(RefVisitor& visitor) const override {
         if (content) visitor.Visit(static_cast<const Object*>(content.Get()));
         visitor.Visit(static_cast<const Object*>(env.Get()));
@@ -238,6 +267,10 @@ public:
     Ref<IVKS_Environment> env;
 
 private:
+    std::unique_ptr<VKS_IntFunction> form_;
+    SType::Function formRecord_;   // the body seen as a static method, for form_
+    uint64_t formStamp_ = 0;
+    bool formTried_ = false;
     VKType* ParamId(std::size_t i) const {
         VKType* t = paramIds_[i];
         return t ? t : VKType::From(paramTypes_[i]);
@@ -394,6 +427,15 @@ Value RegHelper_Dele::Math2Value(VKS_Content& content, char16_t code, const Valu
         return left;
     }
     return code == u'+' ? Delegate::Combine(left, d) : Delegate::Remove(left, d);
+}
+
+const VKS_IntFunction* IntFormOfDelegate(const Value& v) {
+    Object* o = v.AsObject();
+    if (!o || typeid(*o) != typeid(Delegate)) return nullptr;
+    const auto& list = static_cast<Delegate*>(o)->InvocationList();
+    if (list.size() != 1 || !list[0].callable || list[0].method) return nullptr;
+    Callable* h = list[0].callable;
+    return typeid(*h) == typeid(DeleLambdaHandler) ? static_cast<DeleLambdaHandler*>(h)->IntForm() : nullptr;
 }
 
 VKS_CellRef CallHostDelegate(Delegate& dele, const VKS_CellList& args) {

@@ -39,5 +39,8 @@ private:
 // DynamicInvoke of their values, the result in a new cell of the result's own type. A lambda
 // made by an adapter takes the cells without an argument array.
 VKS_CellRef CallHostDelegate(Delegate& dele, const VKS_CellList& args);
+// The int form of the script lambda a delegate value calls alone (see VKS_IntFunction), or null.
+class VKS_IntFunction;
+const VKS_IntFunction* IntFormOfDelegate(const Value& v);
 
 }  // namespace gs

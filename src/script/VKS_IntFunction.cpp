@@ -47,6 +47,20 @@ public:
         return ok ? reg_.forms[{&rec, stamp_}].get() : nullptr;
     }
 
+    // The form of a record the caller owns (a lambda's body): kept by the caller, not
+    // registered; the methods it calls are.
+    std::unique_ptr<VKS_IntFunction> BuildOwn(const SType::Function& rec) {
+        VKS_IntFunction* f = Get(rec);
+        const bool ok = f && !failed_;
+        std::unique_ptr<VKS_IntFunction> own;
+        for (auto& [r, made] : building_) {
+            if (r == &rec) own = std::move(made);
+            else reg_.forms[{r, stamp_}] = ok ? std::move(made) : nullptr;
+        }
+        if (!ok) own.reset();
+        return own;
+    }
+
 private:
     struct Var {
         VKS_Symbol name;
@@ -403,6 +417,12 @@ private:
     std::map<const SType::Function*, std::unique_ptr<VKS_IntFunction>> building_;
     bool failed_ = false;
 };
+
+std::unique_ptr<VKS_IntFunction> VKS_IntFunction::Own(const SType& cls, const SType::Function& rec) {
+    Registry& reg = registry();
+    std::lock_guard<std::mutex> hold(reg.lock);
+    return VKS_IntFunctionBuilder(cls, reg).BuildOwn(rec);
+}
 
 const VKS_IntFunction* VKS_IntFunction::For(const SType& cls, const SType::Function& rec) {
     Registry& reg = registry();

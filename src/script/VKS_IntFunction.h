@@ -25,6 +25,9 @@ public:
     // The fast form of `rec`, a method of `cls`, or null when it has none. Built once per
     // method and table stamp; kept for the life of the process (a few bytes per method).
     static const VKS_IntFunction* For(const SType& cls, const SType::Function& rec);
+    // The same for a record `rec` the caller owns and keeps alive (a lambda's body seen as a
+    // static method of `cls`): the form is the caller's to keep.
+    static std::unique_ptr<VKS_IntFunction> Own(const SType& cls, const SType::Function& rec);
 
     // True with the answer when the call ran to a return on plain values. `depth` is the
     // number of script calls running on this thread, this one included.

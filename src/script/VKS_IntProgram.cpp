@@ -4,6 +4,7 @@
 
 #include "platform/reflect/Collections.h"
 #include "script/VKS_Literals.h"
+#include "script/RegHelper_Dele.h"
 #include "script/VKS_IntFunction.h"
 #include "script/VKS_Nodes_Call.h"
 #include "script/VKS_NodeUtil.h"
@@ -83,6 +84,21 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         if (!EmitList(x->child(0), step.left) || !Emit(x->child(1), depth + 1, step.right)) return false;
         return AddStep(step, reg);
     }
+    if (auto* call = dynamic_cast<VKS_Expression_Function*>(e)) {
+        // f(x) or f(x, y) where f is a variable holding an int lambda: found when a loop starts.
+        if (call->childCount() < 1 || call->childCount() > 2) return false;
+        Step step{VKS_IntOp::Add, 0, 0, 0, Kind::Invoke};
+        if (!Emit(call->child(0), depth + 1, step.right)) return false;
+        if (call->childCount() == 2 && !Emit(call->child(1), depth + 1, step.second)) return false;
+        std::size_t k = 0;
+        while (k < invokes_.size() && invokes_[k]->funcname != call->funcname) ++k;
+        if (k == invokes_.size()) {
+            if (invokes_.size() >= 8) return false;
+            invokes_.push_back(call);
+        }
+        step.left = static_cast<uint8_t>(k);
+        return AddStep(step, reg);
+    }
     if (auto* call = dynamic_cast<VKS_Expression_StaticFunction*>(e)) {
         // Math.Max(a, b), Math.Min(a, b), Math.Abs(a) of ints: the int overloads.
         static const VKS_Symbol max = VKS_Symbol::Intern(String("Max")), min = VKS_Symbol::Intern(String("Min")),
@@ -157,10 +173,11 @@ bool VKS_IntProgram::Finish(uint8_t top) {
     for (Step& s : steps_) {
         if (s.kind == Kind::Operator) s.left = place(s.left);
         if (s.kind != Kind::Count) s.right = place(s.right);
+        if (s.kind == Kind::Invoke) s.second = place(s.second);
         s.answer = place(s.answer);
     }
     result_ = place(top);
-    if (steps_.size() == 1 && lists_.empty()) {
+    if (steps_.size() == 1 && lists_.empty() && invokes_.empty()) {
         single_ = true;
         auto leaf = [&](uint8_t r, Leaf& out) {
             if (r < nl) out.literal = literals_[r];
@@ -190,7 +207,8 @@ std::unique_ptr<VKS_IntProgram> VKS_IntProgram::Build(char16_t op, IVKS_Expressi
 }
 
 void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
-                          std::vector<const VKS_Expression_GetValue*>& listTable) {
+                          std::vector<const VKS_Expression_GetValue*>& listTable,
+                          std::vector<const VKS_Expression_Function*>* callTable) {
     auto place = [](const std::vector<const VKS_Expression_GetValue*>& mine,
                     std::vector<const VKS_Expression_GetValue*>& shared, std::vector<uint8_t>& out) {
         out.clear();
@@ -203,6 +221,21 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
     };
     place(variables_, table, bound_);
     place(lists_, listTable, boundLists_);
+    boundInvokes_.clear();
+    if (callTable) {
+        for (const VKS_Expression_Function* f : invokes_) {
+            std::size_t i = 0;
+            while (i < callTable->size() && (*callTable)[i]->funcname != f->funcname) ++i;
+            if (i == callTable->size()) callTable->push_back(f);
+            boundInvokes_.push_back(static_cast<uint8_t>(i));
+        }
+    }
+    // From here on the steps name the shared tables' places (the program runs by RunOn only).
+    for (Step& st : steps_) {
+        if (st.kind == Kind::Count || st.kind == Kind::Item) st.left = boundLists_[st.left];
+        else if (st.kind == Kind::Invoke && st.left < boundInvokes_.size()) st.left = boundInvokes_[st.left];
+    }
+    boundToTables_ = true;
 }
 
 // A call site of Math that has kept no overload yet or the int one: what its next call
@@ -228,6 +261,7 @@ const ListObject* VKS_IntProgram::IntList(const VKS_ContentValue* cell) noexcept
 
 template <class ReadVariables>
 [[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, const ListObject* const* lists,
+                                                           const VKS_IntFunction* const* forms, int depth,
                                                            int32_t& out) const {
     int64_t r[3 * kMaxRegisters];
     int64_t* p = r;
@@ -240,6 +274,11 @@ template <class ReadVariables>
                 if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
                 break;
             case Kind::Count: r[s.answer] = lists[s.left]->Count(); break;
+            case Kind::Invoke: {
+                const int64_t args[2] = {r[s.right], r[s.second]};
+                if (!forms || !forms[s.left]->Call(args, depth, r[s.answer])) return false;
+                break;
+            }
             case Kind::Item: {
                 // In range and an int, as the list's indexer reads it; else the nodes report.
                 const auto& items = lists[s.left]->Items();
@@ -297,6 +336,8 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
         if (misses) misses_.store(0, std::memory_order_relaxed);
         return done;
     }
+    // Calls of lambdas are looked up by the loops that run them.
+    if (!invokes_.empty() || boundToTables_) return false;
     const ListObject* lists[kMaxRegisters];
     for (std::size_t j = 0; j < lists_.size(); ++j) {
         if (!(lists[j] = IntList(lists_[j]->Peek(content)))) {
@@ -313,21 +354,21 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
             }
             return true;
         },
-        lists, out);
+        lists, nullptr, 0, out);
     if (!typed) misses_.store(misses + 1, std::memory_order_relaxed);
     else if (misses) misses_.store(0, std::memory_order_relaxed);
     return done;
 }
 
-bool VKS_IntProgram::RunOn(Value* const* cells, const ListObject* const* loopLists, int32_t& out) const {
-    const ListObject* lists[kMaxRegisters];
-    for (std::size_t j = 0; j < boundLists_.size(); ++j) lists[j] = loopLists[boundLists_[j]];
+bool VKS_IntProgram::RunOn(Value* const* cells, const ListObject* const* lists, const VKS_IntFunction* const* forms,
+                           int depth, int32_t& out) const {
+    if (!boundToTables_ || (!invokes_.empty() && (!forms || boundInvokes_.size() != invokes_.size()))) return false;
     return Compute(
         [&](int64_t* p) {
             for (uint8_t i : bound_) *p++ = cells[i]->AsInt32();
             return true;
         },
-        lists, out);
+        lists, forms, depth, out);
 }
 
 // ---- loops ----
@@ -351,7 +392,7 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
         for (std::size_t i = 1; i < call->childCount(); ++i) {
             out.args.push_back(VKS_IntProgram::Build(call->child(i), true));
             if (!out.args.back() || out.args.back()->IsComparison()) return false;
-            out.args.back()->Bind(variables_, lists_);
+            out.args.back()->Bind(variables_, lists_, &invokes_);
         }
         if (calls_.size() >= 8 || out.args.size() > 4) return false;
         out.call = call;
@@ -369,7 +410,7 @@ bool VKS_IntLoop::AddStatement(IVKS_Expression* e, Statement& out) {
     } else {
         return false;
     }
-    if (out.program) out.program->Bind(variables_, lists_);
+    if (out.program) out.program->Bind(variables_, lists_, &invokes_);
     // The target joins the table as well; a name no program reads needs a node to look it up by.
     std::size_t i = 0;
     while (i < variables_.size() && variables_[i]->value_name != name) ++i;
@@ -420,22 +461,25 @@ std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
         body = loop->child(1);
     } else if (auto* loop = dynamic_cast<VKS_Expression_LoopForEach*>(node)) {
         // The rounds only; the list and the loop variable are the loop's own.
-        return l->AddBody(loop->child(2)) && l->variables_.size() <= kMaxRegisters && l->lists_.size() <= kMaxRegisters
-                   ? std::move(l)
-                   : nullptr;
+        if (!l->AddBody(loop->child(2)) || l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters ||
+            l->invokes_.size() > 8)
+            return nullptr;
+        l->nodes_.insert(l->nodes_.end(), l->invokes_.begin(), l->invokes_.end());
+        return l;
     } else {
         return nullptr;
     }
     l->condition_ = VKS_IntProgram::Build(cond);
     if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
-    l->condition_->Bind(l->variables_, l->lists_);
+    l->condition_->Bind(l->variables_, l->lists_, &l->invokes_);
     l->nodes_.push_back(cond);
     if (!l->AddBody(body)) return nullptr;
     if (step) {
         if (!l->AddStatement(step, l->step_)) return nullptr;
         l->hasStep_ = true;
     }
-    if (l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters) return nullptr;
+    if (l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters || l->invokes_.size() > 8) return nullptr;
+    l->nodes_.insert(l->nodes_.end(), l->invokes_.begin(), l->invokes_.end());
     return l;
 }
 
@@ -446,7 +490,7 @@ bool VKS_IntLoop::Exec(const Statement& s, Frame& frame) const {
         // method, which writes the receiver's fields back only when it finishes.
         int64_t args[4];
         for (std::size_t i = 0; i < s.args.size(); ++i) {
-            if (!s.args[i]->RunOn(frame.cells, frame.lists, v)) return false;
+            if (!s.args[i]->RunOn(frame.cells, frame.lists, frame.forms, frame.depth, v)) return false;
             args[i] = v;
         }
         if (ListObject* list = frame.appendTo[s.variable]) {
@@ -459,7 +503,7 @@ bool VKS_IntLoop::Exec(const Statement& s, Frame& frame) const {
                m.CallOn(*frame.receivers[s.variable], args, frame.depth, ignored);
     }
     if (s.program) {
-        if (!s.program->RunOn(frame.cells, frame.lists, v)) return false;
+        if (!s.program->RunOn(frame.cells, frame.lists, frame.forms, frame.depth, v)) return false;
     } else {
         int64_t n;
         if (!VKS_IntApply(VKS_IntOp::Add, frame.cells[s.variable]->AsInt32(), s.delta, n)) return false;
@@ -511,6 +555,17 @@ bool VKS_IntLoop::Resolve(VKS_Content& content, Frame& frame) const {
         if (!(frame.methods[k] = VKS_IntFunction::For(*cls, *rec))) return false;
         frame.receivers[k] = self;
     }
+    // f(x): f is no method of the running class (that would be called instead) and holds a
+    // delegate of an int lambda that takes that many arguments.
+    SType* running = content.CallType.Get();
+    for (std::size_t k = 0; k < invokes_.size(); ++k) {
+        const VKS_Expression_Function* f = invokes_[k];
+        if (running && running->FindFunction(f->funcname)) return false;
+        VKS_CellRef cell = content.GetQuiet(f->funcname);
+        const VKS_IntFunction* form = cell ? IntFormOfDelegate(cell->value) : nullptr;
+        if (!form || form->arity() != f->childCount()) return false;
+        frame.forms[k] = form;
+    }
     // Each call runs one deeper than the loop, as the call node counts it.
     frame.depth = nodes::CallDepth::Depth() + 1;
     return true;
@@ -521,7 +576,7 @@ VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement)
     if (!condition_ || !Resolve(content, frame)) return Stop::NotRun;
     for (;;) {
         int32_t go;
-        if (!condition_->RunOn(frame.cells, frame.lists, go)) return Stop::AtCondition;
+        if (!condition_->RunOn(frame.cells, frame.lists, frame.forms, frame.depth, go)) return Stop::AtCondition;
         if (!go) return Stop::Done;
         for (std::size_t k = 0; k < body_.size(); ++k) {
             if (!Exec(body_[k], frame)) {

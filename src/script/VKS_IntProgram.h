@@ -20,6 +20,7 @@ class IVKS_Expression;
 class ListObject;
 class SInstance;
 class VKS_Expression_MemberFunction;
+class VKS_Expression_Function;
 class VKS_Expression_StaticFunction;
 class VKS_IntFunction;
 class VKS_Content;
@@ -79,10 +80,17 @@ public:
     // The same over variables looked up beforehand: variable i of the program is
     // cells[index(i)] of a table shared by several programs (see Bind), each known to hold
     // an int, and list j is lists[index(j)] of a second table, each an int list (IntList).
-    bool RunOn(Value* const* cells, const ListObject* const* lists, int32_t& out) const;
+    bool RunOn(Value* const* cells, const ListObject* const* lists, int32_t& out) const {
+        return RunOn(cells, lists, nullptr, 0, out);
+    }
+    // With calls of int lambdas held by variables (a loop's `f(x)`): forms[index(k)] is the
+    // form call k runs, `depth` the call depth its calls run at.
+    bool RunOn(Value* const* cells, const ListObject* const* lists, const VKS_IntFunction* const* forms, int depth,
+               int32_t& out) const;
     // Gives every variable and list of the program its place in the tables, adding the
     // names they lack.
-    void Bind(std::vector<const VKS_Expression_GetValue*>& table, std::vector<const VKS_Expression_GetValue*>& listTable);
+    void Bind(std::vector<const VKS_Expression_GetValue*>& table, std::vector<const VKS_Expression_GetValue*>& listTable,
+              std::vector<const VKS_Expression_Function*>* callTable = nullptr);
 
     // The List<int> a variable's cell holds, read as its indexer and Count would read it
     // (the cell typed as the list's own type); null otherwise.
@@ -95,11 +103,12 @@ private:
     // Registers: the literals first, then the variables (one per name), then step answers.
     // A step is an operator on two registers, a list's Count (left: the list) or a list's
     // element (left: the list, right: the register of the index).
-    enum class Kind : uint8_t { Operator, Count, Item };
+    enum class Kind : uint8_t { Operator, Count, Item, Invoke };
     struct Step {
         VKS_IntOp code;
         uint8_t left, right, answer;
         Kind kind = Kind::Operator;
+        uint8_t second = 0;   // Invoke: the register of the second argument, if any
         // For Math's Max, Min and Abs: the call site, whose kept overload must be the int one.
         const VKS_Expression_StaticFunction* site = nullptr;
     };
@@ -109,13 +118,17 @@ private:
     bool EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
     bool Finish(uint8_t top);
     template <class ReadVariables>
-    bool Compute(ReadVariables&& read, const ListObject* const* lists, int32_t& out) const;
+    bool Compute(ReadVariables&& read, const ListObject* const* lists, const VKS_IntFunction* const* forms, int depth,
+                 int32_t& out) const;
 
     std::vector<int32_t> literals_;
     std::vector<const VKS_Expression_GetValue*> variables_;
     std::vector<uint8_t> bound_;   // variable i's index in the shared table
     std::vector<const VKS_Expression_GetValue*> lists_;   // variables holding int lists
     std::vector<uint8_t> boundLists_;
+    std::vector<const VKS_Expression_Function*> invokes_;   // f(x) of a variable's int lambda
+    std::vector<uint8_t> boundInvokes_;
+    bool boundToTables_ = false;   // Bind has run: steps name the shared tables' places
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
@@ -167,6 +180,7 @@ private:
         SInstance* receivers[8];
         const VKS_IntFunction* methods[8];
         ListObject* appendTo[8];   // the list of a call that is an int list's Add
+        const VKS_IntFunction* forms[8];   // the int lambdas the programs call
         int depth = 0;
     };
     bool AddStatement(IVKS_Expression* e, Statement& out);
@@ -174,6 +188,7 @@ private:
     bool Resolve(VKS_Content& content, Frame& frame) const;
     bool Exec(const Statement& s, Frame& frame) const;
     std::vector<const VKS_Expression_MemberFunction*> calls_;   // calls by receiver place
+    std::vector<const VKS_Expression_Function*> invokes_;       // f(x) of int lambdas
 
     std::unique_ptr<VKS_IntProgram> condition_;
     std::vector<Statement> body_;

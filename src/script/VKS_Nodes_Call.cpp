@@ -435,7 +435,10 @@ VKS_CellRef VKS_Expression_Function::ComputeValue(VKS_Content& content) {
         Delegate* dele = var ? DelegateOf(var->value) : nullptr;
         if (dele) {
             Ref<Object> keep(dele);
-            out = CallHostDelegate(*dele, *args);
+            // A lambda from ints to an int that computes on its parameters alone, on plain ints.
+            const VKS_IntFunction* fast = IntFormOfDelegate(var->value);
+            if (!fast || args->size() != fast->arity() || !TryIntCall(*fast, args->data(), args->size(), out))
+                out = CallHostDelegate(*dele, *args);
         } else {
             IVKS_Function* f = Env(content).GetFunction(funcname.Text());
             if (!f) throw Exception(String("找不到函数:") + funcname.Text());
