@@ -236,6 +236,23 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
         else if (st.kind == Kind::Invoke && st.left < boundInvokes_.size()) st.left = boundInvokes_[st.left];
     }
     boundToTables_ = true;
+    // One operator on two leaves: run straight from the shared table.
+    if (steps_.size() == 1 && steps_[0].kind == Kind::Operator && !steps_[0].site) {
+        const auto nl = literals_.size();
+        auto leaf = [&](uint8_t reg, BoundLeaf& out) {
+            if (reg < nl) {
+                out.literal = literals_[reg];
+                return true;
+            }
+            if (reg < nl + bound_.size()) {
+                out.cell = bound_[reg - nl];
+                out.isCell = true;
+                return true;
+            }
+            return false;
+        };
+        singleBound_ = leaf(steps_[0].left, boundLeaves_[0]) && leaf(steps_[0].right, boundLeaves_[1]);
+    }
 }
 
 // A call site of Math that has kept no overload yet or the int one: what its next call
@@ -259,6 +276,31 @@ const ListObject* VKS_IntProgram::IntList(const VKS_ContentValue* cell) noexcept
     return list;
 }
 
+// The steps other than a plain operator: list reads, lambda calls, Math's int overloads.
+bool VKS_IntProgram::Special(const Step& s, int64_t* r, const ListObject* const* lists,
+                             const VKS_IntFunction* const* forms, int depth) const {
+    switch (s.kind) {
+        case Kind::Operator:
+            return IntOverloadKept(*s.site) && VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer]);
+        case Kind::Count: r[s.answer] = lists[s.left]->Count(); return true;
+        case Kind::Invoke: {
+            const int64_t args[2] = {r[s.right], r[s.second]};
+            return forms && forms[s.left]->Call(args, depth, r[s.answer]);
+        }
+        case Kind::Item: {
+            // In range and an int, as the list's indexer reads it; else the nodes report.
+            const auto& items = lists[s.left]->Items();
+            const int64_t i = r[s.right];
+            if (i < 0 || static_cast<uint64_t>(i) >= items.size()) return false;
+            const Value& v = items[static_cast<std::size_t>(i)];
+            if (v.Kind() != ValueKind::Int32) return false;
+            r[s.answer] = v.AsInt32();
+            return true;
+        }
+    }
+    return false;
+}
+
 template <class ReadVariables>
 [[gnu::always_inline]] inline bool VKS_IntProgram::Compute(ReadVariables&& read, const ListObject* const* lists,
                                                            const VKS_IntFunction* const* forms, int depth,
@@ -268,27 +310,10 @@ template <class ReadVariables>
     for (int32_t v : literals_) *p++ = v;
     if (!read(p)) return false;
     for (const Step& s : steps_) {
-        switch (s.kind) {
-            case Kind::Operator:
-                if (s.site && !IntOverloadKept(*s.site)) return false;
-                if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
-                break;
-            case Kind::Count: r[s.answer] = lists[s.left]->Count(); break;
-            case Kind::Invoke: {
-                const int64_t args[2] = {r[s.right], r[s.second]};
-                if (!forms || !forms[s.left]->Call(args, depth, r[s.answer])) return false;
-                break;
-            }
-            case Kind::Item: {
-                // In range and an int, as the list's indexer reads it; else the nodes report.
-                const auto& items = lists[s.left]->Items();
-                const int64_t i = r[s.right];
-                if (i < 0 || static_cast<uint64_t>(i) >= items.size()) return false;
-                const Value& v = items[static_cast<std::size_t>(i)];
-                if (v.Kind() != ValueKind::Int32) return false;
-                r[s.answer] = v.AsInt32();
-                break;
-            }
+        if (s.kind == Kind::Operator && !s.site) [[likely]] {
+            if (!VKS_IntApply(s.code, r[s.left], r[s.right], r[s.answer])) return false;
+        } else if (!Special(s, r, lists, forms, depth)) {
+            return false;
         }
     }
     out = static_cast<int32_t>(r[result_]);
@@ -362,6 +387,16 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
 
 bool VKS_IntProgram::RunOn(Value* const* cells, const ListObject* const* lists, const VKS_IntFunction* const* forms,
                            int depth, int32_t& out) const {
+    if (singleBound_) {
+        const BoundLeaf& a = boundLeaves_[0];
+        const BoundLeaf& b = boundLeaves_[1];
+        int64_t r;
+        if (!VKS_IntApply(steps_[0].code, a.isCell ? cells[a.cell]->AsInt32() : a.literal,
+                          b.isCell ? cells[b.cell]->AsInt32() : b.literal, r))
+            return false;
+        out = static_cast<int32_t>(r);
+        return true;
+    }
     if (!boundToTables_ || (!invokes_.empty() && (!forms || boundInvokes_.size() != invokes_.size()))) return false;
     return Compute(
         [&](int64_t* p) {

@@ -113,6 +113,8 @@ private:
         const VKS_Expression_StaticFunction* site = nullptr;
     };
     bool EmitList(IVKS_Expression* e, uint8_t& list);
+    [[gnu::noinline]] bool Special(const Step& s, int64_t* r, const ListObject* const* lists,
+                                   const VKS_IntFunction* const* forms, int depth) const;
     bool AddStep(Step step, uint8_t& reg);
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool EmitStep(VKS_IntOp code, IVKS_Expression* l, IVKS_Expression* r, int depth, uint8_t& reg);
@@ -129,6 +131,14 @@ private:
     std::vector<const VKS_Expression_Function*> invokes_;   // f(x) of a variable's int lambda
     std::vector<uint8_t> boundInvokes_;
     bool boundToTables_ = false;   // Bind has run: steps name the shared tables' places
+    // After Bind, a program of one operator on two leaves runs from these.
+    struct BoundLeaf {
+        int32_t literal = 0;
+        uint8_t cell = 0;      // place in the shared table of variables
+        bool isCell = false;
+    };
+    BoundLeaf boundLeaves_[2];
+    bool singleBound_ = false;
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
