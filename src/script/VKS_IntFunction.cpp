@@ -190,6 +190,17 @@ private:
             return Add(Binary(op, a, b));
         }
 
+        // !a of a bool, -a of an int.
+        int32_t Unary(VKS_IntFunction::Op op, IVKS_Expression* child, Kind kind, int depth, Kind& k) {
+            Kind ka;
+            int32_t a = Expr(child, depth + 1, ka);
+            if (a < 0 || ka != kind) return -1;
+            k = kind;
+            VKS_IntFunction::Node n{op};
+            n.a = a;
+            return Add(std::move(n));
+        }
+
         int32_t Expr(IVKS_Expression* e, int depth, Kind& k) {
             using Op = VKS_IntFunction::Op;
             if (!e || depth > kMaxNesting) return -1;
@@ -228,24 +239,8 @@ private:
                 n.b = c;
                 return Add(std::move(n));
             }
-            if (auto* m = dynamic_cast<VKS_Expression_NegativeLogic*>(e)) {
-                Kind ka;
-                int32_t a = Expr(m->child(0), depth + 1, ka);
-                if (a < 0 || ka != Kind::Bool) return -1;
-                k = Kind::Bool;
-                VKS_IntFunction::Node n{Op::Not};
-                n.a = a;
-                return Add(std::move(n));
-            }
-            if (auto* m = dynamic_cast<VKS_Expression_NegativeValue*>(e)) {
-                Kind ka;
-                int32_t a = Expr(m->child(0), depth + 1, ka);
-                if (a < 0 || ka != Kind::Int) return -1;
-                k = Kind::Int;
-                VKS_IntFunction::Node n{Op::Negate};
-                n.a = a;
-                return Add(std::move(n));
-            }
+            if (auto* m = dynamic_cast<VKS_Expression_NegativeLogic*>(e)) return Unary(Op::Not, m->child(0), Kind::Bool, depth, k);
+            if (auto* m = dynamic_cast<VKS_Expression_NegativeValue*>(e)) return Unary(Op::Negate, m->child(0), Kind::Int, depth, k);
             if (auto* m = dynamic_cast<VKS_Expression_Math3Value*>(e)) {
                 Kind kc, ka, kb;
                 int32_t c = Expr(m->child(0), depth + 1, kc);
