@@ -301,6 +301,9 @@ private:
                     n.list.push_back(s);
                 }
                 vars.resize(mark);
+                // A block of one statement runs as that statement (the scope is this
+                // compile's only).
+                if (n.list.size() == 1) return n.list[0];
                 return Add(std::move(n));
             }
             if (auto* r = dynamic_cast<VKS_Expression_LoopReturn*>(e)) {
@@ -438,6 +441,14 @@ const VKS_IntFunction* VKS_IntFunction::For(const SType& cls, const SType::Funct
         v = leaf.literal;
         return true;
     }
+    // An operator on two leaves (n - 1, n < 2) without a call of its own.
+    if (leaf.op == Op::Binary) {
+        const Node& a = nodes_[static_cast<std::size_t>(leaf.a)];
+        const Node& b = nodes_[static_cast<std::size_t>(leaf.b)];
+        if ((a.op == Op::Slot || a.op == Op::Literal) && (b.op == Op::Slot || b.op == Op::Literal))
+            return VKS_IntApply(leaf.binary, a.op == Op::Slot ? slots[a.slot] : a.literal,
+                                b.op == Op::Slot ? slots[b.slot] : b.literal, v);
+    }
     return Eval(i, slots, depth, v);
 }
 
@@ -509,7 +520,7 @@ VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int d
             slots[n.slot] = v;
             return Flow::Next;
         case Op::If:
-            if (!Eval(n.a, slots, depth, v)) return Flow::Failed;
+            if (!Operand(n.a, slots, depth, v)) return Flow::Failed;
             if (v) return Exec(n.b, slots, depth, out);
             return n.c >= 0 ? Exec(n.c, slots, depth, out) : Flow::Next;
         case Op::Loop: {
@@ -518,7 +529,7 @@ VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int d
                 if (f != Flow::Next) return f;
             }
             for (;;) {
-                if (!Eval(n.b, slots, depth, v)) return Flow::Failed;
+                if (!Operand(n.b, slots, depth, v)) return Flow::Failed;
                 if (!v) return Flow::Next;
                 if (n.d >= 0) {
                     Flow f = Exec(n.d, slots, depth, out);
