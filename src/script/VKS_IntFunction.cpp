@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t kMaxSlots = 64;
 constexpr std::size_t kMaxNodes = 4096;
 constexpr int kMaxNesting = 64;
+constexpr std::size_t kMaxMethods = 64;   // methods compiled together (a method and those it calls)
 
 enum class Kind : uint8_t { Int, Bool };
 
@@ -73,6 +74,12 @@ private:
         if (known != reg_.forms.end()) return known->second.get();
         auto in = building_.find(&rec);
         if (in != building_.end()) return in->second.get();
+        // Each method called compiles inside its caller's compile: a long chain of calls
+        // (hostile or not) gets no form rather than a deep native recursion.
+        if (building_.size() >= kMaxMethods) {
+            failed_ = true;
+            return nullptr;
+        }
         auto made = std::make_unique<VKS_IntFunction>();
         VKS_IntFunction* f = made.get();
         building_.emplace(&rec, std::move(made));

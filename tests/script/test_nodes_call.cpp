@@ -222,6 +222,22 @@ TEST_F(NodesCall, OnlyMethodsThatComputeOnIntsAloneHaveAnIntForm) {
     EXPECT_EQ(out, 7);
 }
 
+TEST_F(NodesCall, ALongChainOfCallsGetsNoIntFormAndStillRuns) {
+    // M0 calls M1 calls ... M999, which answers 7: compiled together they would recurse
+    // natively a thousand deep.
+    auto cls = Class("Chain");
+    constexpr int kLength = 1000;
+    for (int i = 0; i < kLength; ++i) {
+        std::string name = "M" + std::to_string(i), next = "M" + std::to_string(i + 1);
+        VKS_ExprPtr body = i + 1 < kLength ? Blk({Return(Call(next.c_str()))}) : Blk({Return(I(7))});
+        Method(*cls, name.c_str(), std::move(body), true);
+    }
+    const SType& st = *cls->stype();
+    EXPECT_EQ(VKS_IntFunction::For(st, *st.functions.Find(Sym("M0"))), nullptr);
+    // The last few do have one.
+    EXPECT_NE(VKS_IntFunction::For(st, *st.functions.Find(Sym("M990"))), nullptr);
+}
+
 TEST_F(NodesCall, Arrays) {
     auto arr = [&](VKS_ExprPtr count, std::initializer_list<VKS_ExprPtr> inits) {
         auto n = std::make_shared<VKS_Expression_FunctionNewArray>(Kw("int[]"));
