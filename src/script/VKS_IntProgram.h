@@ -1,11 +1,13 @@
 #pragma once
 // An integer expression run without its nodes. Most arithmetic in scripts is on ints held
-// in local variables: `(i * j + j) % 7`, `n - 1`, `j < 2000`. An operator tree made only of
-// int literals, local variable reads and the arithmetic and comparison operators has no
-// effect but its answer, so it can be tried as a flat program over plain integers: when
-// every variable holds an int and no step leaves the int range or divides by zero, that is
-// the answer the nodes would give. Otherwise nothing has happened yet and the nodes run as
-// usual, which also reports every failure as they do.
+// in variables: `(i * j + j) % 7`, `n - 1`, `j < 2000`. An operator tree made only of int
+// literals, variable reads, the arithmetic and comparison operators, an int list's Count
+// and elements and Math's int Max, Min and Abs has no effect but its answer, so it can be
+// tried as a flat program over plain integers: when every variable holds an int and no step
+// leaves the int range or divides by zero, that is the answer the nodes would give.
+// Otherwise nothing has happened yet and the nodes run as usual, which also reports every
+// failure as they do. Int loops (VKS_IntLoop, below) run such programs over variables they
+// look up once, and may call int lambdas from them.
 #include <atomic>
 #include <cstdint>
 #include <memory>
