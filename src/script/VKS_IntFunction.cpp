@@ -391,18 +391,9 @@ private:
                 n.a = r;
                 return Add(std::move(n));
             }
-            IVKS_Expression *init = nullptr, *cond = nullptr, *step = nullptr, *body = nullptr;
-            if (auto* l = dynamic_cast<VKS_Expression_LoopFor*>(e)) {
-                init = l->child(0);
-                cond = l->child(1);
-                step = l->child(2);
-                body = l->child(3);
-            } else if (auto* l = dynamic_cast<VKS_Expression_LoopWhile*>(e)) {
-                cond = l->child(0);
-                body = l->child(1);
-            } else {
-                return -1;
-            }
+            VKS_LoopParts loop;
+            if (!LoopPartsOf(e, loop)) return -1;
+            IVKS_Expression *init = loop.init, *cond = loop.cond, *step = loop.step, *body = loop.body;
             // The loop's own scope holds what its initialiser declares.
             std::size_t mark = vars.size();
             VKS_IntFunction::Node n{Op::Loop};

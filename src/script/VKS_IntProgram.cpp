@@ -177,7 +177,7 @@ bool VKS_IntProgram::Finish(uint8_t top) {
         s.answer = place(s.answer);
     }
     result_ = place(top);
-    if (steps_.size() == 1 && lists_.empty() && invokes_.empty()) {
+    if (steps_.size() == 1 && steps_[0].kind == Kind::Operator && !steps_[0].site) {
         single_ = true;
         auto leaf = [&](uint8_t r, Leaf& out) {
             if (r < nl) out.literal = literals_[r];
@@ -236,22 +236,9 @@ void VKS_IntProgram::Bind(std::vector<const VKS_Expression_GetValue*>& table,
         else if (st.kind == Kind::Invoke && st.left < boundInvokes_.size()) st.left = boundInvokes_[st.left];
     }
     boundToTables_ = true;
-    // One operator on two leaves: run straight from the shared table.
-    if (steps_.size() == 1 && steps_[0].kind == Kind::Operator && !steps_[0].site) {
-        const auto nl = literals_.size();
-        auto leaf = [&](uint8_t reg, BoundLeaf& out) {
-            if (reg < nl) {
-                out.literal = literals_[reg];
-                return true;
-            }
-            if (reg < nl + bound_.size()) {
-                out.cell = bound_[reg - nl];
-                out.isCell = true;
-                return true;
-            }
-            return false;
-        };
-        singleBound_ = leaf(steps_[0].left, boundLeaves_[0]) && leaf(steps_[0].right, boundLeaves_[1]);
+    for (Leaf& leaf : leaves_) {
+        for (std::size_t i = 0; single_ && leaf.variable && i < variables_.size(); ++i)
+            if (variables_[i] == leaf.variable) leaf.cell = bound_[i];
     }
 }
 
@@ -387,12 +374,12 @@ bool VKS_IntProgram::Run(VKS_Content& content, int32_t& out) const {
 
 bool VKS_IntProgram::RunOn(Value* const* cells, const ListObject* const* lists, const VKS_IntFunction* const* forms,
                            int depth, int32_t& out) const {
-    if (singleBound_) {
-        const BoundLeaf& a = boundLeaves_[0];
-        const BoundLeaf& b = boundLeaves_[1];
+    if (single_ && boundToTables_) {
+        const Leaf& a = leaves_[0];
+        const Leaf& b = leaves_[1];
         int64_t r;
-        if (!VKS_IntApply(steps_[0].code, a.isCell ? cells[a.cell]->AsInt32() : a.literal,
-                          b.isCell ? cells[b.cell]->AsInt32() : b.literal, r))
+        if (!VKS_IntApply(steps_[0].code, a.variable ? cells[a.cell]->AsInt32() : a.literal,
+                          b.variable ? cells[b.cell]->AsInt32() : b.literal, r))
             return false;
         out = static_cast<int32_t>(r);
         return true;
@@ -486,24 +473,13 @@ bool VKS_IntLoop::AddBody(IVKS_Expression* body) {
 std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
     auto l = std::unique_ptr<VKS_IntLoop>(new VKS_IntLoop());
     l->nodes_.push_back(node);
-    IVKS_Expression *cond = nullptr, *step = nullptr, *body;
-    if (auto* loop = dynamic_cast<VKS_Expression_LoopFor*>(node)) {
-        cond = loop->child(1);
-        step = loop->child(2);
-        body = loop->child(3);
-    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopWhile*>(node)) {
-        cond = loop->child(0);
-        body = loop->child(1);
-    } else if (auto* loop = dynamic_cast<VKS_Expression_LoopForEach*>(node)) {
+    if (auto* each = dynamic_cast<VKS_Expression_LoopForEach*>(node)) {
         // The rounds only; the list and the loop variable are the loop's own.
-        if (!l->AddBody(loop->child(2)) || l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters ||
-            l->invokes_.size() > 8)
-            return nullptr;
-        l->nodes_.insert(l->nodes_.end(), l->invokes_.begin(), l->invokes_.end());
-        return l;
-    } else {
-        return nullptr;
+        return l->AddBody(each->child(2)) && l->Seal() ? std::move(l) : nullptr;
     }
+    VKS_LoopParts parts;
+    if (!LoopPartsOf(node, parts)) return nullptr;
+    IVKS_Expression *cond = parts.cond, *step = parts.step, *body = parts.body;
     l->condition_ = VKS_IntProgram::Build(cond);
     if (!l->condition_ || !l->condition_->IsComparison()) return nullptr;
     l->condition_->Bind(l->variables_, l->lists_, &l->invokes_);
@@ -513,9 +489,14 @@ std::unique_ptr<VKS_IntLoop> VKS_IntLoop::Build(IVKS_Expression* node) {
         if (!l->AddStatement(step, l->step_)) return nullptr;
         l->hasStep_ = true;
     }
-    if (l->variables_.size() > kMaxRegisters || l->lists_.size() > kMaxRegisters || l->invokes_.size() > 8) return nullptr;
-    l->nodes_.insert(l->nodes_.end(), l->invokes_.begin(), l->invokes_.end());
-    return l;
+    return l->Seal() ? std::move(l) : nullptr;
+}
+
+// Within the frame's room; the lambda calls join the nodes whose leftovers refuse the loop.
+bool VKS_IntLoop::Seal() {
+    if (variables_.size() > kMaxRegisters || lists_.size() > kMaxRegisters || invokes_.size() > 8) return false;
+    nodes_.insert(nodes_.end(), invokes_.begin(), invokes_.end());
+    return true;
 }
 
 bool VKS_IntLoop::Exec(const Statement& s, Frame& frame) const {

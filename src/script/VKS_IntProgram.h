@@ -133,20 +133,13 @@ private:
     std::vector<const VKS_Expression_Function*> invokes_;   // f(x) of a variable's int lambda
     std::vector<uint8_t> boundInvokes_;
     bool boundToTables_ = false;   // Bind has run: steps name the shared tables' places
-    // After Bind, a program of one operator on two leaves runs from these.
-    struct BoundLeaf {
-        int32_t literal = 0;
-        uint8_t cell = 0;      // place in the shared table of variables
-        bool isCell = false;
-    };
-    BoundLeaf boundLeaves_[2];
-    bool singleBound_ = false;
     std::vector<Step> steps_;
     int32_t result_ = 0;           // register of the answer
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row whose variables were no ints
-    // A program of one operator on two leaves runs from these.
+    // A program of one plain operator on two leaves runs from these, without registers.
     struct Leaf {
         const VKS_Expression_GetValue* variable = nullptr;   // else the literal
+        uint8_t cell = 0;                                    // after Bind: its place in the shared table
         int32_t literal = 0;
     };
     Leaf leaves_[2];
@@ -197,6 +190,7 @@ private:
     };
     bool AddStatement(IVKS_Expression* e, Statement& out);
     bool AddBody(IVKS_Expression* body);
+    bool Seal();
     bool Resolve(VKS_Content& content, Frame& frame) const;
     bool Exec(const Statement& s, Frame& frame) const;
     std::vector<const VKS_Expression_MemberFunction*> calls_;   // calls by receiver place

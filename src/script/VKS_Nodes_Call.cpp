@@ -327,7 +327,7 @@ struct InPlaceArgs {
 bool TryIntCall(const VKS_IntFunction& fast, const VKS_CellRef* args, std::size_t n, VKS_CellRef& out,
                 SInstance* self = nullptr) {
     const std::size_t want = fast.arity();
-    if (n < want) return false;
+    if (n < want || want > kArgsInPlace) return false;
     int64_t values[kArgsInPlace];
     for (std::size_t i = 0; i < want; ++i) {
         const VKS_ContentValue* c = args[i].Get();

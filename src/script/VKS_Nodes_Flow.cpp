@@ -39,6 +39,18 @@ VKS_Symbol ThisSymbol() {
 
 }  // namespace nodes
 
+bool LoopPartsOf(IVKS_Expression* e, VKS_LoopParts& out) {
+    if (auto* l = dynamic_cast<VKS_Expression_LoopFor*>(e)) {
+        out = VKS_LoopParts{l->child(0), l->child(1), l->child(2), l->child(3)};
+        return true;
+    }
+    if (auto* l = dynamic_cast<VKS_Expression_LoopWhile*>(e)) {
+        out = VKS_LoopParts{nullptr, l->child(0), nullptr, l->child(1)};
+        return true;
+    }
+    return false;
+}
+
 // ---- declaration, read, assignment ----
 
 String VKS_Expression_Define::ToString() const {

@@ -165,6 +165,13 @@ private:
     VKS_BuiltOnce<VKS_IntLoop> intLoop_;
 };
 
+// The parts of a for loop (init, condition, step, body) or a while loop (condition, body),
+// null where not written; false for any other node.
+struct VKS_LoopParts {
+    IVKS_Expression *init = nullptr, *cond = nullptr, *step = nullptr, *body = nullptr;
+};
+bool LoopPartsOf(IVKS_Expression* e, VKS_LoopParts& out);
+
 // `foreach (T x in e) body`: [0] the loop variable's VKS_Expression_Define (no initialiser),
 // [1] the collection, [2] body.
 class VKS_Expression_LoopForEach final : public VKS_ExpressionList {
