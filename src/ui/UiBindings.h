@@ -1,0 +1,9 @@
+#pragma once
+// Registers every component of this layer with the component factory (so templates can
+// name them) and binds them, with the registry and its enumerations, for the scripts under
+// the names the downloaded scripts use. Idempotent; the script host calls it at start.
+namespace gs {
+
+void RegisterUiBindings();
+
+}  // namespace gs
