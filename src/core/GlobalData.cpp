@@ -1,26 +1,25 @@
 #include "core/GlobalData.h"
 
-#include "net/NetLog.h"
-#include "net/NetSettings.h"
 #include "net/RPCServices.h"
 #include "net/ServiceConnection.h"
 
 namespace gs {
 
-std::atomic<int64_t> GlobalData::loginClientTime{net::LocalNowTicks()};
-std::atomic<int64_t> GlobalData::serverTimeOffset{0};
+std::atomic<int64_t>& GlobalData::loginClientTime = NetSession::loginClientTime;
+std::atomic<int64_t>& GlobalData::serverTimeOffset = NetSession::serverTimeOffset;
 
 GlobalData::GlobalData()
-    : connection(std::make_shared<ServiceConnection>()),
-      player(std::make_shared<Player>()),
-      messageService(std::make_shared<MessageService>()),
-      serverHost(String::FromUtf8(GetNetSettings().defaultServerHost)),
-      serverPort(GetNetSettings().defaultServerPort) {}
+    : connection(NetSession::Get().connection),
+      gContext(NetSession::Get().gContext),
+      player(NetSession::Get().player),
+      messageService(NetSession::Get().messageService),
+      acctType(NetSession::Get().acctType),
+      loginServerId(NetSession::Get().loginServerId),
+      serverHost(NetSession::Get().serverHost),
+      serverPort(NetSession::Get().serverPort),
+      gSecretMap(NetSession::Get().gSecretMap) {}
 
-uint32_t GlobalData::GetSecret(uint16_t rpcID) const {
-    auto it = gSecretMap.find(rpcID);
-    return it == gSecretMap.end() ? 0u : it->second;
-}
+uint32_t GlobalData::GetSecret(uint16_t rpcID) const { return NetSession::Get().GetSecret(rpcID); }
 
 String GlobalData::GetMsg(const String& key) { return key; }
 
