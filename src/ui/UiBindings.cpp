@@ -10,6 +10,7 @@
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
 #include "ui/ResourceManager.h"
+#include "ui/ScreenAdapt.h"
 
 namespace gs {
 
@@ -145,6 +146,45 @@ void BindEffects() {
         .field("includeInactive", &ParticleSystemScale::includeInactive);
 }
 
+void BindAdapters() {
+    gs::bind_enum<OffsetScaleType>("OffsetScaleType")
+        .value("Both", OffsetScaleType::Both)
+        .value("OnlyZoomIn", OffsetScaleType::OnlyZoomIn)
+        .value("OnlyZoomOut", OffsetScaleType::OnlyZoomOut);
+    gs::bind<PanelAdapterBase>("PanelAdapterBase").base<Component>().method("OnStart", &PanelAdapterBase::OnStart);
+    auto adapter = [](auto tag, const char* name) {
+        using T = typename decltype(tag)::type;
+        ComponentRegistry::Register<T>(String(name));
+        return gs::bind<T>(name).template base<PanelAdapterBase>();
+    };
+    adapter(std::type_identity<PanelOffset>{}, "PanelOffset")
+        .field("isLeft", &PanelOffset::isLeft)
+        .field("percent", &PanelOffset::percent);
+    adapter(std::type_identity<PanelOffsetBoxCollider>{}, "PanelOffsetBoxCollider")
+        .field("percent", &PanelOffsetBoxCollider::percent)
+        .field("ost", &PanelOffsetBoxCollider::ost);
+    adapter(std::type_identity<PanelOffsetSize>{}, "PanelOffsetSize")
+        .field("percent", &PanelOffsetSize::percent)
+        .field("ost", &PanelOffsetSize::ost);
+    adapter(std::type_identity<PanelOffsetIpad>{}, "PanelOffsetIpad")
+        .field("isChangeX", &PanelOffsetIpad::isChangeX)
+        .field("isLeft", &PanelOffsetIpad::isLeft)
+        .field("isTop", &PanelOffsetIpad::isTop)
+        .field("isScale", &PanelOffsetIpad::isScale)
+        .field("percent", &PanelOffsetIpad::percent);
+    adapter(std::type_identity<PanelOffsetIpadScale>{}, "PanelOffsetIpadScale")
+        .field("percent", &PanelOffsetIpadScale::percent);
+    adapter(std::type_identity<PanelOffsetScale>{}, "PanelOffsetScale")
+        .field("percent", &PanelOffsetScale::percent)
+        .field("ost", &PanelOffsetScale::ost)
+        .field("withZ", &PanelOffsetScale::withZ);
+    adapter(std::type_identity<PanelFixFullSrceen>{}, "PanelFixFullSrceen");
+    Component_<PanelOffsetIphoneX>("PanelOffsetIphoneX")
+        .static_property("fOffset", [] { return PanelOffsetIphoneX::fOffset; })
+        .static_field("mIsLiuHai", &PanelOffsetIphoneX::mIsLiuHai)
+        .static_method("isLiuHai", [] { return PanelOffsetIphoneX::isLiuHai(); });
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -153,6 +193,7 @@ void RegisterUiBindings() {
         RegisterEngineBindings();
         BindResources();
         BindEffects();
+        BindAdapters();
     });
 }
 

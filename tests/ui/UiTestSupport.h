@@ -10,6 +10,7 @@
 
 #include "core/Settings.h"
 #include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
 #include "ui/Effects.h"
 #include "ui/ResourceManager.h"
