@@ -12,6 +12,7 @@
 #include "platform/engine/EngineTestSupport.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/Resources.h"
+#include "ui/AnimationPerfabScript.h"
 #include "ui/Effects.h"
 #include "ui/ResourceManager.h"
 #include "ui/UiBindings.h"
