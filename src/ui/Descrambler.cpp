@@ -14,23 +14,62 @@ namespace {
 
 constexpr size_t kHead = 8;
 
+// Sixteen bytes added lane by lane, each wrapping modulo 256.
+typedef uint8_t V16 __attribute__((vector_size(16)));
+
 // Key position of payload byte i: (seed + i + sum_{j<i} ((j + 1) mod 100)) mod L. Over
-// 100 bytes the position moves by 5050, so the key stream repeats every 100 * L bytes; one
-// period is built once and then added block by block (the loop vectorises).
-void Unscramble(const uint8_t* in, size_t n, uint8_t seed, const std::string& key, uint8_t* out) {
-    const size_t L = key.size();
+// 100 bytes the position moves by 5050, so the key stream repeats every 100 * L bytes; a
+// few periods (about 8 KB) are built once and added block by block, sixteen bytes at a
+// time. The last stream built is kept per thread (files scrambled alike build it once).
+struct KeyStream {
+    std::string key;
+    int seed = -1;
+    size_t span = 0;
+    alignas(64) uint8_t bytes[8192 + 100 * 16];
+};
+
+const KeyStream& StreamFor(const std::string& key, uint8_t seed) {
+    thread_local KeyStream ks;
+    if (ks.seed == seed && ks.key == key) return ks;
+    const uint32_t L = static_cast<uint32_t>(key.size());
     const size_t period = 100 * L;
-    uint8_t stream[100 * 16];
-    uint64_t k = seed % L;   // kept modulo L: no overflow however long the file
+    uint8_t step[100];
+    for (uint32_t j = 0; j < 100; ++j) step[j] = static_cast<uint8_t>((1 + (j + 1) % 100) % L);
+    uint32_t pos = seed % L;   // kept modulo L: no overflow however long the file
     for (size_t i = 0; i < period; ++i) {
-        stream[i] = static_cast<uint8_t>(key[(k + i) % L]);
-        k = (k + (i + 1) % 100) % L;
+        ks.bytes[i] = static_cast<uint8_t>(key[pos]);
+        pos += step[i % 100];
+        if (pos >= L) pos -= L;
     }
+    size_t span = period;
+    while (span * 2 <= 8192) {
+        std::memcpy(ks.bytes + span, ks.bytes, span);
+        span *= 2;
+    }
+    ks.span = span;
+    ks.key = key;
+    ks.seed = seed;
+    return ks;
+}
+
+void Unscramble(const uint8_t* __restrict in, size_t n, uint8_t seed, const std::string& key,
+                uint8_t* __restrict out) {
+    const KeyStream& ks = StreamFor(key, seed);
+    const size_t span = ks.span;
+    const uint8_t* __restrict stream = ks.bytes;
     for (size_t done = 0; done < n;) {
-        size_t m = std::min(period, n - done);
-        const uint8_t* src = in + done;
-        uint8_t* dst = out + done;
-        for (size_t i = 0; i < m; ++i) dst[i] = static_cast<uint8_t>(src[i] + stream[i]);
+        const size_t m = std::min(span, n - done);
+        const uint8_t* __restrict src = in + done;
+        uint8_t* __restrict dst = out + done;
+        size_t i = 0;
+        for (; i + 16 <= m; i += 16) {
+            V16 a, b;
+            std::memcpy(&a, src + i, 16);
+            std::memcpy(&b, stream + i, 16);
+            a += b;
+            std::memcpy(dst + i, &a, 16);
+        }
+        for (; i < m; ++i) dst[i] = static_cast<uint8_t>(src[i] + stream[i]);
         done += m;
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/ResourceManager.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "core/Logger.h"
 #include "core/Settings.h"
@@ -17,6 +18,24 @@ using engine::GameObject;
 namespace {
 
 const char* const kDefaultUrl = "https://content.gameshell.invalid/QNRM/";
+
+// Answers of the generic lookup, by category, kind and name; dropped whenever the registry
+// changes. Bundles and built-ins do not change otherwise, and an unloaded asset compares
+// as none, so a cached answer is checked for life before use.
+struct LookupKey {
+    int32_t type;
+    int32_t kind;
+    String name;
+    bool operator==(const LookupKey& o) const { return type == o.type && kind == o.kind && name == o.name; }
+};
+struct LookupHash {
+    size_t operator()(const LookupKey& k) const noexcept { return k.name.Hash() * 31 + static_cast<size_t>(k.type * 8 + k.kind); }
+};
+std::unordered_map<LookupKey, gs::WeakRef<engine::EngineObject>, LookupHash>& LookupCache() {
+    static std::unordered_map<LookupKey, gs::WeakRef<engine::EngineObject>, LookupHash> cache;
+    return cache;
+}
+void Invalidate() { LookupCache().clear(); }
 
 String StartUrl() { return String::FromUtf8(Settings::GetString("ui.url", kDefaultUrl)); }
 
@@ -57,6 +76,7 @@ void ResourceManager::ResetStatics() {
     mfileHead.fill(0);
     mfileHead2.fill(0);
     maskTexDefault = nullptr;
+    Invalidate();
 }
 
 void ResourceManager::Init() {
@@ -87,6 +107,7 @@ std::vector<ResourceManager::Bundle>* ResourceManager::ListOf(BundleType type) {
 
 void ResourceManager::AddAssetBundle(engine::AssetBundle* bundle, BundleType type) {
     if (!engine::Alive(bundle)) return;
+    Invalidate();
     switch (type) {
         case BundleType::Cs:
             if (engine::Alive(abCs) && abCs.Get() != bundle) abCs->Unload(true);
@@ -108,6 +129,7 @@ engine::AssetBundle* ResourceManager::GetAssetBundle(BundleType type) {
 }
 
 void ResourceManager::ClearResAB(bool unloadAllLoadedObjects) {
+    Invalidate();
     // A bundle listed twice (or in two lists) unloads once.
     for (auto* l : {&abInterfaces, &abActors, &abEffects, &abBuffs, &abSounds, &abImages}) {
         for (auto& b : *l)
@@ -119,6 +141,7 @@ void ResourceManager::ClearResAB(bool unloadAllLoadedObjects) {
 }
 
 void ResourceManager::ClearCsAB(bool unloadAllLoadedObjects) {
+    Invalidate();
     if (engine::Alive(abCs)) abCs->Unload(unloadAllLoadedObjects);
     abCs = nullptr;
 }
@@ -142,8 +165,16 @@ gs::Ref<engine::EngineObject> ResourceManager::Load(const String& name, BundleTy
         case BundleType::Effect: break;
         default: return nullptr;
     }
-    if (auto a = FromBundles(*ListOf(type), name, kind)) return a;
-    return engine::Resources::Load(String(BundleTypeName(type)) + String("/") + name, kind);
+    LookupKey key{static_cast<int32_t>(type), static_cast<int32_t>(kind), name};
+    auto& cache = LookupCache();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (auto a = it->second.Lock()) return a;
+        cache.erase(it);
+    }
+    gs::Ref<engine::EngineObject> a = FromBundles(*ListOf(type), name, kind);
+    if (!a) a = engine::Resources::Load(String(BundleTypeName(type)) + String("/") + name, kind);
+    if (a) cache.emplace(std::move(key), gs::WeakRef<engine::EngineObject>(a));
+    return a;
 }
 
 GameObject* ResourceManager::LoadInterface(const String& name) {
