@@ -1,5 +1,6 @@
 #include "ui/HubLink.h"
 
+#include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
 #include "core/Main.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +32,23 @@ bool IsSoundMute() { return false; }
 
 engine::AudioSource* FirstSoundSource() { return nullptr; }
 
-void CallProcessNetwork(const String& function) { (void)function; }
+void CallProcessNetwork(const String& function) {
+    if (DynScirptBehaviour::HasProcessNetwork())
+        if (DynScirptBehaviour* net = DynScirptBehaviour::ProcessNetwork()) net->CallFunction(function);
+}
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset) {
+    (void)target;
+    (void)group;
+    (void)includeChildren;
+    (void)includeHidden;
+    (void)reset;
+}
+
+void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }
 
 }  // namespace gs::ui

@@ -35,3 +35,13 @@ engine::AudioSource* FirstSoundSource();
 void CallProcessNetwork(const String& function);
 
 }  // namespace gs::ui
+
+namespace gs::ui {
+
+// The hub's PlayTweenGroup: plays forward every tween of the group on the target (and its
+// children), each reset to its start first when `reset`.
+void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset);
+// Updates the scroll bars of the toolkit's draggable panel found among the object's parents.
+void UpdateScrollBarsAbove(engine::GameObject* go);
+
+}  // namespace gs::ui
