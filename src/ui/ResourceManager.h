@@ -5,6 +5,7 @@
 // descrambler. Main thread only.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
@@ -14,6 +15,8 @@
 #include "ui/BundleType.h"
 
 namespace gs {
+
+class UITexture;
 
 class ResourceManager final : public engine::Component {
 public:
@@ -55,6 +58,21 @@ public:
     static engine::GameObject* LoadFuBen(const String& name, engine::Transform* parent, engine::Vector3 position,
                                          float scale, float fDestroyTime, bool bFlip);
 
+    // Pictures by name into a texture widget: the Image bundles, the built-in "Image/<path>/",
+    // the local cache, then the streaming assets and the content server (cached once).
+    // The short form: full UV rectangle, not grey, local lookups on, no material or mask.
+    static void LoadImage(const String& path, const String& fileName, UITexture* widget);
+    static void LoadImage(const String& path, const String& fileName, UITexture* widget, engine::Rect rcUV,
+                          bool bHeibai, bool ignoreLocal, const String& strMat, const String& strMask,
+                          const engine::Vector2* offset, const engine::Vector2* scale);
+    // Unwraps and decodes a picture file; null when the bytes are no PNG or JPG.
+    static gs::Ref<engine::Texture2D> BytesToTexture(const Bytes& bytes);
+    // Shows a texture on the widget with its shader and mask, and marks the widget with
+    // path + name + the grey flag.
+    static void setImage(const String& path, const String& name, UITexture* widget, bool grey, engine::Rect rcUV,
+                         engine::Texture* texture, const String& strMat, const String& strMask,
+                         const engine::Vector2* offset, const engine::Vector2* scale);
+
     // The data-file envelope: a 7-byte kind tag, a seed byte, the scrambled payload.
     // Unwraps `data` into `out` and answers true; answers false (out untouched) for a file
     // that is not wrapped, which passes unchanged.
@@ -72,6 +90,9 @@ public:
     const char* KindName() const noexcept override { return "ResourceManager"; }
 
 private:
+    engine::Routine CorLoadImage(String path, String fileName, gs::WeakRef<engine::Component> widget,
+                                 engine::Rect rcUV, bool grey, bool ignoreLocal, String strMat, String strMask,
+                                 std::optional<engine::Vector2> offset, std::optional<engine::Vector2> scale);
     friend struct ResourceManagerAccess;
     static gs::Ref<engine::EngineObject> Load(const String& name, BundleType type, engine::AssetKind kind);
     static gs::Ref<engine::EngineObject> FromBundles(const std::vector<Bundle>& list, const String& name,
