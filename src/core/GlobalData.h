@@ -11,6 +11,7 @@
 #include "net/PacketBuff.h"
 #include "net/SharedSlot.h"
 #include "platform/clr/String.h"
+#include "platform/reflect/Value.h"
 
 namespace gs {
 
@@ -39,9 +40,28 @@ public:
     // Localised text of a message key; the key itself while no localisation table is loaded.
     String GetMsg(const String& key);
 
+    // The localisation and constant tables (the hub's first start).
+    void Initialize();
+    // Empties the text, int, float and object value stores.
+    void ClearValues();
+    String GetString(const String& key, const String& def);
+    void SetString(const String& key, const String& value);
+    int32_t GetInt(const String& key, int32_t def);
+    void SetInt(const String& key, int32_t value);
+    float GetFloat(const String& key, float def);
+    void SetFloat(const String& key, float value);
+    Value GetObject(const String& key, const Value& def);
+    void SetObject(const String& key, const Value& value);
+
     // Local time of the last successful login and the server clock offset, in 100 ns ticks.
     static std::atomic<int64_t>& loginClientTime;
     static std::atomic<int64_t>& serverTimeOffset;
+
+private:
+    std::map<String, String> gString;
+    std::map<String, int32_t> gInt;
+    std::map<String, float> gFloat;
+    std::map<String, Value> gObject;
 };
 
 }  // namespace gs
