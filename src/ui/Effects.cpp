@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Logger.h"
+#include "core/Main.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Serialize.h"
@@ -21,6 +22,7 @@ gs::WeakRef<MusicControl> MusicControl::gMusicControl;
 
 void MusicControl::Start() {
     gMusicControl = gs::WeakRef<MusicControl>(this);
+    Main::gMusicControl = gs::WeakRef<Component>(this);
     if (Alive(musicSource)) {
         musicSource->set_clip(loginBGM.Get());
         musicSource->set_volume(MAX_MUSIC_VOLUMN);

@@ -4,18 +4,15 @@
 #include "core/GlobalData.h"
 #include "core/Main.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 namespace gs::ui {
 
 void DestroyLater(engine::GameObject* go, float delay) {
-    if (!engine::Alive(go)) return;
-    engine::Engine::Get().Destroy(go, delay);
+    if (engine::Alive(go)) Main::DestoryDelay(go, delay);
 }
 
-int32_t GlobalInt(const String& key, int32_t def) {
-    (void)key;
-    return def;
-}
+int32_t GlobalInt(const String& key, int32_t def) { return Main::gData().GetInt(key, def); }
 
 String Msg(const String& key) { return Main::gData().GetMsg(key); }
 
@@ -23,14 +20,15 @@ String Msg(const String& key) { return Main::gData().GetMsg(key); }
 
 namespace gs::ui {
 
-void PlaySoundEffect(const String& name, float delay) {
-    (void)name;
-    (void)delay;
+void PlaySoundEffect(const String& name, float delay) { Main::PlaySoundEffect(name, delay); }
+
+bool IsSoundMute() { return Main::IsSoundMute(); }
+
+engine::AudioSource* FirstSoundSource() {
+    for (const auto& s : Main::soundSources)
+        if (engine::Alive(s)) return s.Get();
+    return nullptr;
 }
-
-bool IsSoundMute() { return false; }
-
-engine::AudioSource* FirstSoundSource() { return nullptr; }
 
 void CallProcessNetwork(const String& function) {
     if (DynScirptBehaviour::HasProcessNetwork())
@@ -42,11 +40,7 @@ void CallProcessNetwork(const String& function) {
 namespace gs::ui {
 
 void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset) {
-    (void)target;
-    (void)group;
-    (void)includeChildren;
-    (void)includeHidden;
-    (void)reset;
+    Main::PlayTweenGroup(target, group, includeChildren, includeHidden, reset);
 }
 
 void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }

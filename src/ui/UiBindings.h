@@ -7,3 +7,12 @@ namespace gs {
 void RegisterUiBindings();
 
 }  // namespace gs
+
+namespace gs {
+
+// Installs this layer's part of the hub's service table (boxes, tips, the waiting panel,
+// the registry, the notch query, skeleton preloads). The app calls it at start, with
+// RegisterUiBindings.
+void InstallUiServices();
+
+}  // namespace gs

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Main.h"
 #include "core/Settings.h"
 #include "platform/engine/EngineTestSupport.h"
 #include "platform/engine/Platform.h"
@@ -74,16 +75,32 @@ inline std::string Prefab(const std::string& name, const std::string& components
     return R"({"name": ")" + name + R"(", "components": )" + components + R"(, "children": )" + children + "}";
 }
 
+// Runs the hub's deferred destructions at each late update, as the hub does, without the
+// rest of the hub.
+class HubPump final : public Component {
+public:
+    void LateUpdate() override {
+        std::vector<Main::stDestoryDelay> old;
+        old.swap(Main::mDestoryDelay());
+        for (const auto& d : old) d.Destory();
+    }
+};
+
 class UiTest : public gs::engine::test::EngineTest {
 protected:
     void SetUp() override {
         Settings::Reset();
         ResourceManager::ResetStatics();
         RenderTextureRoot::Reset();
+        Main::mDestoryDelay().clear();
         EngineTest::SetUp();
         RegisterUiBindings();
+        pump = GameObject::Create(String("HubPump"));
+        pump->AddComponent<HubPump>();
     }
     void TearDown() override {
+        Main::mDestoryDelay().clear();
+        pump = nullptr;
         ResourceManager::ResetStatics();
         EngineTest::TearDown();
         Settings::Reset();
@@ -99,6 +116,7 @@ protected:
         WriteFile(root / file, MakeZip(files));
         return AssetBundle::LoadFromFile(root / file);
     }
+    gs::Ref<GameObject> pump;
     void Res(const std::string& path, const std::string& data) { WriteFile(root / "res" / path, data); }
     int Count(const std::string& part) const {
         int n = 0;
