@@ -3,10 +3,13 @@
 
 #include <mutex>
 
+#include "platform/engine/Bindings.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/skeleton/SkeletonRenderer.h"
+#include "platform/widgets/Bindings.h"
 
 namespace gs::skeleton {
 
@@ -259,15 +262,55 @@ void BindAssets() {
         .method("Reset", &SkeletonDataAsset::Reset);
 }
 
+void BindComponents() {
+    gs::bind<SkeletonRenderer>("SkeletonRenderer")
+        .base<widgets::IgnoreTimeScale>()
+        .field("skeletonDataAsset", &SkeletonRenderer::skeletonDataAsset)
+        .field("initialSkinName", &SkeletonRenderer::initialSkinName)
+        .field("logErrors", &SkeletonRenderer::logErrors)
+        .property("valid", [](SkeletonRenderer& r) { return r.valid(); })
+        .property("skeleton", [](SkeletonRenderer& r) { return r.skeleton(); })
+        .method("Reset", [](SkeletonRenderer& r) { r.Reset(); })
+        .event("onReset", &SkeletonRenderer::onReset, SkeletonRendererDelegateType());
+    gs::bind<SkeletonAnimation>("SkeletonAnimation")
+        .base<SkeletonRenderer>()
+        .field("state", &SkeletonAnimation::state)
+        .field("loop", &SkeletonAnimation::loop)
+        .field("timeScale", &SkeletonAnimation::timeScale)
+        .property("AnimationName", [](SkeletonAnimation& a) { return a.AnimationName(); },
+                  [](SkeletonAnimation& a, const String& n) { a.set_AnimationName(n); });
+    gs::bind<BoneFollower>("BoneFollower")
+        .base<engine::Component>()
+        .field("skeletonRenderer", &BoneFollower::skeletonRenderer)
+        .field("boneName", &BoneFollower::boneName)
+        .field("followZPosition", &BoneFollower::followZPosition)
+        .field("followBoneRotation", &BoneFollower::followBoneRotation)
+        .property("bone", [](BoneFollower& f) { return f.bone(); });
+    gs::bind<SkeletonUtility>("SkeletonUtility")
+        .base<engine::Component>()
+        .field("skeletonRenderer", &SkeletonUtility::skeletonRenderer);
+    gs::bind<SkeletonUtilityBone>("SkeletonUtilityBone")
+        .base<engine::Component>()
+        .field("boneName", &SkeletonUtilityBone::boneName)
+        .field("position", &SkeletonUtilityBone::position)
+        .field("rotation", &SkeletonUtilityBone::rotation)
+        .field("scale", &SkeletonUtilityBone::scale)
+        .property("bone", [](SkeletonUtilityBone& b) { return b.bone(); });
+}
+
 }  // namespace
 
 void RegisterSkeletonBindings() {
     static std::once_flag once;
     std::call_once(once, [] {
+        engine::RegisterEngineBindings();
+        widgets::RegisterWidgetBindings();
+        RegisterSkeletonComponents();
         BindData();
         BindPose();
         BindState();
         BindAssets();
+        BindComponents();
     });
 }
 
