@@ -211,11 +211,9 @@ void AnimationState::Update(float delta) {
     if (!(delta >= 0) || !std::isfinite(delta)) return;
     for (auto& [index, current] : tracks_) {
         TrackEntry& e = *current;
-        float d = delta * e.timeScale;
-        if (std::isfinite(d) && d > 0) e.time += d;
+        Advance(e.time, delta * e.timeScale);
         if (TrackEntry* prev = e.previous.Get()) {
-            float pd = delta * prev->timeScale;
-            if (std::isfinite(pd) && pd > 0) prev->time += pd;
+            Advance(prev->time, delta * prev->timeScale);
             e.mixTime += delta;
             if (!(e.mixTime < e.mixDuration)) e.previous = nullptr;
         }
@@ -229,12 +227,19 @@ void AnimationState::Update(float delta) {
     Deliver();
 }
 
+// Time only moves forwards and stays a number (scripts set time scales).
+void AnimationState::Advance(float& time, float step) {
+    if (!(step > 0) || !std::isfinite(step)) return;
+    float t = time + step;
+    if (std::isfinite(t)) time = t;
+}
+
 // Queues the events and completes between the entry's last reckoning and its time now.
 void AnimationState::Reckon(int32_t track, TrackEntry& e) {
     const double last = e.lastTime, now = e.time;
     const bool first = last < 0;
     e.lastTime = e.time;
-    if (!first && now <= last) return;
+    if ((!first && now <= last) || !std::isfinite(now)) return;
     const double dur = e.animation->duration;
     const EventTimeline* timeline = e.animation->events();
     auto passed = [&](double p) { return (first ? p >= 0 : p > last) && p <= now; };

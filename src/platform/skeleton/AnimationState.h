@@ -114,6 +114,7 @@ private:
     static void CheckTrack(int32_t trackIndex);
     void SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry);
     void Reckon(int32_t trackIndex, TrackEntry& entry);
+    static void Advance(float& time, float step);
     void Deliver();
 
     std::map<int32_t, gs::Ref<TrackEntry>> tracks_;

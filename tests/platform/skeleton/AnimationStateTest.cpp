@@ -51,7 +51,7 @@ TEST_F(AnimationStateTest, StartAndEndOnReplacementAndClearing) {
     On(state->Start, StartEndDelegateType(), [this](auto a) { log.push_back("state start " + std::to_string(a[0].AsInt32())); });
     On(state->End, StartEndDelegateType(), [this](auto a) { log.push_back("state end " + std::to_string(a[0].AsInt32())); });
     // Subscribing on the returned entry is too late for its start; the state's own still tells it.
-    TrackEntry* walk = Watch(state->SetAnimation(0, String("walk"), true));
+    gs::Ref<TrackEntry> walk(Watch(state->SetAnimation(0, String("walk"), true)));   // kept past its end
     EXPECT_EQ(Take(), (Log{"state start 0"}));
     Watch(state->SetAnimation(0, String("attack"), false));
     EXPECT_EQ(Take(), (Log{"walk end", "state end 0", "state start 0"}));
