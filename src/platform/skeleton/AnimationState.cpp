@@ -126,60 +126,55 @@ void AnimationState::SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry) {
     gs::Ref<TrackEntry>& slot = tracks_[trackIndex];
     if (gs::Ref<TrackEntry> old = slot) {
         old->next = nullptr;
-        Queue({Kind::End, trackIndex, old});
-        float mix = data->GetMix(old->animation.Get(), entry->animation.Get());
-        gs::Ref<TrackEntry> fading = old;
         old->previous = nullptr;
+        float mix = data->GetMix(old->animation.Get(), entry->animation.Get());
         if (mix > 0 && std::isfinite(mix)) {
-            entry->previous = std::move(fading);
+            entry->previous = old;
             entry->mixTime = 0;
             entry->mixDuration = mix;
         }
+        Queue({Kind::End, trackIndex, std::move(old)});
     }
     slot = entry;
     Queue({Kind::Start, trackIndex, std::move(entry)});
 }
 
-TrackEntry* AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
+gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
     CheckTrack(trackIndex);
     return SetAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop);
 }
 
-TrackEntry* AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {
+gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {
     CheckTrack(trackIndex);
     if (!animation) throw ArgumentNullException(String("animation"));
     auto entry = gs::MakeRef<TrackEntry>(std::move(animation), loop);
-    TrackEntry* result = entry.Get();
-    SetCurrent(trackIndex, std::move(entry));
-    gs::Ref<TrackEntry> keep(result);
+    SetCurrent(trackIndex, entry);
     Deliver();
-    return result;
+    return entry;   // a handler may already have replaced it
 }
 
-TrackEntry* AnimationState::AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay) {
+gs::Ref<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay) {
     CheckTrack(trackIndex);
     return AddAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop, delay);
 }
 
-TrackEntry* AnimationState::AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay) {
+gs::Ref<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay) {
     CheckTrack(trackIndex);
     if (!animation) throw ArgumentNullException(String("animation"));
     if (!std::isfinite(delay)) throw ArgumentException(String("delay must be a finite number."), String("delay"));
     auto entry = gs::MakeRef<TrackEntry>(std::move(animation), loop);
-    TrackEntry* result = entry.Get();
-    gs::Ref<TrackEntry> keep(result);
     TrackEntry* last = GetCurrent(trackIndex);
     if (!last) {
-        SetCurrent(trackIndex, std::move(entry));
+        SetCurrent(trackIndex, entry);
     } else {
         while (last->next) last = last->next.Get();
         if (delay <= 0)
-            delay = std::max(0.0f, delay + last->endTime() - data->GetMix(last->animation.Get(), result->animation.Get()));
-        result->delay = delay;
-        last->next = std::move(entry);
+            delay = std::max(0.0f, delay + last->endTime() - data->GetMix(last->animation.Get(), entry->animation.Get()));
+        entry->delay = delay;
+        last->next = entry;
     }
     Deliver();
-    return result;
+    return entry;
 }
 
 void AnimationState::ClearTrack(int32_t trackIndex) {
