@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Serialize.h"
+#include "platform/reflect/Collections.h"
 #include "platform/widgets/Bindings.h"
 #include "platform/widgets/UICamera.h"
 #include "platform/widgets/UIPanel.h"
@@ -21,10 +22,42 @@ namespace gs::widgets::test {
 
 inline std::string S(const String& s) { return s.ToUtf8(); }
 
+// Records the by-name messages it receives as "Name(arg)"; a list argument (CallWithList)
+// is written "[a,b,...]" with objects as their names.
+class Recorder : public engine::Component {
+public:
+    std::vector<std::string> got;
+    bool getMessageWhileNotActive = false;   // the script behaviour's bool slot
+    static std::string Text(const gs::Value* v);
+    bool ReceiveMessage(const String& name, const gs::Value* arg) override {
+        got.push_back(S(name) + "(" + Text(arg) + ")");
+        return true;
+    }
+};
+
+// A host whose script behaviours are Recorders, with an optional hub object.
+struct FakeHost {
+    engine::GameObject* hub = nullptr;
+    bool mute = false;
+    int blocks = 0;
+    void Install() {
+        auto& h = WidgetHost::Get();
+        h.scriptBehaviour = [](engine::GameObject* go) -> engine::Component* { return go->GetComponent<Recorder>(); };
+        h.getMessageWhileNotActiveInHierarchy = [](engine::Component* c) {
+            auto* r = dynamic_cast<Recorder*>(c);
+            return r && r->getMessageWhileNotActive;
+        };
+        h.hubObject = [this] { return hub; };
+        h.isSoundMute = [this] { return mute; };
+        h.blockPopupClicks = [this] { ++blocks; };
+    }
+};
+
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterWidgetComponents();
+        RegisterWidgetBindings();
+        engine::ComponentRegistry::Register<Recorder>(String("Recorder"));
         WidgetHost::Reset();
         root = std::filesystem::temp_directory_path() /
                ("gs_widgets_" + std::to_string(::getpid()) + "_" +
@@ -83,5 +116,20 @@ protected:
     engine::GameObject* camera = nullptr;
     engine::GameObject* panel = nullptr;
 };
+
+inline std::string Recorder::Text(const gs::Value* v) {
+    if (!v || v->IsNull()) return "";
+    if (auto* list = v->As<gs::ListObject>()) {
+        std::string out = "[";
+        for (size_t i = 0; i < list->Items().size(); ++i) {
+            if (i) out += ",";
+            out += Text(&list->Items()[i]);
+        }
+        return out + "]";
+    }
+    if (auto* c = v->As<engine::Component>()) return S(c->TypeName()) + "@" + S(c->objectName());
+    if (auto* o = v->As<engine::EngineObject>()) return S(o->name());
+    return S(v->ToString());
+}
 
 }  // namespace gs::widgets::test
