@@ -24,7 +24,7 @@ TEST_F(InputTest, CharacterLimits) {
     struct Row {
         const char* name;
         int maxChars;
-        bool chinese, login;
+        bool chinese;
         const char* text;
         const char* kept;
     };
@@ -32,7 +32,7 @@ TEST_F(InputTest, CharacterLimits) {
         {"three CJK fit 6", 6, true, "你好你", "你好你"},
         {"two CJK and two Latin", 6, true, "你好ab", "你好ab"},
         {"a fourth CJK is cut", 6, true, "你好你好", "你好你"},
-        {"CJK cut never splits a pair", 3, true, "a😀b", "a"},
+        {"CJK cut never splits a pair", 2, true, "a😀b", "a"},
         {"plain limit", 3, false, "abcdef", "abc"},
         {"plain limit moves before a pair", 2, false, "a😀", "a"},
         {"no limit below 1", 0, false, "abcdef", "abcdef"},
