@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Serialize.h"
+#include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "platform/widgets/Bindings.h"
 #include "platform/widgets/UICamera.h"
@@ -87,14 +88,13 @@ protected:
         return false;
     }
 
-    // "UI" (UIRoot, scale 2/640) with a child "Camera" (orthographic size 1, UICamera) and
-    // a child "Panel" (UIPanel); 1 unit under the panel is one screen pixel, the screen
-    // centre is (0, 0).
+    // "UI" (UIRoot, scale 2/640) with a child "Panel" (UIPanel), and a root "Camera"
+    // (orthographic size 1, UICamera): 1 unit under the panel is one screen pixel, the
+    // screen centre (480, 320) is (0, 0).
     engine::GameObject* MakeInterface() {
         uiRoot = engine::GameObject::Create(String("UI")).Get();
         uiRoot->AddComponent<UIRoot>()->Update();
         camera = engine::GameObject::Create(String("Camera")).Get();
-        camera->transform()->SetParent(uiRoot->transform(), false);
         camera->AddComponent<engine::Camera>();
         camera->AddComponent<UICamera>();
         panel = engine::GameObject::Create(String("Panel")).Get();
@@ -126,6 +126,11 @@ inline std::string Recorder::Text(const gs::Value* v) {
             out += Text(&list->Items()[i]);
         }
         return out + "]";
+    }
+    if (auto* b = v->As<gs::Boxed<engine::Vector2>>()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", b->value.x, b->value.y);
+        return buf;
     }
     if (auto* c = v->As<engine::Component>()) return S(c->TypeName()) + "@" + S(c->objectName());
     if (auto* o = v->As<engine::EngineObject>()) return S(o->name());
