@@ -7,6 +7,7 @@
 #include "net/NetText.h"
 #include "net/RPCServices.h"
 #include "net/ServiceConnection.h"
+#include "platform/engine/GameObject.h"
 
 namespace gs {
 
@@ -62,6 +63,10 @@ void Main::DispatchChatMessages(const std::shared_ptr<NetGroup>& group) {
     for (const auto& member : group->objList)
         if (auto chat = std::dynamic_pointer_cast<KvoChat_Client>(member))
             net::LogInfo(net::Text("DispatchChatMessages:", chat->json()));
+}
+
+void Main::DestoryDelay(engine::GameObject* go, float delay) {
+    if (go && !go->IsDestroyed()) engine::EngineObject::Destroy(go, delay);
 }
 
 void Main::QuitGame() { net::LogInfo(String("QuitGame")); }

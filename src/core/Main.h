@@ -13,6 +13,10 @@ namespace gs {
 class GlobalData;
 class NetGroup;
 
+namespace engine {
+class GameObject;
+}
+
 class Main {
 public:
     static Main* instance;
@@ -38,6 +42,8 @@ public:
     static void RestartLogTimer();
     static void SetServerTime(uint32_t serverTime);
     static void DispatchChatMessages(const std::shared_ptr<NetGroup>& group);
+    // Hands the object to the engine's destruction after delay seconds; gone objects are skipped.
+    static void DestoryDelay(engine::GameObject* go, float delay);
 
     void QuitGame();
     void StopCoroutine(const String& name);

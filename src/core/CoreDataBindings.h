@@ -1,0 +1,21 @@
+#pragma once
+// Script bindings of the game core's data types: GlobalData (reached as Main.gData),
+// CsvTable, ServerList, Encrypt, DynObject, DynObjectDataType, DynNetObject, DynNetGroup and
+// the generic closures the scripts name. Idempotent and thread-safe; binds the engine's
+// types first.
+#include <utility>
+#include <vector>
+
+#include "platform/clr/String.h"
+
+namespace gs {
+
+class HostType;
+
+void RegisterCoreDataBindings();
+
+// The script keywords of these types ("GlobalData", "Encrypt", "DynObject",
+// "List<DynObject>" ...), for the script host's registration table.
+std::vector<std::pair<String, const HostType*>> CoreDataKeywords();
+
+}  // namespace gs
