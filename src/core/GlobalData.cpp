@@ -3,7 +3,6 @@
 #include "core/Logger.h"
 #include "core/ObfuscationMaps.h"
 #include "core/Settings.h"
-#include "net/NetLog.h"
 #include "net/NetSettings.h"
 #include "net/RPCServices.h"
 #include "net/ServiceConnection.h"
@@ -38,8 +37,8 @@ bool ServerListMap::Remove(int32_t id) {
     return false;
 }
 
-std::atomic<int64_t> GlobalData::loginClientTime{net::LocalNowTicks()};
-std::atomic<int64_t> GlobalData::serverTimeOffset{0};
+std::atomic<int64_t>& GlobalData::loginClientTime = NetSession::loginClientTime;
+std::atomic<int64_t>& GlobalData::serverTimeOffset = NetSession::serverTimeOffset;
 
 namespace {
 
@@ -50,22 +49,23 @@ Ref<ListObject> NewTextList() { return MakeList(CoreTypes().String); }
 }  // namespace
 
 GlobalData::GlobalData()
-    : connection(std::make_shared<ServiceConnection>()),
-      player(std::make_shared<Player>()),
-      messageService(std::make_shared<MessageService>()),
+    : connection(NetSession::Get().connection),
+      gContext(NetSession::Get().gContext),
+      player(NetSession::Get().player),
+      messageService(NetSession::Get().messageService),
+      acctType(NetSession::Get().acctType),
+      loginServerId(NetSession::Get().loginServerId),
       horseLightMsgList(NewTextList()),
       horseLightMsgListLoop(NewTextList()),
-      serverHost(String::FromUtf8(GetNetSettings().defaultServerHost)),
-      serverPort(GetNetSettings().defaultServerPort),
+      serverHost(NetSession::Get().serverHost),
+      serverPort(NetSession::Get().serverPort),
       horseLightConfigList(NewTextList()),
       serverURL(SettingText("web.serverURL", "https://127.0.0.1:9999/GatewayWbx.php")),
       loginURL(SettingText("web.loginURL", "https://127.0.0.1:9998/Service.asmx/")),
-      serverStateURL(SettingText("web.serverStateURL", "https://127.0.0.1:9999/ServerStateWbx.php")) {}
+      serverStateURL(SettingText("web.serverStateURL", "https://127.0.0.1:9999/ServerStateWbx.php")),
+      gSecretMap(NetSession::Get().gSecretMap) {}
 
-uint32_t GlobalData::GetSecret(uint16_t rpcID) const {
-    auto it = gSecretMap.find(rpcID);
-    return it == gSecretMap.end() ? 0u : it->second;
-}
+uint32_t GlobalData::GetSecret(uint16_t rpcID) const { return NetSession::Get().GetSecret(rpcID); }
 
 // ---- value stores
 

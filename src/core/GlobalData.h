@@ -1,9 +1,9 @@
 #pragma once
-// The one game-wide data object. This holds the network side (connection, packet context,
-// player, message service, game-server address, per-RPC cipher numbers), the addresses and
-// server list, the CSV tables with typed cell readers, four value stores shared by host and
-// scripts, and a locked object store for worker threads. Everything but the thread store and
-// the cipher-number lookup is main-thread only.
+// The one game-wide data object. Its network members are views of what the network client
+// owns (NetSession), under the names scripts use. Beside them: the addresses and server list,
+// the CSV tables with typed cell readers, four value stores shared by host and scripts, and a
+// locked object store for worker threads. Everything but the thread store and the
+// cipher-number lookup is main-thread only.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@
 
 #include "core/BundleType.h"
 #include "core/CsvTable.h"
+#include "net/NetSession.h"
 #include "net/PacketBuff.h"
 #include "net/SharedSlot.h"
 #include "platform/clr/DateTime.h"
@@ -72,12 +73,11 @@ public:
     static constexpr int32_t DesignWidth = 960;
     static constexpr int32_t DesignHeight = 640;
 
-    // Replaced on reconnect and back-to-login while other threads read it.
-    SharedSlot<ServiceConnection> connection;
-    RPCContext gContext;
-    // Replaced by the player sync; scripts may send commands from worker threads.
-    SharedSlot<Player> player;
-    std::shared_ptr<MessageService> messageService;
+    // Views of the network session.
+    SharedSlot<ServiceConnection>& connection;
+    RPCContext& gContext;
+    SharedSlot<Player>& player;
+    std::shared_ptr<MessageService>& messageService;
 
     // Localisation ("MSG_KEY" → "MSG_CONTENT") and constants ("name" → "value"); none until read.
     Ref<CsvTable> gLocalization;
@@ -86,20 +86,20 @@ public:
 
     String extraText1;
     String extraText2;
-    int32_t acctType = 0;
-    int32_t loginServerId = 0;
+    int32_t& acctType;
+    int32_t& loginServerId;
     Ref<ListObject> horseLightMsgList;       // List<string>, for the scripts
     Ref<ListObject> horseLightMsgListLoop;
     ServerListMap gServerList;
-    String serverHost;
-    int32_t serverPort = 10000;
+    String& serverHost;
+    int32_t& serverPort;
     Ref<ListObject> horseLightConfigList;    // List<string>: marquee texts of the server-info reply
     String serverURL;
     String loginURL;
     String serverStateURL;
 
     // Filled by the stubs at the hub's first start, before any connection; read-only after.
-    std::map<uint16_t, uint32_t> gSecretMap;
+    std::map<uint16_t, uint32_t>& gSecretMap;
     uint32_t GetSecret(uint16_t rpcID) const;
 
     // Value stores; keys pass the key map of their kind. A stored null is a stored value.
@@ -158,8 +158,8 @@ public:
 
     // Local time of the last successful login and the server clock offset (device minus
     // server), in 100 ns ticks.
-    static std::atomic<int64_t> loginClientTime;
-    static std::atomic<int64_t> serverTimeOffset;
+    static std::atomic<int64_t>& loginClientTime;
+    static std::atomic<int64_t>& serverTimeOffset;
 
     // Server clock. A date outside the calendar throws ArgumentOutOfRangeException.
     static DateTime ServerTimeToDateTime(uint32_t t);

@@ -13,6 +13,7 @@
 #include "core/GlobalData.h"
 #include "core/Logger.h"
 #include "core/Main.h"
+#include "net/ServerClock.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Number.h"
 #include "platform/clr/Random.h"
@@ -53,13 +54,9 @@ SharedRandom& sharedRandom() {
 // ---- server clock
 
 DateTime GlobalData::ServerTimeToDateTime(uint32_t t) {
-    const uint32_t seconds = t + 28800u;   // wraps in 32 bits
-    const int64_t offset = serverTimeOffset.load();
-    // 1970-01-01 00:00 (no zone) + offset + seconds; checked against the calendar's range.
-    const int64_t base = DateTime::UnixEpochTicks + static_cast<int64_t>(seconds) * kTicksPerSecond;
-    if ((offset > 0 && base > DateTime::MaxTicks - offset) || (offset < 0 && base < -offset))
-        throw ArgumentOutOfRangeException(String("ticks"));
-    return DateTime(base + offset);
+    int64_t ticks = 0;
+    if (!net::ServerTimeToTicks(t, serverTimeOffset.load(), ticks)) throw ArgumentOutOfRangeException(String("ticks"));
+    return DateTime(ticks);
 }
 
 DateTime GlobalData::GetServerNow() {

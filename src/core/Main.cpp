@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
 #include "net/NetLog.h"
+#include "net/NetSession.h"
 #include "net/NetText.h"
 #include "net/RPCServices.h"
 #include "net/ServiceConnection.h"
@@ -16,14 +18,14 @@ std::atomic<bool> g_waitingShown{false};
 }
 
 Main* Main::instance = nullptr;
-std::atomic<bool> Main::gPlayerConnected{false};
-std::atomic<bool> Main::isConnectionLost{false};
-std::atomic<bool> Main::isReconnecting{false};
-std::atomic<bool> Main::isClickBackToLogin{false};
-std::atomic<bool> Main::isKickedOff{false};
-std::atomic<float> Main::idleTime{-1e10f};
-std::atomic<float> Main::heartbeatInterval{-1.0f};
-std::atomic<float> Main::heartbeatTimeout{5.0f};
+std::atomic<bool>& Main::gPlayerConnected = NetSession::gPlayerConnected;
+std::atomic<bool>& Main::isConnectionLost = NetSession::isConnectionLost;
+std::atomic<bool>& Main::isReconnecting = NetSession::isReconnecting;
+std::atomic<bool>& Main::isClickBackToLogin = NetSession::isClickBackToLogin;
+std::atomic<bool>& Main::isKickedOff = NetSession::isKickedOff;
+std::atomic<float>& Main::idleTime = NetSession::idleTime;
+std::atomic<float>& Main::heartbeatInterval = NetSession::heartbeatInterval;
+std::atomic<float>& Main::heartbeatTimeout = NetSession::heartbeatTimeout;
 
 GlobalData& Main::gData() {
     static auto* data = new GlobalData();   // lives until the process ends
@@ -46,13 +48,7 @@ void Main::HideWaiting(bool clearPlayer) {
 
 bool Main::HasWaiting() { return g_waitingShown.load(); }
 
-void Main::BackToLogin() {
-    isClickBackToLogin.store(true);
-    ServiceConnection::ClearSendQueue();
-    gData().connection.load()->Disconnect();
-    gData().connection.store(std::make_shared<ServiceConnection>());
-    net::LogInfo(String("BackToLogin"));
-}
+void Main::BackToLogin() { NetSession::DefaultBackToLogin(); }
 
 void Main::RestartLogTimer() { net::LogInfo(String("RestartLogTimer")); }
 
@@ -67,6 +63,29 @@ void Main::DispatchChatMessages(const std::shared_ptr<NetGroup>& group) {
 
 void Main::DestoryDelay(engine::GameObject* go, float delay) {
     if (go && !go->IsDestroyed()) engine::EngineObject::Destroy(go, delay);
+}
+
+void Main::InstallNetHooks() {
+    auto& h = NetSession::Hooks();
+    h.showMessageBox = [](const String& text, std::function<void()> action) { ShowMessageBox(text, std::move(action)); };
+    h.showTipsBox = [](const String& text) { ShowTipsBox(text); };
+    h.showWaiting = [](float timeout, bool showContent) { ShowWaiting(timeout, showContent); };
+    h.hideWaiting = [](bool clearPlayer) { HideWaiting(clearPlayer); };
+    h.hasWaiting = [] { return HasWaiting(); };
+    h.backToLogin = [] { BackToLogin(); };
+    h.restartLogTimer = [] { RestartLogTimer(); };
+    h.setServerTime = [](uint32_t t) { SetServerTime(t); };
+    h.dispatchChatMessages = [](const std::shared_ptr<NetGroup>& g) { DispatchChatMessages(g); };
+    h.quitGame = [] {
+        if (instance) instance->QuitGame();
+    };
+    h.stopCoroutine = [](const String& name) {
+        if (instance) instance->StopCoroutine(name);
+    };
+    h.getMsg = [](const String& key) { return gData().GetMsg(key); };
+    h.receiveNetData = [](const Value& table) {
+        if (auto* receiver = DynScirptBehaviour::ProcessNetwork()) receiver->ReceiveNetData(table);
+    };
 }
 
 void Main::QuitGame() { net::LogInfo(String("QuitGame")); }
