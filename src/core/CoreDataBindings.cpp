@@ -17,6 +17,8 @@
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Convert.h"
+#include "script/RegHelper_Type.h"
+#include "script/VKS_Environment.h"
 
 namespace gs {
 namespace {
@@ -35,8 +37,9 @@ Ref<DictionaryObject> Table(const Value& v) {
     return Ref<DictionaryObject>(d);
 }
 
+// Lists and maps are answered as objects: scripts then see their run-time closed type.
 template <class T>
-Ref<ListObject> ListOf(const HostType* element, const std::vector<T>& items) {
+Value ListOf(const HostType* element, const std::vector<T>& items) {
     Ref<ListObject> list = MakeList(element);
     for (const T& item : items) {
         if constexpr (std::is_same_v<T, engine::Vector2> || std::is_same_v<T, engine::Vector3>)
@@ -44,13 +47,13 @@ Ref<ListObject> ListOf(const HostType* element, const std::vector<T>& items) {
         else
             list->Add(Value(item));
     }
-    return list;
+    return Value(list);
 }
 
-Ref<DictionaryObject> IntMap(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+Value IntMap(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
     Ref<DictionaryObject> d = MakeDictionary(CoreTypes().Int32, CoreTypes().Int32);
     for (const auto& [k, v] : pairs) d->Add(Value(k), Value(v));
-    return d;
+    return Value(d);
 }
 
 // A list argument's items (List<T>, ArrayList or an array).
@@ -80,9 +83,32 @@ std::vector<Ref<DynNetObject>> RecordItems(const Value& v) {
     return out;
 }
 
+
+// Members whose result is a closed generic or an array are added with that result type,
+// so that scripts chaining a member on the result (GetRpcMasks().Count) resolve it.
+template <class T, class F>
+void TypedMethod(const HostType* result, const char* name, F f) {
+    auto [body, params] = bind_detail::Instance<T>(std::move(f), {});
+    const_cast<HostType*>(TypeOf<T>())->AddMethod(String(name), false, result, std::move(params), std::move(body));
+}
+
+template <class T, class F>
+void TypedStatic(const HostType* result, const char* name, F f) {
+    auto [body, params] = bind_detail::Static(std::move(f), {});
+    const_cast<HostType*>(TypeOf<T>())->AddMethod(String(name), true, result, std::move(params), std::move(body));
+}
+
+template <class T, class F>
+void TypedProperty(const HostType* result, const char* name, F getter) {
+    auto [body, params] = bind_detail::Instance<T>(std::move(getter), {});
+    HostType* t = const_cast<HostType*>(TypeOf<T>());
+    const MethodInfo* get =
+        t->AddMethod(String("get_") + String(name), false, result, std::move(params), std::move(body));
+    t->AddProperty(String(name), false, result, get, nullptr);
+}
+
 void BindGlobalData() {
     const HostType* textList = ListType(CoreTypes().String);
-    (void)textList;
     bind<ServerList>("ServerList")
         .ctor<>()
         .property("Port",
@@ -113,8 +139,6 @@ void BindGlobalData() {
         .method("GetCellInt", &CsvTable::GetCellInt)
         .method("SetCell", &CsvTable::SetCell)
         .method("SetCellInt", &CsvTable::SetCellInt)
-        .method("GetIntKeys", [](const CsvTable& t) { return ListOf(CoreTypes().Int32, t.GetIntKeys()); })
-        .method("GetKeyPairs", [](const CsvTable& t) { return IntMap(t.GetKeyPairs()); })
         .field("mKeyIndex", &CsvTable::mKeyIndex)
         .field("mKeyIndex2", &CsvTable::mKeyIndex2);
 
@@ -125,26 +149,11 @@ void BindGlobalData() {
         .static_property("DesignHeight", [] { return G::DesignHeight; })
         .property("gLocalization", [](const G& g) { return g.gLocalization; })
         .property("gConstValue", [](const G& g) { return g.gConstValue; })
-        .property("gCsvs",
-                  [](const G& g) {
-                      Ref<DictionaryObject> d = MakeDictionary(CoreTypes().String, TypeOf<CsvTable>());
-                      for (const auto& [k, v] : g.gCsvs) d->Set(Value(k), Value(v));
-                      return d;
-                  })
         .field("extraText1", &G::extraText1)
         .field("extraText2", &G::extraText2)
         .property("acctType", [](const G& g) { return g.acctType; }, [](G& g, int32_t v) { g.acctType = v; })
         .property("loginServerId", [](const G& g) { return g.loginServerId; },
                   [](G& g, int32_t v) { g.loginServerId = v; })
-        .property("horseLightMsgList", [](const G& g) { return g.horseLightMsgList; })
-        .property("horseLightMsgListLoop", [](const G& g) { return g.horseLightMsgListLoop; })
-        .property("horseLightConfigList", [](const G& g) { return g.horseLightConfigList; })
-        .property("gServerList",
-                  [](const G& g) {
-                      Ref<DictionaryObject> d = MakeDictionary(CoreTypes().Int32, TypeOf<ServerList>());
-                      for (const auto& [k, v] : g.gServerList.Items()) d->Set(Value(k), Value(v));
-                      return d;
-                  })
         .property("serverHost", [](const G& g) { return g.serverHost; }, [](G& g, const String& v) { g.serverHost = v; })
         .property("serverPort", [](const G& g) { return g.serverPort; }, [](G& g, int32_t v) { g.serverPort = v; })
         .field("serverURL", &G::serverURL)
@@ -175,33 +184,11 @@ void BindGlobalData() {
         .method("loadCsv", [](G& g, const String& f, const String& k) { g.loadCsv(f, k); })
         .method("loadCsv", [](G& g, const String& f, const String& k, const String& k2) { g.loadCsv(f, k, k2); })
         .method("GetCsv", &G::GetCsv)
-        .method("GetIntKeys", [](const G& g, const String& f) { return ListOf(CoreTypes().Int32, g.GetIntKeys(f)); })
-        .method("GetKeyPairs", [](const G& g, const String& f) { return IntMap(g.GetKeyPairs(f)); })
         .method("GetCsvString", &G::GetCsvString)
         .method("GetCsvInt", &G::GetCsvInt)
         .method("GetCsvBool", &G::GetCsvBool)
         .method("GetCsvFloat", &G::GetCsvFloat)
         .method("GetCsvRect", &G::GetCsvRect)
-        .method("GetCsvVector2List",
-                [](const G& g, const String& f, const String& r, const String& c) {
-                    return ListOf(TypeOf<engine::Vector2>(), g.GetCsvVector2List(f, r, c));
-                })
-        .method("GetCsvVector3List",
-                [](const G& g, const String& f, const String& r, const String& c) {
-                    return ListOf(TypeOf<engine::Vector3>(), g.GetCsvVector3List(f, r, c));
-                })
-        .method("GetCsvIntList",
-                [](const G& g, const String& f, const String& r, const String& c) {
-                    return ListOf(CoreTypes().Int32, g.GetCsvIntList(f, r, c));
-                })
-        .method("GetCsvFloatList",
-                [](const G& g, const String& f, const String& r, const String& c) {
-                    return ListOf(CoreTypes().Single, g.GetCsvFloatList(f, r, c));
-                })
-        .method("GetCsvStringList",
-                [](const G& g, const String& f, const String& r, const String& c) {
-                    return ListOf(CoreTypes().String, g.GetCsvStringList(f, r, c));
-                })
         // key maps
         .static_method("MapMsgKey", [](const Value& k) { return G::MapMsgKey(Key(k, "name")); })
         .static_method("MapIntKey", [](const Value& k) { return G::MapIntKey(Key(k, "name")); })
@@ -235,8 +222,6 @@ void BindGlobalData() {
                            if (!a || !a->IsBytes()) throw InvalidCastException(String("a byte[] is expected"));
                            return G::BytesToUtf8(a->Bytes());
                        })
-        .static_method("ParseIntList", [](const String& t) { return ListOf(CoreTypes().Int32, G::ParseIntList(t)); })
-        .static_method("ParseIntMap", [](const String& t) { return IntMap(G::ParseIntMap(t)); })
         .static_method("SumScores", [](const Value& l) { return G::SumScores(IntItems(l)); })
         .static_method("AverageScore", [](const Value& l) { return G::AverageScore(IntItems(l)); })
         .static_method("CalcRankUpCost", &G::CalcRankUpCost)
@@ -256,15 +241,54 @@ void BindGlobalData() {
         .static_method("RandomRange", [](float f, float t) { return G::RandomRange(f, t); })
         .static_method("DestroyChildren", [](engine::Transform* t) { G::DestroyChildren(t); })
         .static_method("DestroyChildrenImmediate", [](engine::Transform* t) { G::DestroyChildrenImmediate(t); })
-        .static_method("LoadAllTextAssets",
-                       [](engine::AssetBundle* bundle) -> Value {
-                           auto all = G::LoadAllTextAssets(bundle);
-                           if (!all) return Value();
-                           std::vector<Value> v(all->begin(), all->end());
-                           return Value(ArrayObject::FromValues(TypeOf<engine::TextAsset>(), v));
-                       })
-        .static_method("NewStringArray", &G::NewStringArray)
         .static_method("GetLocalIP", &G::GetLocalIP);
+
+    const HostType* intList = ListType(CoreTypes().Int32);
+    const HostType* intMap = DictionaryType(CoreTypes().Int32, CoreTypes().Int32);
+    TypedMethod<CsvTable>(intList, "GetIntKeys", [](const CsvTable& t) { return ListOf(CoreTypes().Int32, t.GetIntKeys()); });
+    TypedMethod<CsvTable>(intMap, "GetKeyPairs", [](const CsvTable& t) { return IntMap(t.GetKeyPairs()); });
+    TypedMethod<G>(intList, "GetIntKeys", [](const G& g, const String& f) { return ListOf(CoreTypes().Int32, g.GetIntKeys(f)); });
+    TypedMethod<G>(intMap, "GetKeyPairs", [](const G& g, const String& f) { return IntMap(g.GetKeyPairs(f)); });
+    TypedMethod<G>(ListType(TypeOf<engine::Vector2>()), "GetCsvVector2List",
+                   [](const G& g, const String& f, const String& r, const String& c) {
+                       return ListOf(TypeOf<engine::Vector2>(), g.GetCsvVector2List(f, r, c));
+                   });
+    TypedMethod<G>(ListType(TypeOf<engine::Vector3>()), "GetCsvVector3List",
+                   [](const G& g, const String& f, const String& r, const String& c) {
+                       return ListOf(TypeOf<engine::Vector3>(), g.GetCsvVector3List(f, r, c));
+                   });
+    TypedMethod<G>(intList, "GetCsvIntList", [](const G& g, const String& f, const String& r, const String& c) {
+        return ListOf(CoreTypes().Int32, g.GetCsvIntList(f, r, c));
+    });
+    TypedMethod<G>(ListType(CoreTypes().Single), "GetCsvFloatList",
+                   [](const G& g, const String& f, const String& r, const String& c) {
+                       return ListOf(CoreTypes().Single, g.GetCsvFloatList(f, r, c));
+                   });
+    TypedMethod<G>(textList, "GetCsvStringList", [](const G& g, const String& f, const String& r, const String& c) {
+        return ListOf(CoreTypes().String, g.GetCsvStringList(f, r, c));
+    });
+    TypedStatic<G>(intList, "ParseIntList", [](const String& t) { return ListOf(CoreTypes().Int32, G::ParseIntList(t)); });
+    TypedStatic<G>(intMap, "ParseIntMap", [](const String& t) { return IntMap(G::ParseIntMap(t)); });
+    TypedStatic<G>(TypeOf<engine::TextAsset>()->MakeArrayType(1), "LoadAllTextAssets",
+                   [](engine::AssetBundle* bundle) -> Value {
+                       auto all = G::LoadAllTextAssets(bundle);
+                       if (!all) return Value();
+                       std::vector<Value> v(all->begin(), all->end());
+                       return Value(ArrayObject::FromValues(TypeOf<engine::TextAsset>(), v));
+                   });
+    TypedProperty<G>(DictionaryType(CoreTypes().String, TypeOf<CsvTable>()), "gCsvs", [](const G& g) {
+        Ref<DictionaryObject> d = MakeDictionary(CoreTypes().String, TypeOf<CsvTable>());
+        for (const auto& [k, v] : g.gCsvs) d->Set(Value(k), Value(v));
+        return Value(d);
+    });
+    TypedProperty<G>(DictionaryType(CoreTypes().Int32, TypeOf<ServerList>()), "gServerList", [](const G& g) {
+        Ref<DictionaryObject> d = MakeDictionary(CoreTypes().Int32, TypeOf<ServerList>());
+        for (const auto& [k, v] : g.gServerList.Items()) d->Set(Value(k), Value(v));
+        return Value(d);
+    });
+    TypedProperty<G>(textList, "horseLightMsgList", [](const G& g) { return Value(g.horseLightMsgList); });
+    TypedProperty<G>(textList, "horseLightMsgListLoop", [](const G& g) { return Value(g.horseLightMsgListLoop); });
+    TypedProperty<G>(textList, "horseLightConfigList", [](const G& g) { return Value(g.horseLightConfigList); });
 
     // Members over dates join once the platform's DateTime is a script type.
     if (HostType::Find(String("System.DateTime"))) {
@@ -328,14 +352,12 @@ void BindRecords() {
         .field("ClassID", &DynNetObject::ClassID)
         .property("RPCNetID", [](const DynNetObject& o) { return o.RPCNetID; },
                   [](DynNetObject& o, const String& v) { o.RPCNetID = Value(v); })
-        .property("mData", [](const DynNetObject& o) { return o.mData(); })
         .static_method("Register", [](const Value& ht) { return DynNetObject::Register(Table(ht)); })
         .static_method("Delete", [](DynNetObject* o) { DynNetObject::Delete(o); })
         .static_method("ClearAll", &DynNetObject::ClearAll)
         .method("ReplaceData", [](DynNetObject& o, const Value& ht) { o.ReplaceData(Table(ht)); })
         .method("Merge", [](DynNetObject& o, const Value& ht) { o.Merge(Table(ht)); })
         .method("Duplicate", &DynNetObject::Duplicate)
-        .method("GetRpcMasks", [](const DynNetObject& o) { return ListOf(CoreTypes().Int32, o.GetRpcMasks()); })
         .method("HasRpcMask", &DynNetObject::HasRpcMask)
         .method("DumpInfo", &DynNetObject::DumpInfo)
         .static_method("SortListByNameAsc",
@@ -393,6 +415,9 @@ void BindRecords() {
         .method("GetMapTimeLeft", [](const DynNetObject& o, const Value& k, const Value& k2, int32_t d) {
             return o.GetMapTimeLeft(Key(k), Key(k2, "key2"), d);
         });
+    TypedMethod<DynNetObject>(ListType(CoreTypes().Int32), "GetRpcMasks",
+                              [](const DynNetObject& o) { return ListOf(CoreTypes().Int32, o.GetRpcMasks()); });
+    TypedProperty<DynNetObject>(HashtableType(), "mData", [](const DynNetObject& o) { return Value(o.mData()); });
     if (HostType::Find(String("System.DateTime")))
         extend<DynNetObject>().method("GetTime", [](const DynNetObject& o, const Value& k) { return o.GetTime(Key(k)); });
 
@@ -409,12 +434,12 @@ void BindRecords() {
         .method("Remove", [](DynNetGroup& g, DynNetObject* o) { g.Remove(o); })
         .method("Clear", &DynNetGroup::Clear)
         .method("Duplicate", &DynNetGroup::Duplicate)
-        .method("DumpInfo", &DynNetGroup::DumpInfo)
-        .property("mDatas", [](const DynNetGroup& g) {
-            Ref<ListObject> l = MakeList(TypeOf<DynNetObject>());
-            for (const auto& r : g.mDatas) l->Add(Value(r));
-            return l;
-        });
+        .method("DumpInfo", &DynNetGroup::DumpInfo);
+    TypedProperty<DynNetGroup>(ListType(TypeOf<DynNetObject>()), "mDatas", [](const DynNetGroup& g) {
+        Ref<ListObject> l = MakeList(TypeOf<DynNetObject>());
+        for (const auto& r : g.mDatas) l->Add(Value(r));
+        return Value(l);
+    });
 }
 
 void RegisterOnce() {
@@ -458,6 +483,15 @@ std::vector<std::pair<String, const HostType*>> CoreDataKeywords() {
         {String("SortedDictionary<int,DynNetObject>"), SortedDictionaryType(i32, dynNet)},
         {String("System.Collections.Generic.KeyValuePair<int,DynNetObject>"), KeyValuePairType(i32, dynNet)},
     };
+}
+
+void RegisterCoreDataKeywords(VKS_Environment& env) {
+    auto keywords = CoreDataKeywords();
+    keywords.emplace_back(String("Main"), HostType::Find(String("Main")));
+    for (const auto& [keyword, type] : keywords) {
+        if (!type || env.GetTypeByKeywordQuiet(keyword)) continue;
+        if (auto made = RegHelper_Type::MakeType(type, keyword)) env.RegType(made);
+    }
 }
 
 }  // namespace gs

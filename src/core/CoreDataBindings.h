@@ -11,11 +11,16 @@
 namespace gs {
 
 class HostType;
+class VKS_Environment;
 
 void RegisterCoreDataBindings();
 
 // The script keywords of these types ("GlobalData", "Encrypt", "DynObject",
 // "List<DynObject>" ...), for the script host's registration table.
 std::vector<std::pair<String, const HostType*>> CoreDataKeywords();
+
+// Until the script host's registration table lists them: registers those keywords and "Main"
+// (for Main.gData) into an environment, skipping keywords it has already.
+void RegisterCoreDataKeywords(VKS_Environment& env);
 
 }  // namespace gs
