@@ -77,11 +77,6 @@ std::vector<int32_t> IntItems(const Value& v) {
     return out;
 }
 
-std::vector<Ref<DynNetObject>> RecordItems(const Value& v) {
-    std::vector<Ref<DynNetObject>> out;
-    for (const Value& item : Items(v)) out.emplace_back(item.As<DynNetObject>());
-    return out;
-}
 
 
 // Members whose result is a closed generic or an array are added with that result type,

@@ -1,6 +1,9 @@
 #include "core/CsvTable.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 #include "core/BundleType.h"
@@ -19,23 +22,35 @@ BundleLookup& lookupSlot() {
     return lookup;
 }
 
-// Length of the valid UTF-8 prefix of p[0..n).
+// Length of the valid UTF-8 prefix of p[0..n). ASCII runs are skipped sixteen bytes at a
+// time; three-byte sequences (CJK text) take the short path.
 std::size_t ValidUtf8Prefix(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
-                i += 8;
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const uint32_t high = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+            if (high == 0) {
+                i += 16;
                 continue;
             }
+            i += static_cast<std::size_t>(__builtin_ctz(high));
         }
-        unsigned c = p[i];
-        if (c < 0x80) { ++i; continue; }
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+#endif
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xE1 && c <= 0xEC && i + 3 <= n) {   // no overlong or surrogate forms here
+            if (((p[i + 1] & 0xC0) != 0x80) | ((p[i + 2] & 0xC0) != 0x80)) return i;
+            i += 3;
+            continue;
+        }
+        const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
         if (len == 0 || c > 0xF4 || i + len > n) return i;
-        unsigned c1 = p[i + 1];
+        const unsigned c1 = p[i + 1];
         unsigned lo = 0x80, hi = 0xBF;
         if (c == 0xE0) lo = 0xA0;
         else if (c == 0xED) hi = 0x9F;
@@ -82,6 +97,16 @@ String DecodeValid(std::string_view s) {
     return String(out, o);
 }
 
+// Decodes a cell as the platform's decoder does: invalid sequences become U+FFFD.
+String Decode(std::string_view s) {
+    if (ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(s.data()), s.size()) == s.size()) return DecodeValid(s);
+    return String::FromUtf8(s);
+}
+
+bool IsValidUtf8(std::string_view s) {
+    return ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(s.data()), s.size()) == s.size();
+}
+
 // UTF-8 of a key, in the caller's small buffer when it is ASCII and short.
 std::string_view KeyBytes(const String& key, char (&small)[96], std::string& big) {
     auto v = key.View();
@@ -94,26 +119,42 @@ std::string_view KeyBytes(const String& key, char (&small)[96], std::string& big
     return big;
 }
 
+// Short keys compare without a library call.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data(), a.size());
+        std::memcpy(&y, b.data(), b.size());
+        return x == y;
+    }
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
 uint64_t HashBytes(std::string_view s) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (s.size() * 0xFF51AFD7ED558CCDull);
     const char* p = s.data();
     std::size_t n = s.size();
-    while (n >= 8) {
+    uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+    while (n > 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 29;
+        h = Mix(h ^ w);
         p += 8;
         n -= 8;
     }
     uint64_t w = 0;
     std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 32;
-    return h;
+    return Mix(h ^ w);
 }
-
-String FileLabel(const String& fileName) { return fileName; }
 
 }  // namespace
 
@@ -158,15 +199,11 @@ void CsvTable::Parse(const String& fileName, std::string_view bytes, const Strin
     // A byte-order mark is not part of the first column's name.
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) bytes.remove_prefix(3);
     if (bytes.size() >= std::numeric_limits<uint32_t>::max() / 4)
-        throw OutOfMemoryException(FileLabel(fileName) + String(": the table is too large"));
+        throw OutOfMemoryException(fileName + String(": the table is too large"));
 
-    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (ValidUtf8Prefix(raw, bytes.size()) == bytes.size()) {
-        buf_.assign(bytes);
-    } else {
-        buf_ = String::FromUtf8(bytes).ToUtf8();   // invalid sequences become U+FFFD
-        if (buf_.size() >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) buf_.erase(0, 3);
-    }
+    // Cells are decoded when read (invalid sequences then become U+FFFD, as the platform's
+    // decoder makes them; that never swallows a separator). Keys are made valid here.
+    buf_.assign(bytes);
     if (std::memchr(buf_.data(), '"', buf_.size())) {
         std::size_t o = 0;
         for (char c : buf_)
@@ -181,122 +218,169 @@ void CsvTable::Parse(const String& fileName, std::string_view bytes, const Strin
         return;
     }
 
-    std::size_t pos = 0;
-    // Appends the cell starts of the line at pos to bounds_ and moves pos past its break.
-    auto splitLine = [&]() -> uint32_t {
-        uint32_t cells = 1;
-        bounds_.push_back(static_cast<uint32_t>(pos));
-        std::size_t i = pos;
-        for (;;) {
-            // Eight bytes at a time while none is ',', '\r' or '\n'.
-            while (i + 8 <= n) {
-                uint64_t w;
-                std::memcpy(&w, p + i, 8);
-                auto has = [w](uint64_t c) {
-                    uint64_t x = w ^ (c * 0x0101010101010101ull);
-                    return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-                };
-                if (has(',') | has('\r') | has('\n')) break;
-                i += 8;
+    rows_.reserve(n / 48 + 16);
+    bounds_.reserve(n / 8 + 16);
+
+    std::vector<uint64_t> hashes;
+    hashes.reserve(n / 48 + 16);
+    bool header = true;
+    uint32_t need = 1;
+    bool twoKeys = false;
+    std::size_t mark = 0;   // bounds_ index of the current line's first cell
+    bounds_.push_back(0);
+
+    // One line [start, end) is complete; bounds_ holds its cell starts from mark on.
+    auto endLine = [&](std::size_t end) {
+        bounds_.push_back(static_cast<uint32_t>(end + 1));
+        const uint32_t cells = static_cast<uint32_t>(bounds_.size() - mark - 1);
+        if (header) {
+            header = false;
+            Row h{static_cast<uint32_t>(mark), cells, 0, 0, false};
+            columns_.reserve(cells);
+            for (uint32_t i = 0; i < cells; ++i) {
+                String name = Decode(Cell(h, i));
+                if (!mFirstLineData.emplace(name, static_cast<int32_t>(i)).second)
+                    throw ArgumentException(String("CSV \"") + fileName + String("\": repeated column name \"") + name +
+                                            String("\""));
+                columns_.push_back(name);
+                if (String::Compare(name, keyName) == 0) mKeyIndex = static_cast<int32_t>(i);
+                if (String::Compare(name, keyName2) == 0) mKeyIndex2 = static_cast<int32_t>(i);
             }
-            if (i >= n) break;
-            char c = p[i];
-            if (c == ',') {
-                bounds_.push_back(static_cast<uint32_t>(i + 1));
-                ++cells;
-            } else if (c == '\n' || c == '\r') {
-                break;
-            }
-            ++i;
+            need = static_cast<uint32_t>(std::max(mKeyIndex, mKeyIndex2)) + 1;
+            twoKeys = mKeyIndex != mKeyIndex2;
+            bounds_.clear();
+            return;
         }
-        bounds_.push_back(static_cast<uint32_t>(i + 1));
-        if (i >= n) pos = n;
-        else if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') pos = i + 2;
-        else pos = i + 1;
-        return cells;
-    };
-
-    // Header.
-    uint32_t headerCells = splitLine();
-    Row header{0, headerCells, 0, 0, false};
-    columns_.reserve(headerCells);
-    for (uint32_t i = 0; i < headerCells; ++i) {
-        String name = DecodeValid(Cell(header, i));
-        if (!mFirstLineData.emplace(name, static_cast<int32_t>(i)).second)
-            throw ArgumentException(String("CSV \"") + fileName + String("\": repeated column name \"") + name +
-                                    String("\""));
-        columns_.push_back(name);
-        if (String::Compare(name, keyName) == 0) mKeyIndex = static_cast<int32_t>(i);
-        if (String::Compare(name, keyName2) == 0) mKeyIndex2 = static_cast<int32_t>(i);
-    }
-    bounds_.clear();
-
-    const uint32_t need = static_cast<uint32_t>(std::max(mKeyIndex, mKeyIndex2)) + 1;
-    const bool twoKeys = mKeyIndex != mKeyIndex2;
-    bounds_.reserve(n / 6 + 16);
-    while (pos < n) {
-        std::size_t mark = bounds_.size();
-        uint32_t cells = splitLine();
         if (cells < need) {
             bounds_.resize(mark);
-            continue;
+            return;
         }
         Row r{static_cast<uint32_t>(mark), cells, 0, 0, false};
-        if (!twoKeys) {
-            uint32_t s = bounds_[mark + mKeyIndex];
-            r.keyOff = s;
-            r.keyLen = bounds_[mark + mKeyIndex + 1] - 1 - s;
+        std::string_view a = Cell(r, static_cast<uint32_t>(mKeyIndex));
+        if (!twoKeys && IsValidUtf8(a)) {
+            r.keyOff = static_cast<uint32_t>(a.data() - buf_.data());
+            r.keyLen = static_cast<uint32_t>(a.size());
         } else {
-            std::string_view a = Cell(r, mKeyIndex), b = Cell(r, mKeyIndex2);
+            std::string key(a);
+            if (twoKeys) key.append("_").append(Cell(r, static_cast<uint32_t>(mKeyIndex2)));
+            if (!IsValidUtf8(key)) key = String::FromUtf8(key).ToUtf8();
             r.keyInAux = true;
             r.keyOff = static_cast<uint32_t>(aux_.size());
-            r.keyLen = static_cast<uint32_t>(a.size() + 1 + b.size());
-            aux_.append(a).push_back('_');
-            aux_.append(b);
+            r.keyLen = static_cast<uint32_t>(key.size());
+            aux_ += key;
         }
         rows_.push_back(r);
-        if (!IndexRow(static_cast<uint32_t>(rows_.size() - 1))) {
-            Logger::LogWarning(String("dulpucate key=") + DecodeValid(Key(r)));
-            if (r.keyInAux) aux_.resize(r.keyOff);
-            rows_.pop_back();
-            bounds_.resize(mark);
+        hashes.push_back(HashBytes(Key(r)));   // while the key is in the cache
+    };
+
+    // Walks every ',', '\r' and '\n', sixteen bytes at a time.
+    std::size_t skip = SIZE_MAX;   // the '\n' of a CRLF
+    std::size_t lineStart = 0;
+    auto separator = [&](std::size_t i) {
+        const char c = p[i];
+        if (c == ',') {
+            bounds_.push_back(static_cast<uint32_t>(i + 1));
+            return;
+        }
+        if (i == skip) {
+            lineStart = i + 1;
+            mark = bounds_.size();
+            bounds_.push_back(static_cast<uint32_t>(lineStart));
+            return;
+        }
+        endLine(i);
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            skip = i + 1;
+            // The next line starts after the '\n'; its start bound is written there.
+            return;
+        }
+        lineStart = i + 1;
+        mark = bounds_.size();
+        bounds_.push_back(static_cast<uint32_t>(lineStart));
+    };
+    std::size_t base = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; base + 16 <= n; base += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+        const uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+        const uint32_t breaks =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        uint32_t mask = commas | breaks;
+        while (mask) {
+            const uint32_t bit = mask & (0u - mask);
+            const std::size_t i = base + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (commas & bit) bounds_.push_back(static_cast<uint32_t>(i + 1));
+            else separator(i);
+            mask ^= bit;
+        }
+    }
+#endif
+    for (; base < n; ++base)
+        if (p[base] == ',' || p[base] == '\n' || p[base] == '\r') separator(base);
+    // A last line without a break; a final break adds no line.
+    if (lineStart < n) endLine(n);
+    IndexRead(hashes);
+}
+
+void CsvTable::IndexRead(const std::vector<uint64_t>& hashes) {
+    const std::size_t count = rows_.size();
+    std::size_t size = 64;
+    while (size < (count + 1) * 2) size *= 2;
+    slots_.assign(size, 0);
+    const std::size_t mask = slots_.size() - 1;
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) __builtin_prefetch(&slots_[static_cast<std::size_t>(hashes[i + ahead] >> 32) & mask], 1);
+        if (!IndexRow(static_cast<uint32_t>(i), hashes[i])) {
+            rows_[i].dropped = true;
+            ++dropped_;
+            Logger::LogWarning(String("dulpucate key=") + DecodeValid(Key(rows_[i])));
         }
     }
 }
 
+// A slot holds the key's hash in its high half and row index + 1 in its low half, so a probe
+// compares keys only when the hashes agree.
 void CsvTable::Grow() {
     std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
-    std::vector<uint32_t> fresh(size, 0);
+    std::vector<uint64_t> fresh(size, 0);
     const std::size_t mask = size - 1;
-    for (uint32_t s : slots_) {
+    for (uint64_t s : slots_) {
         if (!s) continue;
-        std::size_t h = HashBytes(Key(rows_[s - 1])) & mask;
+        std::size_t h = static_cast<std::size_t>(s >> 32) & mask;
         while (fresh[h]) h = (h + 1) & mask;
         fresh[h] = s;
     }
     slots_.swap(fresh);
 }
 
-bool CsvTable::IndexRow(uint32_t rowIndex) {
+bool CsvTable::IndexRow(uint32_t rowIndex) { return IndexRow(rowIndex, HashBytes(Key(rows_[rowIndex]))); }
+
+bool CsvTable::IndexRow(uint32_t rowIndex, uint64_t hash) {
     if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
     std::string_view key = Key(rows_[rowIndex]);
+    const uint64_t tag = hash >> 32;
     const std::size_t mask = slots_.size() - 1;
-    std::size_t h = HashBytes(key) & mask;
-    while (uint32_t s = slots_[h]) {
-        if (Key(rows_[s - 1]) == key) return false;
+    std::size_t h = static_cast<std::size_t>(tag) & mask;
+    while (uint64_t s = slots_[h]) {
+        if ((s >> 32) == tag && SameBytes(Key(rows_[static_cast<uint32_t>(s) - 1]), key)) return false;
         h = (h + 1) & mask;
     }
-    slots_[h] = rowIndex + 1;
+    slots_[h] = tag << 32 | (static_cast<uint64_t>(rowIndex) + 1);
     return true;
 }
 
 const CsvTable::Row* CsvTable::FindRow(std::string_view key) const {
     if (slots_.empty()) return nullptr;
+    const uint64_t tag = HashBytes(key) >> 32;
     const std::size_t mask = slots_.size() - 1;
-    std::size_t h = HashBytes(key) & mask;
-    while (uint32_t s = slots_[h]) {
-        const Row& r = rows_[s - 1];
-        if (r.keyLen == key.size() && Key(r) == key) return &r;
+    std::size_t h = static_cast<std::size_t>(tag) & mask;
+    while (uint64_t s = slots_[h]) {
+        if ((s >> 32) == tag) {
+            const Row& r = rows_[static_cast<uint32_t>(s) - 1];
+            if (SameBytes(Key(r), key)) return &r;
+        }
         h = (h + 1) & mask;
     }
     return nullptr;
@@ -314,7 +398,7 @@ String CsvTable::GetCell(const String& key, const String& column) const {
     std::string big;
     const Row* r = FindRow(KeyBytes(key, small, big));
     if (!r || static_cast<uint32_t>(col->second) >= r->count) return String();
-    return DecodeValid(Cell(*r, static_cast<uint32_t>(col->second)));
+    return Decode(Cell(*r, static_cast<uint32_t>(col->second)));
 }
 
 int32_t CsvTable::GetCellInt(const String& key, const String& column) const {
@@ -363,14 +447,16 @@ void CsvTable::SetCellInt(const String& key, int32_t value) { SetCell(key, Numbe
 std::vector<String> CsvTable::RowKeys() const {
     std::vector<String> out;
     out.reserve(rows_.size());
-    for (const Row& r : rows_) out.push_back(DecodeValid(Key(r)));
+    for (const Row& r : rows_)
+        if (!r.dropped) out.push_back(DecodeValid(Key(r)));
     return out;
 }
 
 std::vector<int32_t> CsvTable::GetIntKeys() const {
     std::vector<int32_t> out;
     out.reserve(rows_.size());
-    for (const Row& r : rows_) out.push_back(Number::ParseInt32(DecodeValid(Key(r))));
+    for (const Row& r : rows_)
+        if (!r.dropped) out.push_back(Number::ParseInt32(DecodeValid(Key(r))));
     return out;
 }
 
@@ -378,6 +464,7 @@ std::vector<std::pair<int32_t, int32_t>> CsvTable::GetKeyPairs() const {
     std::vector<std::pair<int32_t, int32_t>> out;
     std::unordered_map<int32_t, bool> seen;
     for (const Row& r : rows_) {
+        if (r.dropped) continue;
         std::vector<String> parts = DecodeValid(Key(r)).Split(u'_');
         if (parts.size() != 2) continue;
         int32_t a = Number::ParseInt32(parts[0]);

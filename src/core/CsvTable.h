@@ -45,7 +45,7 @@ public:
 
     int32_t mKeyIndex = 0;
     int32_t mKeyIndex2 = 0;
-    int32_t RowCount() const noexcept { return static_cast<int32_t>(rows_.size()); }
+    int32_t RowCount() const noexcept { return static_cast<int32_t>(rows_.size() - dropped_); }
     // Header column index, or -1.
     int32_t ColumnIndex(const String& column) const;
     const std::vector<String>& ColumnNames() const noexcept { return columns_; }
@@ -62,6 +62,7 @@ private:
         uint32_t keyOff;
         uint32_t keyLen;
         bool keyInAux;     // a two-part key lives in aux_
+        bool dropped = false;   // a repeated key: not in the table
     };
     std::string_view Cell(const Row& r, uint32_t i) const {
         uint32_t s = bounds_[r.first + i];
@@ -73,13 +74,17 @@ private:
     const Row* FindRow(std::string_view key) const;
     // Adds to the index; false when the key is there already.
     bool IndexRow(uint32_t rowIndex);
+    bool IndexRow(uint32_t rowIndex, uint64_t hash);
+    // Indexes the rows read, in order, with the slots fetched ahead; repeated keys are dropped.
+    void IndexRead(const std::vector<uint64_t>& hashes);
+    std::size_t dropped_ = 0;
     void Grow();
 
     std::string buf_;                 // the text: UTF-8, valid, quotes removed
     std::string aux_;                 // two-part row keys
     std::vector<uint32_t> bounds_;    // per row: each cell's start, then one past its end
     std::vector<Row> rows_;
-    std::vector<uint32_t> slots_;     // open addressing: row index + 1, 0 empty
+    std::vector<uint64_t> slots_;     // open addressing: hash << 32 | row index + 1; 0 empty
     std::vector<String> columns_;
     std::unordered_map<String, int32_t, StringHash> mFirstLineData;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalData.h"
+#include "core/ObfuscationMaps.h"
 #include "core/Logger.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Number.h"
@@ -204,7 +205,7 @@ void DynNetObject::Put(const String& key, const Value& v) { data_->Set(Value(key
 
 Value DynNetObject::GetStringValue(const String& key, const Value& strDefault) const {
     Value v;
-    if (!Find(GlobalData::MapStringKey(key), v)) return strDefault;
+    if (!Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key), v)) return strDefault;
     if (v.IsNull() || v.IsString()) return v;
     throw InvalidCastException(String("the value of \"") + key + String("\" is not a text"));
 }
@@ -214,31 +215,31 @@ String DynNetObject::GetString(const String& key, const String& strDefault) cons
     return v.IsString() ? v.AsString() : String();
 }
 
-void DynNetObject::SetString(const String& key, const String& v) { Put(GlobalData::MapStringKey(key), Value(v)); }
+void DynNetObject::SetString(const String& key, const String& v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key), Value(v)); }
 
 int32_t DynNetObject::GetInt(const String& key, int32_t iDefault) const {
     Value v;
-    if (!Find(GlobalData::MapIntKey(key), v)) return iDefault;
+    if (!Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key), v)) return iDefault;
     return BoxConvert::ToInt32(v);
 }
 
-void DynNetObject::SetInt(const String& key, int32_t v) { Put(GlobalData::MapIntKey(key), Value(v)); }
+void DynNetObject::SetInt(const String& key, int32_t v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key), Value(v)); }
 
 float DynNetObject::GetFloat(const String& key, float fDefault) const {
     Value v;
-    if (!Find(GlobalData::MapFloatKey(key), v)) return fDefault;
+    if (!Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key), v)) return fDefault;
     return BoxConvert::ToSingle(v);
 }
 
-void DynNetObject::SetFloat(const String& key, float v) { Put(GlobalData::MapFloatKey(key), Value(v)); }
+void DynNetObject::SetFloat(const String& key, float v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key), Value(v)); }
 
 Value DynNetObject::GetObject(const String& key, const Value& oDefault) const {
     Value v;
-    if (!Find(GlobalData::MapObjectKey(key), v)) return oDefault;
+    if (!Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key), v)) return oDefault;
     return v;
 }
 
-void DynNetObject::SetObject(const String& key, const Value& v) { Put(GlobalData::MapObjectKey(key), v); }
+void DynNetObject::SetObject(const String& key, const Value& v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key), v); }
 
 DateTime DynNetObject::GetTime(const String& key) const {
     Value v;
@@ -319,12 +320,12 @@ void DynNetObject::SetMapValue(const String& key, const String& key2, const Valu
 }
 
 int32_t DynNetObject::GetMapInt(const String& key, const String& key2, int32_t iDefault) const {
-    Value v = GetMapValue(GlobalData::MapMapIntKey(key), key2, Value());
+    Value v = GetMapValue(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetMapInts, key), key2, Value());
     return v.IsNull() ? iDefault : BoxConvert::ToInt32(v);
 }
 
 void DynNetObject::SetMapInt(const String& key, const String& key2, int32_t v) {
-    SetMapValue(GlobalData::MapMapIntKey(key), key2, Value(v));
+    SetMapValue(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetMapInts, key), key2, Value(v));
 }
 
 String DynNetObject::GetMapString(const String& key, const String& key2, const String& strDefault) const {
@@ -337,7 +338,8 @@ void DynNetObject::SetMapString(const String& key, const String& key2, const Str
 }
 
 int32_t DynNetObject::GetMapTimeLeft(const String& key, const String& key2, int32_t iDefault) const {
-    const int32_t t = GetMapInt(GlobalData::MapMapTimeKey(key), key2, 0);
+    const String timeKey = GlobalData::MapMapTimeKey(key);   // a copy: GetMapInt looks up again
+    const int32_t t = GetMapInt(timeKey, key2, 0);
     if (t <= 0) return iDefault;
     return GlobalData::DiffSeconds(static_cast<uint32_t>(t), DateTime::Now());
 }

@@ -1,6 +1,7 @@
 #include "core/DynObject.h"
 
 #include "core/GlobalData.h"
+#include "core/ObfuscationMaps.h"
 #include "core/Logger.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Number.h"
@@ -46,25 +47,25 @@ Ref<DynObject> DynObject::Duplicate() const {
     return copy;
 }
 
-void DynObject::SetInt(const String& key, int32_t v) { Need(mInts).Set(GlobalData::MapIntKey(key), v); }
-void DynObject::SetFloat(const String& key, float v) { Need(mFloats).Set(GlobalData::MapFloatKey(key), v); }
-void DynObject::SetString(const String& key, const String& v) { Need(mStrings).Set(GlobalData::MapStringKey(key), v); }
-void DynObject::SetObject(const String& key, const Value& v) { Need(mObjects).Set(GlobalData::MapObjectKey(key), v); }
+void DynObject::SetInt(const String& key, int32_t v) { Need(mInts).Set(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key), v); }
+void DynObject::SetFloat(const String& key, float v) { Need(mFloats).Set(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key), v); }
+void DynObject::SetString(const String& key, const String& v) { Need(mStrings).Set(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key), v); }
+void DynObject::SetObject(const String& key, const Value& v) { Need(mObjects).Set(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key), v); }
 
 int32_t DynObject::GetInt(const String& key, int32_t iDefault) const {
-    const int32_t* v = Need(mInts).Find(GlobalData::MapIntKey(key));
+    const int32_t* v = Need(mInts).Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key));
     return v ? *v : iDefault;
 }
 float DynObject::GetFloat(const String& key, float fDefault) const {
-    const float* v = Need(mFloats).Find(GlobalData::MapFloatKey(key));
+    const float* v = Need(mFloats).Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key));
     return v ? *v : fDefault;
 }
 String DynObject::GetString(const String& key, const String& strDefault) const {
-    const String* v = Need(mStrings).Find(GlobalData::MapStringKey(key));
+    const String* v = Need(mStrings).Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key));
     return v ? *v : strDefault;
 }
 Value DynObject::GetObject(const String& key, const Value& oDefault) const {
-    const Value* v = Need(mObjects).Find(GlobalData::MapObjectKey(key));
+    const Value* v = Need(mObjects).Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key));
     return v ? *v : oDefault;
 }
 

@@ -70,28 +70,28 @@ uint32_t GlobalData::GetSecret(uint16_t rpcID) const { return NetSession::Get().
 // ---- value stores
 
 String GlobalData::GetString(const String& key, const String& def) const {
-    auto it = gString.find(MapStringKey(key));
+    auto it = gString.find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key));
     return it == gString.end() ? def : it->second;
 }
-void GlobalData::SetString(const String& key, const String& value) { gString[MapStringKey(key)] = value; }
+void GlobalData::SetString(const String& key, const String& value) { gString[ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key)] = value; }
 
 int32_t GlobalData::GetInt(const String& key, int32_t def) const {
-    auto it = gInt.find(MapIntKey(key));
+    auto it = gInt.find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key));
     return it == gInt.end() ? def : it->second;
 }
-void GlobalData::SetInt(const String& key, int32_t value) { gInt[MapIntKey(key)] = value; }
+void GlobalData::SetInt(const String& key, int32_t value) { gInt[ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key)] = value; }
 
 float GlobalData::GetFloat(const String& key, float def) const {
-    auto it = gFloat.find(MapFloatKey(key));
+    auto it = gFloat.find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key));
     return it == gFloat.end() ? def : it->second;
 }
-void GlobalData::SetFloat(const String& key, float value) { gFloat[MapFloatKey(key)] = value; }
+void GlobalData::SetFloat(const String& key, float value) { gFloat[ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetFloats, key)] = value; }
 
 Value GlobalData::GetObject(const String& key, const Value& def) const {
-    auto it = gObject.find(MapObjectKey(key));
+    auto it = gObject.find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key));
     return it == gObject.end() ? def : it->second;
 }
-void GlobalData::SetObject(const String& key, const Value& value) { gObject[MapObjectKey(key)] = value; }
+void GlobalData::SetObject(const String& key, const Value& value) { gObject[ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetObjects, key)] = value; }
 
 void GlobalData::ClearValues() {
     gString.clear();

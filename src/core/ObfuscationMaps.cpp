@@ -30,20 +30,31 @@ struct LocalSnapshot {
     std::shared_ptr<const ObfuscationMaps::Set> set;
 };
 thread_local LocalSnapshot t_local;
+// The fast path reads only these trivially destructible copies.
+thread_local uint64_t t_generation = ~0ull;
+thread_local const ObfuscationMaps::Set* t_set = nullptr;
 
-const ObfuscationMaps::Set& Current() {
+const ObfuscationMaps::Set& Refresh(Published& p) {
+    LocalSnapshot& local = t_local;
+    std::lock_guard l(p.lock);
+    local.set = p.current;
+    local.generation = p.generation.load(std::memory_order_relaxed);
+    t_set = local.set.get();
+    t_generation = local.generation;
+    return *t_set;
+}
+
+inline const ObfuscationMaps::Set& Current() {
     Published& p = published();
     const uint64_t g = p.generation.load(std::memory_order_acquire);
-    LocalSnapshot& local = t_local;
-    if (local.generation != g || !local.set) {
-        std::lock_guard l(p.lock);
-        local.set = p.current;
-        local.generation = p.generation.load(std::memory_order_relaxed);
-    }
-    return *local.set;
+    if (t_generation == g && t_set) [[likely]]
+        return *t_set;
+    return Refresh(p);
 }
 
 void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
+    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k)
+        set->index[static_cast<std::size_t>(k)].Build(set->maps[static_cast<std::size_t>(k)]);
     Published& p = published();
     std::shared_ptr<const ObfuscationMaps::Set> old;
     {
@@ -62,9 +73,29 @@ int32_t byte2int(std::span<const uint8_t> bytes, std::size_t index) {
 
 }  // namespace
 
+void ObfuscationMaps::Index::Build(const Map& map) {
+    slots_.clear();
+    if (map.empty()) return;
+    std::size_t size = 16;
+    while (size < map.size() * 2) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    for (const auto& [key, value] : map) {
+        const std::size_t h = key.Hash();
+        std::size_t i = h & mask;
+        while (slots_[i].used) i = (i + 1) & mask;
+        slots_[i] = Slot{h, key, value, true};
+    }
+}
+
 String ObfuscationMaps::Lookup(int32_t section, const String& name) {
     if (section < 0 || section >= SectionCount) return name;
-    return Current().Lookup(section, name);
+    return Current().Ref(section, name);
+}
+
+const String& ObfuscationMaps::LookupRef(int32_t section, const String& name) {
+    if (section < 0 || section >= SectionCount) return name;
+    return Current().Ref(section, name);
 }
 
 std::shared_ptr<const ObfuscationMaps::Set> ObfuscationMaps::Snapshot() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/clr/String.h"
 
@@ -31,20 +32,49 @@ public:
     };
     using Map = std::unordered_map<String, String, StringHash>;
 
+    // One section as an open-addressing table over the keys' cached hashes.
+    class Index {
+    public:
+        void Build(const Map& map);
+        // The mapped name, or null.
+        const String* Find(const String& name) const {
+            if (slots_.empty()) return nullptr;
+            const std::size_t h = name.Hash();
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+                const Slot& s = slots_[i];
+                if (!s.used) return nullptr;
+                if (s.hash == h && s.key == name) return &s.value;
+            }
+        }
+        bool Empty() const noexcept { return slots_.empty(); }
+
+    private:
+        struct Slot {
+            std::size_t hash = 0;
+            String key, value;
+            bool used = false;
+        };
+        std::vector<Slot> slots_;
+    };
+
     struct Set {
         std::array<Map, SectionCount> maps;
-        uint64_t generation = 0;   // set when published
+        std::array<Index, SectionCount> index;   // built from maps when published
+        uint64_t generation = 0;                 // set when published
         // The mapped name, or name itself.
-        String Lookup(int32_t section, const String& name) const {
-            const Map& m = maps[static_cast<std::size_t>(section)];
-            if (m.empty()) return name;
-            auto it = m.find(name);
-            return it == m.end() ? name : it->second;
+        String Lookup(int32_t section, const String& name) const { return Ref(section, name); }
+        const String& Ref(int32_t section, const String& name) const {
+            const String* v = index[static_cast<std::size_t>(section)].Find(name);
+            return v ? *v : name;
         }
     };
 
     // The lookup of one section through the current set.
     static String Lookup(int32_t section, const String& name);
+    // The same without a copy: valid until this thread's next lookup (which may move it to a
+    // newer set); for an accessor that uses the key at once.
+    static const String& LookupRef(int32_t section, const String& name);
     // The current set (never null): several lookups that must agree read one snapshot.
     static std::shared_ptr<const Set> Snapshot();
     static uint64_t Generation() noexcept;
