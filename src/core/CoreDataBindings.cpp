@@ -296,9 +296,8 @@ void BindGlobalData() {
     }
 
     // Main.gData: the hub's data object, pinned so that script references never free it.
-    const HostType* mainType = HostType::Find(String("Main"));
-    Binder<StaticClass> main = mainType ? Binder<StaticClass>(const_cast<HostType*>(mainType)) : bind_static("Main");
-    main.static_property("gData", [] {
+    // Binding Main again (the hub's bindings) extends the same type.
+    bind<Main>("Main").base<engine::Component>().static_property("gData", [] {
         static const bool pinned = (Main::gData().Retain(), true);
         (void)pinned;
         return &Main::gData();

@@ -159,8 +159,12 @@ TEST_F(GlobalDataEngineTest, GetMsgNeverThrowsAndLogsAFailedReadOnce) {
 TEST_F(GlobalDataEngineTest, DestroyChildrenDefersAndImmediateDoesNot) {
     auto parent = engine::GameObject::Create(String("P"));
     for (const char* n : {"a", "b"}) engine::GameObject::Create(String(n))->transform()->SetParent(parent->transform());
+    auto& queued = Main::mDestoryDelay();   // the hub's deferred destruction
+    queued.clear();
     GlobalData::DestroyChildren(parent->transform());
     EXPECT_EQ(parent->transform()->childCount(), 2);
+    ASSERT_EQ(queued.size(), 2u);
+    for (const auto& d : std::exchange(queued, {})) d.Destory();   // what the hub's late update runs
     Frames(1);
     EXPECT_EQ(parent->transform()->childCount(), 0);
     for (const char* n : {"c", "d"}) engine::GameObject::Create(String(n))->transform()->SetParent(parent->transform());
