@@ -24,7 +24,7 @@ namespace gs {
 namespace {
 
 // Store keys arrive as objects so that a null key is told apart from an empty one.
-String Key(const Value& v, const char* param = "key") {
+const String& Key(const Value& v, const char* param = "key") {
     if (v.IsNull()) throw ArgumentNullException(String(param));
     if (!v.IsString()) throw ArgumentException(String("the key must be a text"), String(param));
     return v.AsString();
@@ -297,11 +297,8 @@ void BindGlobalData() {
 
     // Main.gData: the hub's data object, pinned so that script references never free it.
     // Binding Main again (the hub's bindings) extends the same type.
-    bind<Main>("Main").base<engine::Component>().static_property("gData", [] {
-        static const bool pinned = (Main::gData().Retain(), true);
-        (void)pinned;
-        return &Main::gData();
-    });
+    Main::gData().Retain();
+    bind<Main>("Main").base<engine::Component>().static_property("gData", [] { return &Main::gData(); });
 }
 
 void BindEncrypt() {
