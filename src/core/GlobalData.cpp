@@ -24,4 +24,6 @@ uint32_t GlobalData::GetSecret(uint16_t rpcID) const {
 
 String GlobalData::GetMsg(const String& key) { return key; }
 
+String GlobalData::GetCsvString(const String&, const String&, const String&) { return String(); }
+
 }  // namespace gs

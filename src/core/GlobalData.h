@@ -39,6 +39,8 @@ public:
 
     // Localised text of a message key; the key itself while no localisation table is loaded.
     String GetMsg(const String& key);
+    // The cell (row key, column) of the loaded data table of that name; empty when missing.
+    String GetCsvString(const String& table, const String& key, const String& column);
 
     // Local time of the last successful login and the server clock offset, in 100 ns ticks.
     static std::atomic<int64_t> loginClientTime;

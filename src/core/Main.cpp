@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
+#include "core/ScriptInstanceHelper.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "net/NetLog.h"
 #include "net/NetText.h"
 #include "net/RPCServices.h"
@@ -67,5 +71,33 @@ void Main::DispatchChatMessages(const std::shared_ptr<NetGroup>& group) {
 void Main::QuitGame() { net::LogInfo(String("QuitGame")); }
 
 void Main::StopCoroutine(const String& name) { net::LogInfo(net::Text("StopCoroutine:", name)); }
+
+void Main::DestoryDelay(engine::GameObject* go, float delay) {
+    if (engine::Alive(go) && engine::Engine::Current()) engine::Destroy(go, delay);
+}
+
+void Main::PlayTweenGroup(engine::GameObject* target, int, bool, bool, bool) {
+    if (engine::Alive(target) && !target->activeSelf()) target->SetActive(true);
+}
+
+void Main::DelayMemberCall(DynScirptBehaviour*, const String&, std::span<const Value>, float) {}
+
+engine::Routine Main::HideAndRelease(DynScirptBehaviour* panel) {
+    gs::Ref<DynScirptBehaviour> keep(panel);
+    if (!engine::Alive(panel)) co_return;
+    if (!panel->keepInMemory) {
+        DynScirptBehaviour::Unregister(panel->scriptFileName, panel);
+        DestoryDelay(panel->gameObject(), 0);
+    } else if (panel->gameObject()->activeSelf()) {
+        panel->gameObject()->SetActive(false);
+    }
+}
+
+engine::Routine Main::CorCallFunctionDelay(DynScirptBehaviour* dsb, String name, std::vector<Value> args, float delay) {
+    gs::Ref<DynScirptBehaviour> keep(dsb);
+    co_await engine::WaitForSeconds(delay);
+    if (engine::Alive(dsb) && dsb->instanceHelper)
+        dsb->instanceHelper->CallFunction(name, std::span<const Value>(args.data(), args.size()));
+}
 
 }  // namespace gs

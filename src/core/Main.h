@@ -6,12 +6,21 @@
 #include <functional>
 #include <memory>
 
+#include <span>
+#include <vector>
+
 #include "platform/clr/String.h"
+#include "platform/engine/Routine.h"
+#include "platform/reflect/Value.h"
 
 namespace gs {
 
 class GlobalData;
 class NetGroup;
+class DynScirptBehaviour;
+namespace engine {
+class GameObject;
+}
 
 class Main {
 public:
@@ -38,6 +47,20 @@ public:
     static void RestartLogTimer();
     static void SetServerTime(uint32_t serverTime);
     static void DispatchChatMessages(const std::shared_ptr<NetGroup>& group);
+
+    // Destroys `go` after `delay` seconds (queued, done in the hub's late update).
+    static void DestoryDelay(engine::GameObject* go, float delay);
+    static void PlayTweenGroup(engine::GameObject* target, int group, bool includeChildren, bool includeHidden,
+                               bool reset);
+    // Calls dsb.name(args) after `delay` real seconds when dsb is then alive and active.
+    void DelayMemberCall(DynScirptBehaviour* dsb, const String& name, std::span<const Value> args, float delay);
+
+    // Step routines the script behaviour starts on a panel: the hide of ClosePanel (waits
+    // for the panel's group-1 tweens, then removes and destroys it, or deactivates it when
+    // it is kept in memory) and a delayed call by name.
+    static engine::Routine HideAndRelease(DynScirptBehaviour* panel);
+    static engine::Routine CorCallFunctionDelay(DynScirptBehaviour* dsb, String name, std::vector<Value> args,
+                                                float delay);
 
     void QuitGame();
     void StopCoroutine(const String& name);

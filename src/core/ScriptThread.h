@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clr/String.h"
+#include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
