@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/Logger.h"
+#include "core/HubRoutines.h"
 #include "core/Main.h"
 #include "core/ScriptInstanceHelper.h"
 #include "net/NetLog.h"
@@ -344,10 +345,10 @@ void DynScirptBehaviour::CallFunctionDelay(const String& name, std::span<const V
     std::vector<Value> stored(args.begin(), args.end());
     engine::GameObject* go = gameObject();
     if (engine::Alive(go) && go->activeInHierarchy() && isActiveAndEnabled()) {
-        StartRoutine(Main::CorCallFunctionDelay(this, name, std::move(stored), delay));
+        StartRoutine(CorCallFunctionDelay(this, name, std::move(stored), delay));
         return;
     }
-    if (Main::instance) Main::instance->DelayMemberCall(this, name, args, delay);
+    if (auto hub = Main::instance.Lock()) hub->DelayMemberCall(this, name, std::vector<Value>(args.begin(), args.end()), delay);
 }
 
 void DynScirptBehaviour::OnClickMessage(const String& name) {
@@ -467,7 +468,7 @@ void DynScirptBehaviour::ClearRefs() {
 }
 
 engine::Routine DynScirptBehaviour::MakeRoutine(const String& name) {
-    if (name == String("HideAndRelease")) return Main::HideAndRelease(this);
+    if (name == String("HideAndRelease")) return HideAndRelease(this);
     return Component::MakeRoutine(name);
 }
 

@@ -63,6 +63,7 @@ void registerPlatformTypes(VKS_Environment& env) {
     RegisterStandardTypes();
     const CoreTypeSet& c = CoreTypes();
     static const char* const byName[][2] = {
+        {"System.Threading.Thread", "Thread"},
         {"System.Math", "Math"},
         {"System.Convert", "Convert"},
         {"System.Collections.ArrayList", "ArrayList"},

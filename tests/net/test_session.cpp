@@ -38,10 +38,9 @@ protected:
         server_ = std::make_unique<GameServer>(options);
         const uint16_t port = server_->Start(0);
         ASSERT_NE(port, 0);
-        Main::gData().serverHost = String("127.0.0.1");
-        Main::gData().serverPort = port;
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
-        Main::instance = &hub_;
+        NetSession::Get().serverHost = String("127.0.0.1");
+        NetSession::Get().serverPort = port;
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     }
 
     void TearDown() override {
@@ -52,44 +51,42 @@ protected:
         ServiceConnection::ClearSendQueue();
         ServiceConnection::reachability = nullptr;
         ServiceConnection::waittingDataSynFromServer = nullptr;
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
-        Main::instance = nullptr;
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     }
 
     void Connect() {
         Conn()->StartReceiveThread();
         ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
-        EXPECT_TRUE(Main::gPlayerConnected.load());
+        EXPECT_TRUE(NetSession::gPlayerConnected.load());
     }
 
     void Login() {
         Connect();
         MessageService_Client::StartLogin(0, String("alice"), String("secret-pw"), false, 1, 7, 1234567);
-        ASSERT_TRUE(PumpUntil([] { return Main::gData().player.load()->m_netId == RPCNetID(1, 1); })) << log_.Dump();
+        ASSERT_TRUE(PumpUntil([] { return NetSession::Get().player.load()->m_netId == RPCNetID(1, 1); })) << log_.Dump();
     }
 
     // Sends a command and waits for its reply to be handed on (or for the tips box).
-    void Command(const std::string& json) { Main::gData().player.load()->SendComman(String::FromUtf8(json)); }
+    void Command(const std::string& json) { NetSession::Get().player.load()->SendComman(String::FromUtf8(json)); }
 
-    bool ConnectionDown() const { return !Conn()->socketReady.load() && Main::isConnectionLost.load(); }
+    bool ConnectionDown() const { return !Conn()->socketReady.load() && NetSession::isConnectionLost.load(); }
 
     test::LogWatch log_;
     std::unique_ptr<GameServer> server_;
-    Main hub_;
 };
 
 TEST_F(Session, LoginSyncServerTimeAndCommand) {
     Login();
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("CB_GetServiceTime service time:") && log_.Count("CB_GetServiceTime") >= 4; }));
     EXPECT_EQ(server_->LoginNames(), std::vector<std::string>{"alice"});
-    EXPECT_EQ(RPCManager::GetInstance().FindNetObject(RPCNetID(1, 1)), Main::gData().player.load());
+    EXPECT_EQ(RPCManager::GetInstance().FindNetObject(RPCNetID(1, 1)), NetSession::Get().player.load());
     EXPECT_TRUE(log_.Has("CB_LoginResult0"));
     EXPECT_TRUE(log_.Has("SetServerTime:1767052800"));
     EXPECT_FALSE(log_.Has("secret-pw"));   // the password never reaches the log
 
     Command(R"({"op":"bag","n":3})");
     ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":{"n":3,"op":"bag"},"ret":0})"); })) << log_.Dump();
-    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     auto ids = server_->ReceivedRpcIds();
     ASSERT_GE(ids.size(), 3u);
     EXPECT_EQ(ids[0], 2880);
@@ -118,9 +115,9 @@ TEST_F(Session, CommandRepliesByRet) {
 
 TEST_F(Session, HeartbeatStopsItsTimeout) {
     Login();
-    Main::idleTime = 30;
-    Main::gData().player.load()->Heartbeat();
-    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    NetSession::idleTime = 30;
+    NetSession::Get().player.load()->Heartbeat();
+    EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("StopCoroutine:CorHeartbeatTimeout"); })) << log_.Dump();
     EXPECT_EQ(server_->ReceivedRpcIds().back(), 35037);
 }
@@ -131,7 +128,7 @@ TEST_F(Session, ChatGroupsAndLogout) {
     EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(DispatchChatMessages:{"m":"yo"})"); })) << log_.Dump();
     EXPECT_TRUE(log_.Has(R"(DispatchChatMessages:{"m":"hi"})"));
     server_->SendLogout();
-    EXPECT_TRUE(PumpUntil([] { return Main::isKickedOff.load(); }));
+    EXPECT_TRUE(PumpUntil([] { return NetSession::isKickedOff.load(); }));
     EXPECT_TRUE(log_.Has("ShowMessageBox:MSG_RELOGIN_KICK"));
 }
 
@@ -144,10 +141,10 @@ TEST_F(Session, LoginFailuresCloseTheConnection) {
         test::ResetHubFlags();
         log_.Clear();
         server_->SetLoginResult(c.result);
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
         Connect();
         MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
-        ASSERT_TRUE(PumpUntil([] { return Main::isClickBackToLogin.load(); })) << log_.Dump();
+        ASSERT_TRUE(PumpUntil([] { return NetSession::isClickBackToLogin.load(); })) << log_.Dump();
         EXPECT_TRUE(log_.Has(std::string("ShowMessageBox:") + c.box));
         EXPECT_FALSE(Conn()->socketReady.load());
         Conn()->JoinReceiveThread();
@@ -160,7 +157,7 @@ TEST_F(Session, UnhandledLoginResultOnlyLogs) {
     MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
     ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_LoginResult:7"); })) << log_.Dump();
     EXPECT_TRUE(Conn()->socketReady.load());
-    EXPECT_FALSE(Main::isClickBackToLogin.load());
+    EXPECT_FALSE(NetSession::isClickBackToLogin.load());
 }
 
 TEST_F(Session, OldSessionReplacesAndClosesTheConnection) {
@@ -175,7 +172,7 @@ TEST_F(Session, OldSessionReplacesAndClosesTheConnection) {
     EXPECT_EQ(ServiceConnection::SendQueueCount(), 0u);
     EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 0u);
     // The replaced connection's end raised no offline box for the new one.
-    EXPECT_FALSE(Main::isConnectionLost.load());
+    EXPECT_FALSE(NetSession::isConnectionLost.load());
     EXPECT_TRUE(server_->WaitFor([&] { return true; }, 0));
     EXPECT_EQ(server_->SessionsAccepted(), 2);
 }
@@ -224,7 +221,7 @@ TEST_P(SessionFaults, EndInACleanDisconnect) {
     Conn()->JoinReceiveThread();
     EXPECT_TRUE(log_.Has(c.logged)) << log_.Dump();
     EXPECT_FALSE(log_.Has(R"(ReceiveNetData:{"cmd":{"after":"fault"})"));
-    EXPECT_FALSE(Main::gPlayerConnected.load());
+    EXPECT_FALSE(NetSession::gPlayerConnected.load());
     // Nothing more happens on later frames.
     for (int i = 0; i < 5; ++i) test::LateUpdate();
 }
@@ -246,12 +243,12 @@ TEST_F(Session, QueuedRequestsAreResentAfterAReconnect) {
     reach = 0;
     test::LateUpdate();
     EXPECT_TRUE(log_.Has("SendToService:NotReachable"));
-    EXPECT_TRUE(Main::isConnectionLost.load());
+    EXPECT_TRUE(NetSession::isConnectionLost.load());
     EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 2u);
     Conn()->JoinReceiveThread();
 
     reach = 2;
-    Main::isConnectionLost = false;
+    NetSession::isConnectionLost = false;
     Conn()->StartReconnect();
     ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
     MessageService_Client::StartLogin(0, String("alice"), String("pw"), false, 1, 7, 1);
@@ -284,7 +281,7 @@ TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
         sent.push_back(nlohmann::json{{"i", i}, {"f", filler}, {"reply", R"({"ret":0})"}}.dump());
         Command(sent.back());
     }
-    ASSERT_TRUE(PumpUntil([&] { return Main::isConnectionLost.load(); }, 60000))
+    ASSERT_TRUE(PumpUntil([&] { return NetSession::isConnectionLost.load(); }, 60000))
         << ServiceConnection::SendQueueCount();
     GetNetSettings().sendTimeoutMs = savedTimeout;
     EXPECT_TRUE(log_.Has("SendToService:System.IO.IOException:write timed out"));
@@ -297,7 +294,7 @@ TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
     // session is closed first, so its unread backlog is not read after all.
     server_->CloseAll();
     server_->SetFault(FaultMode::None);
-    Main::isConnectionLost = false;
+    NetSession::isConnectionLost = false;
     Conn()->StartReconnect();
     ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); }));
     ServiceConnection::ReSendOldQueue();
@@ -340,13 +337,13 @@ TEST_F(Session, ReachabilityChangeCloses) {
     reach = 1;
     test::LateUpdate();
     EXPECT_TRUE(log_.Has("SendToService:old internetReachability=ReachableViaLocalAreaNetwork,but nowInternetReachability=ReachableViaCarrierDataNetwork"));
-    EXPECT_TRUE(Main::isConnectionLost.load());
+    EXPECT_TRUE(NetSession::isConnectionLost.load());
 }
 
 TEST_F(Session, ConnectFailureIsReported) {
-    Main::gData().serverPort = 1;   // nothing listens there
+    NetSession::Get().serverPort = 1;   // nothing listens there
     Conn()->StartReceiveThread();
-    ASSERT_TRUE(PumpUntil([] { return Main::isConnectionLost.load(); }));
+    ASSERT_TRUE(PumpUntil([] { return NetSession::isConnectionLost.load(); }));
     Conn()->JoinReceiveThread();
     EXPECT_TRUE(log_.Has("ReceiveLoop:Socket error:"));
 }

@@ -15,6 +15,7 @@ namespace detail {
 void RegisterConvertType();   // Convert.cpp
 void RegisterJsonType();      // Json.cpp
 void RegisterPlatformMembers();   // PlatformTypes.cpp
+void RegisterSystemTypes();       // SystemTypes.cpp
 }  // namespace detail
 
 namespace {
@@ -536,6 +537,7 @@ void Register() {
     detail::RegisterConvertType();
     detail::RegisterJsonType();
     detail::RegisterPlatformMembers();
+    detail::RegisterSystemTypes();
 }
 
 std::once_flag gOnce;
