@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/ScriptInstanceHelper.h"
 #include "core/ScriptThread.h"
+#include "platform/clr/Thread.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Serialize.h"
@@ -15,6 +16,7 @@
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
 #include "script/VKS_Environment.h"
+#include "script/VKS_Stop.h"
 
 namespace gs {
 
@@ -259,7 +261,7 @@ void BindHelperWorkerThreads() {
     for (int i = 0; i < ScriptThread::kCallbacks; ++i)
         for (int e = 0; e < 2; ++e) {
             String name(ScriptThread::CallbackName(i, e == 1));
-            const HostType* dt = DSB::EvenType(static_cast<DSB::Even>(i));
+            const HostType* dt = gEven[i];
             auto* add = st->AddMethod(String("add_") + name, false, CoreTypes().Void, {ParameterInfo{String("value"), dt}},
                                       [name](const Value& self, const Value* a) -> Value {
                                           if (auto* t = self.As<ScriptThread>()) t->Subscribe(name, a[0]);
@@ -321,6 +323,18 @@ void RegisterScriptHostBindings() {
         BindPool();
         BindHelperWorkerThreads();
         BindNetworkNames();
+        // Thread.Sleep of a script thread or the worker ends early, by abort, when stopped.
+        Thread::SetSleepHook([](int32_t ms) {
+            if (ms >= 0) {
+                VKS_Sleep(std::chrono::milliseconds(ms));
+                return;
+            }
+            if (!VKS_CurrentStop()) {
+                Thread::PlainSleep(ms);
+                return;
+            }
+            for (;;) VKS_Sleep(std::chrono::hours(1));
+        });
     });
 }
 

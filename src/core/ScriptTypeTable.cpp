@@ -10,6 +10,8 @@
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Dele.h"
 #include "script/RegHelper_Type.h"
+#include "script/RegHelper_TypeFallback.h"
+#include "script/VKType.h"
 #include "script/VKS_Environment.h"
 
 namespace gs {
@@ -557,11 +559,22 @@ const HostType* RowType(std::size_t i) {
 }  // namespace
 
 int RegisterScriptTypeTable(VKS_Environment& env) {
+    // The core types the plain adapters of text, char, bool and UInt16 replace: they answer
+    // where the adapter fails and the core type gives the platform's result.
+    const CoreTypeSet& c = CoreTypes();
+    const HostType* fallbackTypes[] = {c.String, c.Char, c.Boolean, c.UInt16};
+    Ref<IVKS_Type> cores[4];
+    for (int k = 0; k < 4; ++k) cores[k] = Ref<IVKS_Type>(env.GetType(VKType::From(fallbackTypes[k])));
     int n = 0;
     for (std::size_t i = 0; i < kRowCount; ++i) {
         const HostType* t = RowType(i);
         if (!t) continue;
-        if (Ref<RegHelper_Type> made = MakeAdapter(kRows[i], t)) {
+        Ref<RegHelper_Type> made;
+        for (int k = 0; k < 4 && !made; ++k)
+            if (t == fallbackTypes[k] && kRows[i].adapter == A::Plain && cores[k])
+                made = MakeRef<RegHelper_TypeFallback>(t, String(kRows[i].keyword), cores[k]);
+        if (!made) made = MakeAdapter(kRows[i], t);
+        if (made) {
             env.RegType(made);
             ++n;
         }
