@@ -11,6 +11,7 @@
 #include "platform/clr/Thread.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/InertTypes.h"
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
@@ -21,6 +22,7 @@
 namespace gs {
 
 class ScriptThreadHandle;
+void RegisterScriptEngineBindings();   // ScriptEngineBindings.cpp
 
 namespace {
 
@@ -318,6 +320,8 @@ void RegisterScriptHostBindings() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::RegisterEngineBindings();
+        engine::RegisterInertEngineTypes();
+        RegisterScriptEngineBindings();
         DefineEvens();
         BindBehaviour();
         BindPool();
