@@ -22,6 +22,7 @@
 #include "script/IVKS_Type.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_Environment.h"
+#include "script/VKS_Expression_Compiler.h"
 #include "script/VKS_Stop.h"
 #include "script/VKS_TokenParser.h"
 
@@ -382,14 +383,37 @@ void ForTestScript::CompileProjectIn0(const String& text) {
     }
     bool failed = true;
     if (env) {
+        auto* compiler = dynamic_cast<VKS_Expression_Compiler*>(env->compiler());
+        const int32_t before = compiler ? compiler->FailureCount() : 0;
+        // Each failure with its position; the observer already there (the runner's) hears it too.
+        VKS_Expression_Compiler::ErrorObserver previous;
+        auto placed = std::make_shared<int>(0);
+        if (compiler) {
+            previous = compiler->errorObserver();
+            compiler->SetErrorObserver([previous, placed](const VKS_TokenList& tlist, int32_t pos, int32_t posend) {
+                if (previous) previous(tlist, pos, posend);
+                ++*placed;
+                const int32_t n = static_cast<int32_t>(tlist.size());
+                if (pos >= 0 && pos < n)
+                    Logger::LogError(String("CompileProject:") + tlist[static_cast<std::size_t>(pos)].SourcePos());
+                else
+                    Logger::LogError("CompileProject: at the end of the text");
+            });
+        }
         try {
             VKS_Project project;
             project.Set(String("CompileProject"), env->tokenParser()->Parse(text));
             env->Project_Compile(project, false);
-            failed = false;
+            failed = compiler && compiler->FailureCount() != before;
+            if (failed && *placed == 0) {
+                char buf[48];
+                std::snprintf(buf, sizeof buf, "CompileProject: %d error(s)", static_cast<int>(compiler->FailureCount() - before));
+                Logger::LogError(buf);
+            }
         } catch (...) {
             Logger::LogError(String("CompileProject:") + CaptureCurrentException()->ToString());
         }
+        if (compiler) compiler->SetErrorObserver(previous);
     } else {
         Logger::LogError("CompileProject: no script environment");
     }
