@@ -364,9 +364,12 @@ void ForTestScript::RunCodeIn0(const String& text) {
         return;
     }
     Ref<VKS_Content> ctx = env->CreateContent();
+    // The nodes and tokens outlive the dump: the context's stack points into them.
+    VKS_TokenList tokens;
+    VKS_ExprPtr expr;
     try {
-        VKS_TokenList tokens = env->ParserToken(text);
-        VKS_ExprPtr expr = env->Expr_CompilerToken(tokens);
+        tokens = env->ParserToken(text);
+        expr = env->Expr_CompilerToken(tokens);
         if (expr) expr->ComputeValue(*ctx);
     } catch (...) {
         String what = CaptureCurrentException()->ToString();
