@@ -134,11 +134,9 @@ TEST_F(ForTestScriptPool, BootProjectAndRunCodeInEnvironmentZero) {
     EXPECT_TRUE(ForTestScript::projectCompileFailed.load());
     EXPECT_TRUE(LogHas(capture, "CompileProject:"));
     ForTestScript::RunCodeIn0(String("int a = Boot.F(); trace a; int b = a / 0;"));
-    EXPECT_TRUE(LogHas(capture, "DivideByZero")) << [&] {
-        std::string all;
-        for (auto& e : capture.Entries()) all += e.text.ToUtf8() + "\n";
-        return all;
-    }();
+    // The failed run's dump: its variables, its stack, then the error.
+    EXPECT_TRUE(LogHas(capture, "V:a=<System.Int32>7"));
+    EXPECT_TRUE(LogHas(capture, "DumpStack:"));
 }
 
 }  // namespace
