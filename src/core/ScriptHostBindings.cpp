@@ -23,6 +23,7 @@ namespace gs {
 
 class ScriptThreadHandle;
 void RegisterScriptEngineBindings();   // ScriptEngineBindings.cpp
+void BindScriptThreadHandle();         // ScriptThread.cpp
 
 namespace {
 
@@ -327,6 +328,7 @@ void RegisterScriptHostBindings() {
         BindPool();
         BindHelperWorkerThreads();
         BindNetworkNames();
+        BindScriptThreadHandle();
         // Thread.Sleep of a script thread or the worker ends early, by abort, when stopped.
         Thread::SetSleepHook([](int32_t ms) {
             if (ms >= 0) {

@@ -5,37 +5,12 @@
 #include "core/DynScirptBehaviour.h"
 #include "core/Logger.h"
 #include "platform/clr/Exceptions.h"
+#include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Gc.h"
 #include "script/VKS_Stop.h"
 
 namespace gs {
-
-// The handle NewThread answers; scripts start it. The std::thread itself lives in the
-// process-wide list below, so that a handle dropped by the script never destroys a joinable
-// thread and quit can join them all.
-class ScriptThreadHandle final : public Object {
-public:
-    explicit ScriptThreadHandle(ScriptThread* owner) : owner_(owner) {}
-    GS_HOST_OBJECT(ScriptThreadHandle)
-    void Start();
-    bool IsAlive() const { return started_.load() && !finished_.load(); }
-    // Waits for the run's end up to `ms` (negative: no bound); true when it ended.
-    bool Join(int32_t ms);
-    void RequestStop() { stop_.Request(); }
-    bool started() const { return started_.load(); }
-    bool finished() const { return finished_.load(); }
-
-private:
-    friend class ScriptThread;
-    void Body();
-    Ref<ScriptThread> owner_;
-    VKS_StopFlag stop_;
-    std::atomic<bool> started_{false};
-    std::atomic<bool> finished_{false};
-    std::mutex doneMu_;
-    std::condition_variable doneCv_;
-};
 
 namespace {
 
@@ -109,6 +84,9 @@ bool StopRequested() {
 
 // ---- the handle ----
 
+ScriptThreadHandle::ScriptThreadHandle(ScriptThread* owner) : owner_(owner) {}
+ScriptThreadHandle::~ScriptThreadHandle() = default;
+
 void ScriptThreadHandle::Start() {
     if (started_.exchange(true))
         throw InvalidOperationException(String("Thread is running or terminated; it cannot restart."));
@@ -124,7 +102,8 @@ void ScriptThreadHandle::Body() {
         VKS_StopScope scope(&stop_);
         GcPauseScope gcPause;
         try {
-            if (owner_) owner_->run();
+            Ref<ScriptThread> owner = std::move(owner_);   // the run keeps it; nothing else
+            if (owner) owner->run();
         } catch (...) {
             // A thread body never lets an error out.
             try {
@@ -207,16 +186,16 @@ bool ScriptThread::Unsubscribe(const String& callback, const Value& handler) {
     return true;
 }
 
-Ref<Object> ScriptThread::NewThread(ScriptThread* myThread) {
+Ref<ScriptThreadHandle> ScriptThread::NewThread(ScriptThread* myThread) {
     if (!myThread) throw ArgumentNullException(String("myThread"));
     Ref<ScriptThreadHandle> h(new ScriptThreadHandle(myThread));
-    myThread->thread = h;
+    myThread->thread = WeakRef<ScriptThreadHandle>(h.Get());
     {
         std::lock_guard<std::mutex> g(threadGuard);
         runningThreads.push_back(h);
     }
     myThread->iCount = 1;
-    return Ref<Object>(h.Get());
+    return h;
 }
 
 void ScriptThread::Clear() {
@@ -295,7 +274,7 @@ void ScriptThread::run() {
             std::lock_guard<std::mutex> g(guard);
             mIsDone = true;
         }
-        Unregister(thread.Get());
+        if (auto h = thread.Lock()) Unregister(h.Get());
         if (maxRetry) Logger::LogError("crack in thread.and reach max retry");
     };
     for (int i = 0; i < iCount; ++i) {
@@ -424,6 +403,14 @@ void MyThreadParam::Traverse(RefVisitor& v) const {
 void MyThreadParam::ClearRefs() {
     std::lock_guard<std::mutex> g(guard);
     mDoValue = Value();
+}
+
+void BindScriptThreadHandle() {
+    bind<ScriptThreadHandle>("ScriptThread+Handle")
+        .method("Start", [](ScriptThreadHandle& h) { h.Start(); })
+        .method("Join", [](ScriptThreadHandle& h) { h.Join(-1); })
+        .method("Join", [](ScriptThreadHandle& h, int32_t ms) { return h.Join(ms); })
+        .property("IsAlive", [](ScriptThreadHandle& h) { return h.IsAlive(); });
 }
 
 }  // namespace gs
