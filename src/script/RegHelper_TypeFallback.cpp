@@ -47,8 +47,25 @@ Value RegHelper_TypeFallback::Math2Value(VKS_Content& content, char16_t code, co
         const Value& r = right.value;
         switch (kind_) {
             case Kind::Text:
-                if (code == u'+' && !r.IsNull() && !r.IsString())
-                    return core_->Math2Value(content, code, left, right, returntype);
+                if (code == u'+' && !r.IsNull()) {
+                    // The platform's text + anything holding a value: the two texts joined.
+                    auto join = [&] {
+                        returntype = type();
+                        return Value((left.IsNull() ? String() : left.ToString()) + r.ToString());
+                    };
+                    if (r.IsString()) {
+                        try {
+                            return RegHelper_Type::Math2Value(content, code, left, right, returntype);
+                        } catch (const Exception&) {
+                            return join();
+                        }
+                    }
+                    try {
+                        return core_->Math2Value(content, code, left, right, returntype);
+                    } catch (const Exception&) {
+                        return join();
+                    }
+                }
                 break;
             case Kind::Char:
             case Kind::UInt16:
