@@ -1,13 +1,18 @@
 #include "app/ScriptHost.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "core/BgTheadManager.h"
+#include "core/CoreDataBindings.h"
 #include "core/DynScirptBehaviour.h"
 #include "core/ForTestScript.h"
 #include "core/ScriptThread.h"
 #include "platform/engine/Bindings.h"
+#include "platform/skeleton/Bindings.h"
+#include "platform/widgets/Bindings.h"
+#include "ui/UiBindings.h"
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
 #include "script/ScriptRunner.h"
@@ -47,9 +52,16 @@ void finishRun() {
 }  // namespace
 
 void RegisterAllBindings() {
-    engine::RegisterEngineBindings();
-    RegisterScriptHostBindings();
-    RegisterHubTypes();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::RegisterEngineBindings();
+        widgets::RegisterWidgetBindings();
+        skeleton::RegisterSkeletonBindings();
+        RegisterCoreDataBindings();
+        RegisterScriptHostBindings();
+        RegisterHubTypes();
+        RegisterUiBindings();
+    });
 }
 
 void InstallRunnerPool() {

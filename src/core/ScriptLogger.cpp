@@ -5,7 +5,7 @@
 namespace gs {
 
 void ScriptLogger::Log(const String&) {}
-void ScriptLogger::Log_Warn(const String& text) { log::Warning(text); }
-void ScriptLogger::Log_Error(const String& text) { log::Error(text); }
+void ScriptLogger::Log_Warn(const String& str) { log::Write(log::Level::Warning, str); }
+void ScriptLogger::Log_Error(const String& str) { log::Write(log::Level::Error, str); }
 
 }  // namespace gs
