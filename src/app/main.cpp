@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HubCommand.h"
 #include "platform/engine/Bindings.h"
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
         gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
         std::vector<std::string> args(argv + 2, argv + argc);
         return gs::ScriptRunner::Main(args, std::cout, std::cerr);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "hub") == 0) {
+        try {
+            return gs::app::RunHub(gs::app::ParseHubOptions(std::vector<std::string>(argv + 2, argv + argc)));
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "gameshell hub: %s\n", e.what());
+            return 2;
+        }
     }
     std::printf("gameshell %s\n", GS_VERSION);
     return 0;

@@ -437,6 +437,15 @@ std::size_t ServiceConnection::SendQueueCount() {
     return SendQueue().size();
 }
 
+bool ServiceConnection::IsQueued(uint64_t requestId) {
+    if (requestId == 0) return false;
+    std::lock_guard lock(QueueLock());
+    for (const auto* q : {&SendQueue(), &OldSendQueue()})
+        for (const auto& p : *q)
+            if (p && p->requestId == requestId) return true;
+    return false;
+}
+
 std::size_t ServiceConnection::OldSendQueueCount() {
     std::lock_guard lock(QueueLock());
     return OldSendQueue().size();

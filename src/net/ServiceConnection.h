@@ -73,6 +73,8 @@ public:
     static void ClearSendQueue();
     static std::size_t SendQueueCount();
     static std::size_t OldSendQueueCount();
+    // Whether a request of this identity waits in either send queue.
+    static bool IsQueued(uint64_t requestId);
 
     // Platform hooks: the network reachability (0 = none) and the loading panel's
     // data-sync flag, which the engine and the login layer install.
