@@ -256,7 +256,7 @@ float Main::UpdateRealTimeDelta() {
     realTimeLast_ = now;
     if (delta > 1.0) delta = 1.0;
     if (delta < 0) delta = 0;
-    const double ms = std::floor(delta * 1000.0);
+    const double ms = std::floor(delta * 1000.0 + 1e-7);   // 15.999999... is 16 ms
     realTimeCarry_ = delta - ms / 1000.0;
     return static_cast<float>(ms / 1000.0);
 }
