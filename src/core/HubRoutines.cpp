@@ -12,9 +12,7 @@ engine::Routine HideAndRelease(DynScirptBehaviour* panel) {
     auto p = self.Lock();
     if (!engine::Alive(p.Get())) co_return;
     if (!p->keepInMemory) {
-        auto& panels = DynScirptBehaviour::allHotUpdatePanels();
-        auto it = panels.find(p->scriptFileName);
-        if (it != panels.end() && it->second.Lock().Get() == p.Get()) panels.erase(it);
+        DynScirptBehaviour::Unregister(p->registeredName(), p.Get());
         Main::DestoryDelay(p->gameObject(), 0);
     } else if (p->gameObject() && p->gameObject()->activeSelf()) {
         p->gameObject()->SetActive(false);

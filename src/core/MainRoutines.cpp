@@ -43,8 +43,8 @@ Routine Main::CorLoadBootScript() {
         text = _CorInit(bytes);
     });
     if (!ok || text.IsEmpty()) co_return;
-    auto pool = ForTestScript::gGo.Lock();
-    if (!engine::Alive(pool.Get())) {
+    engine::GameObject* pool = ForTestScript::gGo;
+    if (!engine::Alive(pool)) {
         Logger::LogError("CorLoadBootScript: no script pool to compile the boot script");
         co_return;
     }

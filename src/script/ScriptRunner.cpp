@@ -63,6 +63,7 @@ void registerPlatformTypes(VKS_Environment& env) {
     RegisterStandardTypes();
     const CoreTypeSet& c = CoreTypes();
     static const char* const byName[][2] = {
+        {"System.Threading.Thread", "Thread"},
         {"System.Math", "Math"},
         {"System.Convert", "Convert"},
         {"System.Collections.ArrayList", "ArrayList"},
@@ -87,6 +88,7 @@ void registerPlatformTypes(VKS_Environment& env) {
         {"System.NotSupportedException", "NotSupportedException"},
         {"System.InvalidOperationException", "InvalidOperationException"},
         {"System.FormatException", "FormatException"},
+        {"System.Threading.ThreadAbortException", "ThreadAbortException"},
         {"System.Reflection.TargetException", "TargetException"},
         {"System.Reflection.TargetInvocationException", "TargetInvocationException"},
         {"JsonCodec", "JsonCodec"},

@@ -15,6 +15,7 @@ namespace detail {
 void RegisterConvertType();   // Convert.cpp
 void RegisterJsonType();      // Json.cpp
 void RegisterPlatformMembers();   // PlatformTypes.cpp
+void RegisterSystemTypes();       // SystemTypes.cpp
 }  // namespace detail
 
 namespace {
@@ -325,6 +326,7 @@ void RegisterErrors() {
         {"System.NotSupportedException", "System.SystemException", Factory<NotSupportedException>()},
         {"System.InvalidOperationException", "System.SystemException", Factory<InvalidOperationException>()},
         {"System.FormatException", "System.SystemException", Factory<FormatException>()},
+        {"System.Threading.ThreadAbortException", "System.SystemException", Factory<ThreadAbortException>()},
         {"System.IO.IOException", "System.SystemException", Factory<IOException>()},
         {"System.OutOfMemoryException", "System.SystemException", Factory<OutOfMemoryException>()},
         {"System.Reflection.TargetInvocationException", "System.ApplicationException",
@@ -535,6 +537,7 @@ void Register() {
     detail::RegisterConvertType();
     detail::RegisterJsonType();
     detail::RegisterPlatformMembers();
+    detail::RegisterSystemTypes();
 }
 
 std::once_flag gOnce;
