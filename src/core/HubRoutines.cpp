@@ -23,7 +23,7 @@ engine::Routine CorCallFunctionDelay(DynScirptBehaviour* dsb, String funName, st
     gs::WeakRef<DynScirptBehaviour> self(dsb);
     co_await engine::WaitForSeconds(delay);
     auto p = self.Lock();
-    if (engine::Alive(p.Get())) hub::Guarded("CorCallFunctionDelay", [&] { p->CallFunction(funName, args); });
+    if (engine::Alive(p.Get())) hub::Guarded("CorCallFunctionDelay", [&] { hub::CallScript(p.Get(), funName, args); });
 }
 
 }  // namespace gs

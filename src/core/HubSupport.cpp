@@ -62,11 +62,21 @@ Main* RequireInstance() {
     return m;
 }
 
+ScriptCall& ScriptCalls() {
+    static auto* call = new ScriptCall();
+    return *call;
+}
+
+void CallScript(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args) {
+    if (const auto& c = ScriptCalls()) return c(dsb, funName, args);
+    dsb->CallFunction(funName, args);
+}
+
 bool CallBattle(const char* function) {
     engine::GameObject* battle = engine::GameObject::Find(String("BattleField"));
     if (!battle) return false;
     Guarded(function, [&] {
-        if (auto* dsb = battle->GetComponent<DynScirptBehaviour>()) dsb->CallFunction(String(function));
+        if (auto* dsb = battle->GetComponent<DynScirptBehaviour>()) CallScript(dsb, String(function));
     });
     return true;
 }
@@ -94,7 +104,7 @@ void CallIfActive(const gs::WeakRef<engine::Component>& dsb, const String& funNa
     if (!engine::Alive(c.Get()) || !engine::Alive(c->gameObject()) || !c->gameObject()->activeInHierarchy()) return;
     auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
     if (!behaviour) return;
-    Guarded("delayed call", [&] { behaviour->CallFunction(funName, args); });
+    Guarded("delayed call", [&] { CallScript(behaviour, funName, args); });
 }
 
 void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funName, const std::vector<Value>& args) {
@@ -102,7 +112,7 @@ void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funNam
     if (!engine::Alive(c.Get())) return;
     auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
     if (!behaviour) return;
-    Guarded("script call", [&] { behaviour->CallFunction(funName, args); });
+    Guarded("script call", [&] { CallScript(behaviour, funName, args); });
 }
 
 void DeleteInstalledPackage(const String& path) {

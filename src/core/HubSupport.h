@@ -3,6 +3,7 @@
 // live-hub checks, calls into the battle object and into behaviours, the stuck-wait reports,
 // and the calls through HubServices.
 #include <functional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace gs {
 
 class DictionaryObject;
+class DynScirptBehaviour;
 class Main;
 
 namespace hub {
@@ -34,6 +36,12 @@ bool CallBattle(const char* function);
 void ShowOfflineBox();
 // The time-out actions of a reconnect that gave up (the box included).
 void ReconnectGaveUp();
+
+// Every script function call the hub makes on a behaviour; CallFunction unless replaced
+// (tests watch the calls through it).
+using ScriptCall = std::function<void(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args)>;
+ScriptCall& ScriptCalls();
+void CallScript(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args = {});
 
 // Calls the behaviour's script function when it is alive and active in the hierarchy;
 // errors are logged.

@@ -199,7 +199,7 @@ Routine Main::CorDispatchChatMessages(std::shared_ptr<NetGroup> group) {
             continue;
         }
         const Value arg = parsed;
-        hub::Guarded("CB_SendChat", [&] { keep->CallFunction(String("CB_SendChat"), std::span<const Value>(&arg, 1)); });
+        hub::Guarded("CB_SendChat", [&] { hub::CallScript(keep.Get(), String("CB_SendChat"), std::span<const Value>(&arg, 1)); });
     }
 }
 

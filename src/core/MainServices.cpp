@@ -100,7 +100,7 @@ void Main::CallWithList(ListObject* list) {
     if (!engine::Alive(dsb) || !engine::Alive(dsb->gameObject())) return;
     gs::Ref<DynScirptBehaviour> keep(dsb);
     list->RemoveAt(list->Count() - 1);
-    dsb->CallWithList(list);
+    dsb->CallWithList(Value(list));
 }
 
 // ---- compile, preload --------------------------------------------------------------------------

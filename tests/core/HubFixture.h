@@ -9,6 +9,7 @@
 #include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
 #include "core/HubServices.h"
+#include "core/HubSupport.h"
 #include "core/Main.h"
 #include "core/Settings.h"
 #include "net/NetSession.h"
@@ -49,6 +50,11 @@ protected:
         Main::gData().serverPort = 1;   // nothing listens there
         ServiceConnection::ClearSendQueue();
         Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        hub::ScriptCalls() = [this](DynScirptBehaviour*, const String& name, std::span<const Value> args) {
+            std::string s = name.ToUtf8();
+            for (const auto& a : args) s += "," + a.ToString().ToUtf8();
+            calls.push_back(s);
+        };
     }
 
     void TearDown() override {
@@ -60,6 +66,7 @@ protected:
         c->JoinReceiveThread();
         Main::gData().connection.store(std::make_shared<ServiceConnection>());
         NetSession::ResetHooks();
+        hub::ScriptCalls() = nullptr;
         HubServices::Reset();
         Settings::Reset();
         std::filesystem::remove_all(root);
@@ -94,6 +101,12 @@ protected:
         return n;
     }
     bool Logged(const std::string& part) const { return Count(part) > 0; }
+    // Script calls the hub made, as "Name,arg,...", that begin with `prefix`.
+    int Calls(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
     std::string Dump() const {
         std::string s;
         for (const auto& e : capture.Entries()) s += e.text.ToUtf8() + "\n";
@@ -109,6 +122,7 @@ protected:
     }
 
     log::ScopedCapture capture;
+    std::vector<std::string> calls;
     std::vector<gs::Ref<engine::GameObject>> kept;
     std::vector<gs::Ref<engine::Component>> keptComponents;
     std::filesystem::path root;

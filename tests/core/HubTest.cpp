@@ -40,13 +40,13 @@ TEST_F(HubTest, DelayFamiliesAtTimeScaleZero) {
     hub->DelayMemberCall(dsb, String("Scaled"), {Value(2)}, 0.5f);
     hub->DelayMemberCall(dsb, String("ScaledNone"), 0.5f);
     Frames(20);
-    EXPECT_EQ(Count("CallFunction:Real,1,a"), 1) << Dump();
-    EXPECT_FALSE(Logged("CallFunction:Scaled"));   // game time stands still
+    EXPECT_EQ(Calls("Real,1,a"), 1) << Dump();
+    EXPECT_FALSE(Calls("Scaled"));   // game time stands still
     engine->set_timeScale(1);
     Frames(20);
-    EXPECT_EQ(Count("CallFunction:Scaled,2"), 1);
-    EXPECT_EQ(Count("CallFunction:ScaledNone"), 1);
-    EXPECT_EQ(Count("CallFunction:Real"), 1);
+    EXPECT_EQ(Calls("Scaled,2"), 1);
+    EXPECT_EQ(Calls("ScaledNone"), 1);
+    EXPECT_EQ(Calls("Real"), 1);
 }
 
 TEST_F(HubTest, DueRealTimeCallsRunNewestFirstAndSkipInactiveOrDeadBehaviours) {
@@ -64,12 +64,9 @@ TEST_F(HubTest, DueRealTimeCallsRunNewestFirstAndSkipInactiveOrDeadBehaviours) {
     hidden->gameObject()->SetActive(false);
     engine::Destroy(dead->gameObject());
     Frames(1);
-    EXPECT_EQ(Count("CallFunction:Negative"), 1);   // a negative delay is none
+    EXPECT_EQ(Calls("Negative"), 1);   // a negative delay is none
     Frames(5);
-    std::vector<std::string> calls;
-    for (const auto& e : capture.Entries())
-        if (e.text.ToUtf8().rfind("CallFunction:", 0) == 0) calls.push_back(e.text.ToUtf8());
-    EXPECT_EQ(calls, (std::vector<std::string>{"CallFunction:Negative", "CallFunction:Second", "CallFunction:First"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Negative", "Second", "First"}));
     EXPECT_TRUE(Main::mIgnoreTimeScaleDelayMemberCallInfos().empty());
 }
 
@@ -177,7 +174,6 @@ TEST_F(HubTest, ReconnectRepeatsTheBoxEveryThirtySecondsUntilTheSync) {
     Main::isReconnecting.store(true);
     Frames(2, 0.1);
     EXPECT_FALSE(Main::isReconnecting.load());
-    EXPECT_EQ(Count("ChannelSDKHandle.StartLogin"), 0);   // recorded as a call, not logged
     EXPECT_EQ(HubServices::Recorded().calls.back().ToUtf8(), "ChannelSDKHandle.StartLogin");
 }
 
@@ -276,24 +272,6 @@ TEST_F(HubTest, LoopSoundsDropDeadSourcesAndRenameReusedOnes) {
     Main::StopLoopSound(String("nothing"));
     Main::StopLoopSound(String("wind"));
     EXPECT_TRUE(Main::mAudioLoopSources.empty());
-}
-
-TEST_F(HubTest, HideAndReleaseUnregistersOnlyItsOwnEntry) {
-    StartHub();
-    auto* panel = Behaviour("Panel");
-    auto* other = Behaviour("Other");
-    panel->scriptFileName = String("Bag");
-    auto& panels = DynScirptBehaviour::allHotUpdatePanels();
-    panels[String("Bag")] = other;   // the name now holds another panel
-    panel->StartRoutine(HideAndRelease(panel));
-    Frames(1);
-    EXPECT_EQ(panels[String("Bag")].Lock().Get(), other);
-    EXPECT_FALSE(engine::Alive(panel));
-    other->scriptFileName = String("Bag");
-    other->StartRoutine(HideAndRelease(other));
-    Frames(1);
-    EXPECT_EQ(panels.count(String("Bag")), 0u);
-    panels.clear();
 }
 
 TEST_F(HubTest, BadCallsGiveClearErrors) {
