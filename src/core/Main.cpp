@@ -337,6 +337,9 @@ void Main::StartReconnect() {
     engine::PlayerPrefs::Save();
     Logger::LogInfo("Disconnect-StartReconnect()");
     gData().connection.load()->Disconnect();
+    // A loss the old connection reported late (its reader and its writer each report one) is
+    // about the connection being replaced; left set, it would close the new one next frame.
+    isConnectionLost.store(false);
     auto next = std::make_shared<ServiceConnection>();
     gData().connection.store(next);
     next->StartReceiveThread();

@@ -56,6 +56,10 @@ Routine Main::CorLoadBootScript() {
         co_await WaitForSeconds(0.1);
     }
     ForTestScript::projectCompiled.store(false);
+    if (ForTestScript::projectCompileFailed.load()) {
+        Logger::LogError("CorLoadBootScript: the boot script did not compile");
+        co_return;
+    }
     hub::Guarded("ShowPanel TestBgMap", [&] {
         DynScirptBehaviour::ShowPanel(String("TestBgMap"), transform() ? transform()->parent() : nullptr);
     });

@@ -255,8 +255,11 @@ void Player_Client::ResendLastComman() {
         last = mLastJson;
         requestId = mLastRequestId;
     }
-    // A command whose request still waits in a queue (or came back from the old one) goes once.
-    if (last && !last->IsEmpty() && !ServiceConnection::IsQueued(requestId)) SendComman(*last);
+    // A command goes once: not again while its request waits in a queue (or came back from the
+    // old one), nor when the current connection has written it already.
+    if (!last || last->IsEmpty() || ServiceConnection::IsQueued(requestId)) return;
+    if (requestId != 0 && NetSession::Get().connection.load()->LastRequestWritten() >= requestId) return;
+    SendComman(*last);
 }
 
 void Player_Client::Heartbeat() {

@@ -352,6 +352,7 @@ void ServiceConnection::SendToService() {
             }
             RPCManager::GetInstance().UploadTraffic.fetch_add(out->GetSize());
             WriteAll(out->GetData(), out->GetSize());
+            if (p->requestId > lastRequestWritten_.load()) lastRequestWritten_.store(p->requestId);
             PacketBuff::ReleaseInstance(std::move(p));
         } catch (const IOException& e) {
             FailSend("SendToService:System.IO.IOException:", e.Message(), std::move(p));
