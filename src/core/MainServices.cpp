@@ -18,6 +18,9 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine/Web.h"
 #include "platform/reflect/Collections.h"
+#include "platform/widgets/Tweens.h"
+#include "platform/widgets/UITweener.h"
+#include "platform/widgets/WidgetTools.h"
 #include "script/VKS_Environment.h"
 
 namespace gs {
@@ -243,17 +246,33 @@ void Main::RestartLogTimer() {
 void Main::PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden,
                           bool reset) {
     if (!engine::Alive(target)) return;
-    if (!target->activeSelf()) target->SetActive(true);
-    (void)group;
-    (void)includeChildren;
-    (void)includeHidden;
-    (void)reset;
+    if (!target->activeInHierarchy()) widgets::WidgetTools::SetActive(target, true);
+    std::vector<widgets::UITweener*> tweens =
+        includeChildren ? target->GetComponentsInChildren<widgets::UITweener>(includeHidden)
+                        : target->GetComponents<widgets::UITweener>();
+    for (auto* t : tweens) {
+        if (!engine::Alive(t) || t->tweenGroup != group) continue;
+        if (reset) t->Reset();
+        t->Play(true);
+    }
 }
 
 void Main::PlayPopScale(engine::GameObject* go, float inTime, float outTime) {
-    (void)go;
-    (void)inTime;
-    (void)outTime;
+    if (!engine::Alive(go)) return;
+    auto* grow = go->AddComponent<widgets::TweenScale>();
+    grow->from = engine::Vector3{0.1f, 0.1f, 1};
+    grow->to = engine::Vector3{1.1f, 1.1f, 1};
+    grow->duration = inTime;
+    grow->method = widgets::UITweener::Method::EaseIn;
+    grow->Reset();
+    grow->Play(true);
+    auto* settle = go->AddComponent<widgets::TweenScale>();
+    settle->from = engine::Vector3{1.1f, 1.1f, 1};
+    settle->to = engine::Vector3{1, 1, 1};
+    settle->duration = outTime;
+    settle->delay = inTime;
+    settle->method = widgets::UITweener::Method::EaseOut;
+    settle->Play(true);
 }
 
 }  // namespace gs

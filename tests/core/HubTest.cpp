@@ -11,6 +11,7 @@
 #include "core/HubSupport.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/Media.h"
+#include "platform/widgets/Tweens.h"
 #include "platform/reflect/Collections.h"
 #include "script/ScriptRunner.h"
 #include "script/RegHelper_Type.h"
@@ -272,6 +273,31 @@ TEST_F(HubTest, LoopSoundsDropDeadSourcesAndRenameReusedOnes) {
     Main::StopLoopSound(String("nothing"));
     Main::StopLoopSound(String("wind"));
     EXPECT_TRUE(Main::mAudioLoopSources.empty());
+}
+
+TEST_F(HubTest, TweenGroupsPlayAndHideAndReleaseWaitsForGroupOne) {
+    StartHub();
+    auto* panel = Behaviour("Panel");
+    auto child = engine::GameObject::Create(String("Child"));
+    kept.push_back(child);
+    child->transform()->SetParent(panel->transform(), false);
+    auto* hide = child->AddComponent<widgets::TweenScale>();
+    hide->tweenGroup = 1;
+    hide->duration = 0.5f;
+    hide->set_enabled(false);
+    auto* other = child->AddComponent<widgets::TweenAlpha>();
+    other->tweenGroup = 2;
+    other->set_enabled(false);
+    child->SetActive(false);
+    Main::PlayTweenGroup(panel->gameObject(), 1, true, true, true);
+    EXPECT_TRUE(hide->enabled());
+    EXPECT_FALSE(other->enabled());
+    child->SetActive(true);
+    panel->StartRoutine(HideAndRelease(panel));
+    Frames(6);   // 0.2 s: the hide tween still plays
+    EXPECT_TRUE(engine::Alive(panel->gameObject()));
+    Frames(20);
+    EXPECT_FALSE(engine::Alive(panel->gameObject()));
 }
 
 TEST_F(HubTest, BadCallsGiveClearErrors) {
