@@ -2,7 +2,9 @@
 // writes, HTTP, chat dispatch, list calls, one-file compiles, skeleton preload, MD5, binary
 // serialisation and small services.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <openssl/evp.h>
 
@@ -120,57 +122,78 @@ void Main::CompileScript(const String& name, std::vector<Token>& tokens, bool em
     env->File_CompileToken(name, tokens, embDebugToken);
 }
 
+namespace {
+
+// One key being preloaded: the routines waiting on it read `done` once a frame.
+struct PreloadKey {
+    bool done = false;
+};
+std::map<String, std::shared_ptr<PreloadKey>>& PreloadKeys() {
+    static auto* keys = new std::map<String, std::shared_ptr<PreloadKey>>();
+    return *keys;
+}
+
+}  // namespace
+
 engine::Routine Main::CorPreloadSkeleton(const String& key, engine::Component* renderer) {
     gs::WeakRef<engine::Component> target(renderer);
-    auto& loading = mCorLoadingKarthList();
-    const auto listed = [key] {
-        const auto& l = mCorLoadingKarthList();
-        return std::find(l.begin(), l.end(), key) != l.end();
-    };
     auto resetIfAlive = [target] {
         auto r = target.Lock();
         if (engine::Alive(r.Get())) hub::Guarded("renderer reset", [&] { hub::Services::ResetRenderer(r.Get()); });
     };
     hub::StuckWatch watch("CorPreloadSkeleton", key, "the skeleton preload");
-    if (listed()) {
-        while (listed()) {
-            watch.Check();
-            co_yield nullptr;
+    auto& loading = mCorLoadingKarthList();
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        auto& keys = PreloadKeys();
+        auto it = keys.find(key);
+        if (it != keys.end()) {
+            std::shared_ptr<PreloadKey> state = it->second;
+            co_await engine::WaitUntil([state, &watch] {
+                if (state->done) return true;
+                watch.Check();
+                return false;
+            });
         }
         resetIfAlive();
         co_return;
     }
     loading.push_back(key);
+    auto state = std::make_shared<PreloadKey>();
+    PreloadKeys()[key] = state;
+    // The key leaves the list whatever happens (also when the routine dies with its hub), so
+    // the renderers waiting on it are never stuck.
+    struct Unlist {
+        String key;
+        std::shared_ptr<PreloadKey> state;
+        ~Unlist() {
+            state->done = true;
+            auto& l = Main::mCorLoadingKarthList();
+            if (auto it = std::find(l.begin(), l.end(), key); it != l.end()) l.erase(it);
+            auto& keys = PreloadKeys();
+            if (auto it = keys.find(key); it != keys.end() && it->second == state) keys.erase(it);
+        }
+    } unlist{key, state};
     SkeletonPreloadJob job;
     const bool made = hub::Guarded("SkeletonDataAsset.PreLoad", [&] { job = hub::Services::PreloadSkeleton(renderer); });
     auto finished = std::make_shared<std::atomic<bool>>(false);
     if (made && job.run) {
         auto run = job.run;
         hub::AddPreloadThread(std::thread([run, finished] {
-            hub::Guarded("skeleton preload", run);
-            finished->store(true);
-        }));
+                                  hub::Guarded("skeleton preload", run);
+                                  finished->store(true);
+                              }),
+                              finished);
     } else {
         finished->store(true);
     }
-    // The key leaves the list whatever happens, so waiting renderers are never stuck on it.
-    struct Unlist {
-        String key;
-        ~Unlist() {
-            auto& l = Main::mCorLoadingKarthList();
-            if (auto it = std::find(l.begin(), l.end(), key); it != l.end()) l.erase(it);
-        }
-    } unlist{key};
-    for (;;) {
-        const bool done = job.isDone && job.isDone();
-        if (done) break;
-        if (finished->load()) {
-            Logger::LogError(String("CorPreloadSkeleton: the preload of ") + key + String(" ended without data"));
-            break;
-        }
+    bool failed = false;
+    co_await engine::WaitUntil([&] {
+        if (job.isDone && job.isDone()) return true;
+        if (finished->load()) return failed = true;
         watch.Check();
-        co_yield nullptr;
-    }
+        return false;
+    });
+    if (failed) Logger::LogError(String("CorPreloadSkeleton: the preload of ") + key + String(" ended without data"));
     hub::JoinPreloadThreads(false);
     resetIfAlive();
 }
