@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/Main.h"
 #include "core/Settings.h"
+#include "net/NetSettings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -75,6 +76,7 @@ int RunHub(const HubOptions& options) {
     const fs::path settings = options.settingsFile.empty() ? options.dataFolder / "settings.json" : fs::path(options.settingsFile);
     try {
         if (!options.settingsFile.empty() || fs::exists(settings)) Settings::LoadFile(settings.string());
+        Settings::ApplyTo(GetNetSettings());
     } catch (const std::exception& e) {
         std::cerr << "gameshell hub: " << e.what() << "\n";
         return 1;
