@@ -226,7 +226,7 @@ public:
     static void CompileScript(const String& name, std::vector<Token>& tokens, bool embDebugToken,
                               VKS_Environment* env);
     // The caller starts the returned routine; renderer is the skeletal renderer.
-    engine::Routine CorPreloadSkeleton(const String& key, engine::Component* renderer);
+    engine::Routine CorPreloadSkeleton(String key, engine::Component* renderer);
     static String Md5Hex(const String& text);   // ArgumentNullException for a null text
     static gs::Ref<ArrayObject> ObjectToBytes(const Value& obj);
     static Value BytesToObject(const ArrayObject* bytes);

@@ -135,7 +135,7 @@ std::map<String, std::shared_ptr<PreloadKey>>& PreloadKeys() {
 
 }  // namespace
 
-engine::Routine Main::CorPreloadSkeleton(const String& key, engine::Component* renderer) {
+engine::Routine Main::CorPreloadSkeleton(String key, engine::Component* renderer) {
     gs::WeakRef<engine::Component> target(renderer);
     auto resetIfAlive = [target] {
         auto r = target.Lock();
@@ -143,22 +143,24 @@ engine::Routine Main::CorPreloadSkeleton(const String& key, engine::Component* r
     };
     hub::StuckWatch watch("CorPreloadSkeleton", key, "the skeleton preload");
     auto& loading = mCorLoadingKarthList();
+    // Named awaitables at function scope: the compiler mishandles captured temporaries
+    // inside a co_await expression.
+    std::shared_ptr<PreloadKey> state;
     if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
-        auto& keys = PreloadKeys();
-        auto it = keys.find(key);
-        if (it != keys.end()) {
-            std::shared_ptr<PreloadKey> state = it->second;
-            co_await engine::WaitUntil([state, &watch] {
-                if (state->done) return true;
-                watch.Check();
-                return false;
-            });
-        }
+        auto it = PreloadKeys().find(key);
+        if (it != PreloadKeys().end()) state = it->second;
+        PreloadKey* waited = state.get();
+        engine::WaitUntil otherDone([waited, &watch] {
+            if (!waited || waited->done) return true;
+            watch.Check();
+            return false;
+        });
+        co_await otherDone;
         resetIfAlive();
         co_return;
     }
     loading.push_back(key);
-    auto state = std::make_shared<PreloadKey>();
+    state = std::make_shared<PreloadKey>();
     PreloadKeys()[key] = state;
     // The key leaves the list whatever happens (also when the routine dies with its hub), so
     // the renderers waiting on it are never stuck.
@@ -187,12 +189,13 @@ engine::Routine Main::CorPreloadSkeleton(const String& key, engine::Component* r
         finished->store(true);
     }
     bool failed = false;
-    co_await engine::WaitUntil([&] {
+    engine::WaitUntil jobDone([&] {
         if (job.isDone && job.isDone()) return true;
         if (finished->load()) return failed = true;
         watch.Check();
         return false;
     });
+    co_await jobDone;
     if (failed) Logger::LogError(String("CorPreloadSkeleton: the preload of ") + key + String(" ended without data"));
     hub::JoinPreloadThreads(false);
     resetIfAlive();
