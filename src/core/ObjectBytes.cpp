@@ -375,29 +375,20 @@ private:
             const HostType* k = Type();
             type = DictionaryType(k, Type());
         }
-        const int32_t n = Count(2);
-        Ref<DictionaryObject> d(new DictionaryObject(type));
-        Value v(d);
-        Register(v);
-        try {
-            for (int32_t i = 0; i < n; ++i) {
-                Value key = Value_(depth + 1);
-                d->Add(key, Value_(depth + 1));
-            }
-        } catch (const SerializationException&) {
-            throw;
-        } catch (const Exception& e) {
-            Fail("BytesToObject: bad dictionary entry (" + e.Message().ToUtf8() + ")", at);
-        }
-        return v;
+        return Pairs(Ref<DictionaryObject>(new DictionaryObject(type)), depth, at);
     }
 
     Value Sorted(int depth) {
         const size_t at = pos_ - 1;
         const HostType* k = Type();
         const HostType* type = SortedDictionaryType(k, Type());
+        return Pairs(Ref<SortedDictionaryObject>(new SortedDictionaryObject(type)), depth, at);
+    }
+
+    // The count and key-value pairs of a dictionary registered before its entries.
+    template <class D>
+    Value Pairs(Ref<D> d, int depth, size_t at) {
         const int32_t n = Count(2);
-        Ref<SortedDictionaryObject> d(new SortedDictionaryObject(type));
         Value v(d);
         Register(v);
         try {

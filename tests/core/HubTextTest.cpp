@@ -19,8 +19,8 @@ std::string U(const String& s) { return s.ToUtf8(); }
 
 // "1 t 2 w" → the message keys the localisation table would turn into words
 // (GetMsg answers the key while no table is loaded).
-std::string Cn(const std::string& spec) {
-    std::istringstream in(spec);
+std::string Cn(const std::string& words) {
+    std::istringstream in(words);
     std::string out, w;
     while (in >> w) {
         if (w == "-") out += "MSG_CN_NUM -";
