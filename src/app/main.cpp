@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "app/HubCommand.h"
+#include "core/CoreDataBindings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
@@ -27,15 +30,6 @@ void registerEngineTypes(gs::VKS_Environment& env) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("gameshell %s\n", GS_VERSION);
-        return 0;
-    }
-    if (argc > 1 && std::strcmp(argv[1], "script") == 0) {
-        gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
-        std::vector<std::string> args(argv + 2, argv + argc);
-        return gs::ScriptRunner::Main(args, std::cout, std::cerr);
-    }
     if (argc > 1 && std::strcmp(argv[1], "hub") == 0) {
         try {
             return gs::app::RunHub(gs::app::ParseHubOptions(std::vector<std::string>(argv + 2, argv + argc)));
@@ -43,6 +37,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gameshell hub: %s\n", e.what());
             return 2;
         }
+    }
+    gs::app::CommandLine cl;
+    if (auto rc = gs::app::ParseCommandLine({argv + 1, argv + argc}, cl, std::cerr)) return *rc;
+    if (cl.version) {
+        std::printf("gameshell %s\n", GS_VERSION);
+        return 0;
+    }
+    if (cl.script) {
+        gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
+        gs::ScriptRunner::AddHostRegistration(gs::RegisterCoreDataKeywords);
+        return gs::ScriptRunner::Main(cl.scriptArgs, std::cout, std::cerr);
     }
     std::printf("gameshell %s\n", GS_VERSION);
     return 0;

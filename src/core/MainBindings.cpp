@@ -49,7 +49,7 @@ void RegisterHubTypes() {
         engine::ComponentRegistry::Register<ChangeMap>(String("ChangeMap"));
 
         auto b = gs::bind<Main>("Main");
-        b.base<engine::Component>()
+        b.base<widgets::IgnoreTimeScale>()
             .static_property("instance", [] { return Main::Instance(); })
             .static_property("ServerName", [] { return Main::ServerName; }, [](const String& v) { Main::ServerName = v; })
             .static_property("ServerId", [] { return Main::ServerId; }, [](int32_t v) { Main::ServerId = v; })
