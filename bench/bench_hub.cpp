@@ -133,20 +133,32 @@ void InstallJobs(int micros) {
     HubServices::Get().resetRenderer = [](engine::Component*) {};
 }
 
-// Keys preloaded one after another: the hub's cost per key over the job's run (no parse work).
+// Main-thread time per key over the jobs' run: 64 keys started together, then frames until all
+// are done; the waits between frames (while the job threads run) are not counted.
 void BM_PreloadPerKey(benchmark::State& state) {
     HubWorld w;
     InstallJobs(0);
     auto go = engine::GameObject::Create(String("Skeleton"));
     auto* renderer = go->AddComponent<DynScirptBehaviour>();
     int64_t key = 0;
+    constexpr int kKeys = 64;
     for (auto _ : state) {
-        w.hub->StartRoutine(w.hub->CorPreloadSkeleton(String::FromUtf8(std::to_string(++key)), renderer));
-        while (!Main::mCorLoadingKarthList().empty()) w.engine->Tick(0);
+        using Clock = std::chrono::steady_clock;
+        auto t0 = Clock::now();
+        for (int i = 0; i < kKeys; ++i)
+            w.hub->StartRoutine(w.hub->CorPreloadSkeleton(String::FromUtf8(std::to_string(++key)), renderer));
+        double busy = std::chrono::duration<double>(Clock::now() - t0).count();
+        while (!Main::mCorLoadingKarthList().empty()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            t0 = Clock::now();
+            w.engine->Tick(1.0 / 30);
+            busy += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        state.SetIterationTime(busy / kKeys);
     }
     HubServices::Reset();
 }
-BENCHMARK(BM_PreloadPerKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreloadPerKey)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // N renderers on the same key (one job of 2 ms), until all are reset; compare 1 and 8.
 void BM_PreloadEqualKeys(benchmark::State& state) {
