@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/DynScirptBehaviour.h"
+#include "core/GlobalData.h"
 #include "core/HubServices.h"
 #include "core/Main.h"
 #include "platform/clr/Log.h"
@@ -111,6 +112,13 @@ void BM_SnprintfHms(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnprintfHms);
+
+// The one localised lookup the day texts make (the number words make up to eleven).
+void BM_GetMsg(benchmark::State& state) {
+    const String key("MSG_DAY");
+    for (auto _ : state) benchmark::DoNotOptimize(Main::gData().GetMsg(key));
+}
+BENCHMARK(BM_GetMsg);
 
 void BM_FormatChineseNumber(benchmark::State& state) {
     int64_t i = 0;
