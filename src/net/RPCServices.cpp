@@ -1,5 +1,6 @@
 #include "net/RPCServices.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "net/NetLog.h"
 #include "net/NetSettings.h"
 #include "net/NetText.h"
+#include "net/ServerClock.h"
 #include "net/ServiceConnection.h"
 #include "platform/reflect/Collections.h"
 #include "platform/clr/Exceptions.h"
@@ -33,8 +35,6 @@ void RegisterSecrets(std::initializer_list<uint16_t> ids) {
     for (uint16_t id : ids) map[id] = settings.SecretFor(id);
 }
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int64_t kUnixEpochTicks = 621355968000000000LL;   // 1970-01-01 00:00:00
 
 }  // namespace
 
@@ -193,7 +193,8 @@ void MessageService::CB_GetServiceTime(uint32_t serviceTime) {
     net::LogInfo(net::Text("CB_GetServiceTime now time:", net::FormatLocalTicks(net::LocalNowTicks())));
     net::LogInfo(net::Text("CB_GetServiceTime diffFromService=", NetSession::serverTimeOffset.load()));
     NetSession::serverTimeOffset.store(0);
-    const int64_t serverDate = kUnixEpochTicks + (static_cast<int64_t>(serviceTime) + 28800) * kTicksPerSecond;
+    int64_t serverDate = 0;
+    net::ServerTimeToTicks(serviceTime, 0, serverDate);   // with a zero offset it is always in range
     const std::string serverText = net::FormatLocalTicks(serverDate);
     net::LogInfo(net::Text("CB_GetServiceTime service time:", serverText));
     const int64_t client = NetSession::loginClientTime.load();
@@ -218,6 +219,7 @@ void MessageService::CB_SendChatMessage(std::shared_ptr<NetGroup> grp) { NetSess
 
 std::mutex Player_Client::lastJsonLock_;
 std::optional<String> Player_Client::mLastJson;
+uint64_t Player_Client::mLastRequestId = 0;
 
 int32_t Player_Client::InitSecretMap() {
     RegisterSecrets({RPC_Player_SendComman, RPC_Player_CB_SendComman, RPC_Player_Heartbeat, RPC_Player_CB_Heartbeat,
@@ -230,16 +232,34 @@ void Player_Client::SendComman(const String& strJson) {
     RPCNetID id = m_netId;
     p->Write(id);
     p->Write(strJson);
+    static std::atomic<uint64_t> nextRequestId{1};
+    const uint64_t requestId = nextRequestId.fetch_add(1);
+    p->requestId = requestId;
     FinishRequest(std::move(p));
     NetSession::idleTime.store(0);
     std::lock_guard lock(lastJsonLock_);
-    if (NetSession::HasWaiting()) mLastJson = strJson;
-    else mLastJson.reset();
+    if (NetSession::HasWaiting()) {
+        mLastJson = strJson;
+        mLastRequestId = requestId;
+    } else {
+        mLastJson.reset();
+        mLastRequestId = 0;
+    }
 }
 
 void Player_Client::ResendLastComman() {
-    std::optional<String> last = LastJson();
-    if (last && !last->IsEmpty()) SendComman(*last);
+    std::optional<String> last;
+    uint64_t requestId = 0;
+    {
+        std::lock_guard lock(lastJsonLock_);
+        last = mLastJson;
+        requestId = mLastRequestId;
+    }
+    // A command goes once: not again while its request waits in a queue (or came back from the
+    // old one), nor when the current connection has written it already.
+    if (!last || last->IsEmpty() || ServiceConnection::IsQueued(requestId)) return;
+    if (requestId != 0 && NetSession::Get().connection.load()->LastRequestWritten() >= requestId) return;
+    SendComman(*last);
 }
 
 void Player_Client::Heartbeat() {
@@ -253,6 +273,7 @@ void Player_Client::Heartbeat() {
 void Player_Client::Clear() {
     std::lock_guard lock(lastJsonLock_);
     mLastJson.reset();
+    mLastRequestId = 0;
 }
 
 std::optional<String> Player_Client::LastJson() {
