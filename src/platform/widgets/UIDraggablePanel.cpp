@@ -224,7 +224,6 @@ void UIDraggablePanel::Drag(engine::Vector2 pixelDelta) {
 }
 
 void UIDraggablePanel::Start() {
-    mStarted = true;
     for (UIScrollBar* bar : {horizontalScrollBar.Get(), verticalScrollBar.Get()})
         if (engine::Alive(bar)) bar->mPanelListener = gs::Ref<UIDraggablePanel>(this);
     UpdateScrollbars(true);
@@ -342,12 +341,6 @@ void UIScrollBar::ForceUpdate() {
         ft->set_localPosition({fp.x, top - len * 0.5f, fp.z});
     }
     foreground->MarkAsChanged();
-}
-
-bool UIScrollBar::ReceiveMessage(const String& name, const gs::Value* arg) {
-    (void)name;
-    (void)arg;
-    return false;
 }
 
 void UIScrollBar::Serialize(engine::FieldIO& io) {

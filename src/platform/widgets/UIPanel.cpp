@@ -113,8 +113,6 @@ void UIPanel::OnEnable() {
     MarkAll();
 }
 
-void UIPanel::OnDisable() {}
-
 void UIPanel::LateUpdate() {
     if (engine::Transform* t = transform()) {
         engine::Vector3 pos = t->position();
