@@ -1,5 +1,6 @@
 #include "platform/widgets/UIInput.h"
 
+#include "platform/clr/Char.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Serialize.h"
 #include "platform/widgets/UICamera.h"
@@ -10,8 +11,8 @@ namespace gs::widgets {
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(char16_t c) { return Char::IsHighSurrogate(c); }
+bool IsLow(char16_t c) { return Char::IsLowSurrogate(c); }
 
 // A cut at `at` moved before a surrogate pair it would split.
 int32_t SafeCut(const String& s, int32_t at) {

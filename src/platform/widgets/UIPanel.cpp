@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/UIPanel.h"
 
 #include <algorithm>
@@ -9,8 +10,9 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 bool Finite(engine::Vector4 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }

@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/WidgetTools.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
 
 int Hex(char16_t c) {
@@ -24,7 +27,6 @@ int Hex(char16_t c) {
     return -1;
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 
 }  // namespace
 
@@ -218,6 +220,13 @@ void WidgetTools::InvokeDelegate(const gs::Value& d, std::initializer_list<gs::V
     } catch (...) {
         log::Error(String::FromUtf8(std::string(what) + ": unknown error"));
     }
+}
+
+engine::Vector3 detail::PixelsToWorld(engine::Vector2 px) {
+    for (UICamera* cam : UICamera::list())
+        if (engine::Camera* c = cam->cachedCamera())
+            return c->ScreenToWorldPoint({px.x, px.y, 0}) - c->ScreenToWorldPoint({0, 0, 0});
+    return {px.x, px.y, 0};
 }
 
 // ---- debug
