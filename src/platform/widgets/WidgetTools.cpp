@@ -253,9 +253,8 @@ int32_t WidgetMath::ClampIndex(int32_t val, int32_t max) { return val < 0 ? 0 : 
 
 int32_t WidgetMath::RepeatIndex(int32_t val, int32_t max) {
     if (max < 1) return 0;
-    while (val < 0) val += max;
-    while (val >= max) val -= max;
-    return val;
+    val %= max;
+    return val < 0 ? val + max : val;
 }
 
 float WidgetMath::WrapAngle(float angle) {
