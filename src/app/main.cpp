@@ -4,38 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreDataBindings.h"
-#include "platform/engine/Bindings.h"
-#include "platform/reflect/HostType.h"
-#include "script/RegHelper_Type.h"
+#include "CommandLine.h"
+#include "app/ScriptHost.h"
 #include "script/ScriptRunner.h"
-#include "script/VKS_Environment.h"
-
-namespace {
-
-// The engine's classes under their short names ("Vector3", "GameObject" ...), so that scripts
-// run by hand see the same vocabulary as the game's.
-void registerEngineTypes(gs::VKS_Environment& env) {
-    gs::engine::RegisterEngineBindings();
-    for (const gs::HostType* t : gs::HostType::Registered(gs::String("UnityEngine."))) {
-        const gs::String& keyword = t->Name();
-        if (env.GetTypeByKeywordQuiet(keyword)) continue;
-        if (auto made = gs::RegHelper_Type::MakeType(t, keyword)) env.RegType(made);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    gs::app::CommandLine cl;
+    if (auto rc = gs::app::ParseCommandLine({argv + 1, argv + argc}, cl, std::cerr)) return *rc;
+    if (cl.version) {
         std::printf("gameshell %s\n", GS_VERSION);
         return 0;
     }
-    if (argc > 1 && std::strcmp(argv[1], "script") == 0) {
-        gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
-        gs::ScriptRunner::AddHostRegistration(gs::RegisterCoreDataKeywords);
-        std::vector<std::string> args(argv + 2, argv + argc);
-        return gs::ScriptRunner::Main(args, std::cout, std::cerr);
+    if (cl.script) {
+        gs::app::InstallRunnerPool();
+        return gs::ScriptRunner::Main(cl.scriptArgs, std::cout, std::cerr);
     }
     std::printf("gameshell %s\n", GS_VERSION);
     return 0;
