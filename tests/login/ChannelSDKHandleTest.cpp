@@ -36,6 +36,9 @@ protected:
         QuenlorSDK::loginName = QuenlorSDK::loginPassword = String();
         QuenlorSDK::mIsClickLogin = false;
         PanelKvoLogin::xieYiGou = false;
+        // A state reply was applied: entering opens the loading panel.
+        for (auto& l : PanelKvoLogin::abContents) l.clear();
+        PanelKvoLogin::abContents[1].push_back(MakeRef<AssetContent>());
 
         login = GameObject::Create(String("Login"));
         mainGo = GameObject::Create(String("PanelMain"));
@@ -50,6 +53,7 @@ protected:
     }
     void TearDown() override {
         login = mainGo = loadingGo = facade = nullptr;
+        for (auto& l : PanelKvoLogin::abContents) l.clear();
         sdk::ChannelSdk::Uninstall();
         sdk::AndroidSide::Uninstall();
         EngineTest::TearDown();

@@ -338,6 +338,7 @@ void WebServer::Routes(httplib::Server& s) {
 
 bool WebServer::Listen(uint16_t port) {
     auto s = std::make_unique<httplib::Server>();
+    s->set_keep_alive_max_count(1);   // one request per connection: Stop never waits on an idle one
     Routes(*s);
     int bound = port == 0 ? s->bind_to_any_port("127.0.0.1") : (s->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) return false;
