@@ -32,6 +32,8 @@ constexpr int T_Byte = 9;
 constexpr int T_Char = 10;
 constexpr int kCount = 11;
 
+constexpr bool IsFloatRank(int r) noexcept { return r == T_Double || r == T_Float; }
+
 // The eleven host number types in rank order.
 const std::array<const HostType*, kCount>& _TypeList();
 // Rank of a host type / identity in _TypeList, -1 when it is none of them.
