@@ -330,6 +330,12 @@ bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, 
         case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
         case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
         case u'/':
+            if (double q; R == T_Double && DecimalFast::DivToDouble(a, b, q)) {
+                out = Value(q);
+                resultRank = R;
+                return true;
+            }
+            [[fallthrough]];
         case u'%': {
             // The decimal does these, from operands already taken.
             Decimal r;

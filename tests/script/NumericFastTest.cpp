@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clr/Decimal.h"
 #include "platform/clr/DecimalFast.h"
@@ -186,6 +188,29 @@ long caseCount() {
     return n > 0 ? n : 10'000'000;
 }
 
+// a op b through the number types' routine against the decimal route; true when the fast
+// route answered by itself.
+bool checkMath(int lr, char16_t op, const Value& l, int rr, const Value& r) {
+    Value ref;
+    const bool refOk = refMath(lr, op, l, rr, r, ref);
+    VKType* rt = nullptr;
+    bool ok;
+    const Value got = N::Math2Value(lr, op, l, VKS_TypedValue{N::IdOf(rr), r}, rt, ok);
+    auto what = [&] {
+        return show(l) + " " + char(op) + " " + show(r) + " ranks " + std::to_string(lr) + "," + std::to_string(rr);
+    };
+    EXPECT_EQ(ok, refOk && !ref.IsNull()) << what();
+    if (ok) {
+        EXPECT_TRUE(sameBits(got, ref)) << what() << ": " << show(got) << " vs " << show(ref);
+        EXPECT_EQ(rt, N::IdOf(N::GetReturnRank(lr, rr))) << what();
+    }
+    Value fast;
+    int fr;
+    if (!N::FastMath2(lr, rr, op, l, r, fast, fr)) return false;
+    EXPECT_TRUE(ok && sameBits(fast, got)) << what();
+    return true;
+}
+
 constexpr logictoken kLogic[] = {logictoken::less,      logictoken::less_equal, logictoken::more,
                                  logictoken::more_equal, logictoken::equal,      logictoken::not_equal};
 
@@ -220,7 +245,7 @@ TEST(NumericFast, RoundingMatchesTheDecimalConversion) {
 TEST(NumericFast, OperatorsComparisonsAndConversionsMatchTheDecimalRoute) {
     Operands gen(2);
     const long n = caseCount();
-    long answered = 0, tried = 0;
+    long answered[2] = {0, 0}, tried[2] = {0, 0};   // + - * apart from /
     for (long i = 0; i < n; ++i) {
         int lr = gen.Rank(), rr = gen.Rank();
         if (lr > N::T_Float && rr > N::T_Float) (gen.pick(2) ? lr : rr) = gen.pick(2);
@@ -229,27 +254,9 @@ TEST(NumericFast, OperatorsComparisonsAndConversionsMatchTheDecimalRoute) {
         const int form = gen.pick(12);
         if (form < 5) {
             const char16_t op = u"+-*/%"[form < 3 ? gen.pick(3) : gen.pick(5)];
-            Value ref;
-            const bool refOk = refMath(lr, op, l, rr, r, ref);
-            VKType* rt = nullptr;
-            bool ok;
-            const Value got = N::Math2Value(lr, op, l, right, rt, ok);
-            auto what = [&] {
-                return show(l) + " " + char(op) + " " + show(r) + " ranks " + std::to_string(lr) + "," +
-                       std::to_string(rr);
-            };
-            ASSERT_EQ(ok, refOk && !ref.IsNull()) << what();
-            if (ok) {
-                ASSERT_TRUE(sameBits(got, ref)) << what() << ": " << show(got) << " vs " << show(ref);
-                ASSERT_EQ(rt, N::IdOf(N::GetReturnRank(lr, rr))) << what();
-            }
-            Value fast;
-            int fr;
-            if (op != u'/' && op != u'%') ++tried;
-            if (N::FastMath2(lr, rr, op, l, r, fast, fr)) {
-                if (op != u'/' && op != u'%') ++answered;
-                ASSERT_TRUE(ok && sameBits(fast, got)) << what();
-            }
+            ++tried[op == u'/'];
+            if (checkMath(lr, op, l, rr, r)) ++answered[op == u'/'];
+            if (::testing::Test::HasFatalFailure()) return;
         } else if (form < 9) {
             const logictoken code = kLogic[gen.pick(6)];
             Decimal a, b;
@@ -276,8 +283,9 @@ TEST(NumericFast, OperatorsComparisonsAndConversionsMatchTheDecimalRoute) {
                                             << show(ref);
         }
     }
-    // Most + - * of these operands are short decimals the fast route computes itself.
-    EXPECT_GT(answered, tried / 2);
+    // Most of these operands are short decimals the fast route computes itself.
+    EXPECT_GT(answered[0], tried[0] / 2);
+    EXPECT_GT(answered[1], tried[1] / 2);
 }
 
 // Known digits, so that a change made to both routes alike still shows.
@@ -308,4 +316,27 @@ TEST(NumericFast, RoundingDigits) {
     EXPECT_EQ(DecimalFast::ToDecimal(s).ToString(), "0.3333333");
     ASSERT_EQ(DecimalFast::FromSingle(16777217.0f, s), DecimalFast::Take::Ok);
     EXPECT_EQ(DecimalFast::ToDecimal(s).ToString(), "16777220");
+}
+
+// Every operator on pairs of edge operands: exact midpoints between doubles (2^53 + 1 over one),
+// signed zeros, results at the decimal's limits, tiny and huge quotients.
+TEST(NumericFast, EdgePairs) {
+    const double doubles[] = {0.0, -0.0, 1.0, -1.0, 2.0, 0.5, 3.0, 0.1, 1e-28, 1e-14, 1e15, 999999999999999.0,
+                              9007199254740992.0, 1e20, 7.9e28, 8e28, 1.0 / 3, 4e-10, 1e-9, NAN, INFINITY};
+    const int64_t longs[] = {0, 1, -1, 3, 9007199254740993LL, 18014398509481986LL, 1000000000000000001LL,
+                             std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    std::vector<std::pair<int, Value>> operands;
+    for (double d : doubles) {
+        operands.emplace_back(N::T_Double, Value(d));
+        operands.emplace_back(N::T_Float, Value(static_cast<float>(d)));
+    }
+    for (int64_t v : longs) {
+        operands.emplace_back(N::T_Long, Value(v));
+        operands.emplace_back(N::T_ULong, Value(static_cast<uint64_t>(v)));
+        operands.emplace_back(N::T_Int, Value(static_cast<int32_t>(v)));
+    }
+    for (const auto& [lr, l] : operands)
+        for (const auto& [rr, r] : operands)
+            if (N::IsFloatRank(lr) || N::IsFloatRank(rr))
+                for (char16_t op : {u'+', u'-', u'*', u'/', u'%'}) checkMath(lr, op, l, rr, r);
 }

@@ -65,6 +65,20 @@ inline constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
 inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// (hi:lo) / d with hi < d: the quotient fits 64 bits.
+[[gnu::always_inline]] inline uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) noexcept {
+#if defined(__x86_64__)
+    uint64_t q, r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
+    rem = r;
+    return q;
+#else
+    const u128 n = (u128(hi) << 64) | lo;
+    rem = static_cast<uint64_t>(n % d);
+    return static_cast<uint64_t>(n / d);
+#endif
+}
+
 // A positive scaled integer `mant * 10^-power` made canonical the way the decimal
 // conversion leaves it: trailing zeros dropped down to scale 0, at most `keep` of them.
 [[gnu::always_inline]] inline Take Finish(uint64_t mant, int power, bool neg, int keep, Scaled& out) noexcept {
@@ -215,6 +229,48 @@ inline Decimal ToDecimal(const Scaled& s) noexcept { return ToDecimal(Wide{s.coe
         return w.neg ? -r : r;
     }
     return ToDecimal(w).ToSingle();
+}
+
+// a / b as the nearest double of the decimal quotient. The decimal rounds the quotient to at
+// least 28 digits (or to 28 places), well within a unit of the 64-bit binary quotient taken
+// here, so both round to the same double unless the quotient lies within that unit of a
+// midpoint between two doubles; false then, and for zero divisors, quotients outside
+// [2^-30, 2^95) and operands whose aligned coefficients need more than 64 bits.
+[[gnu::always_inline]] inline bool DivToDouble(const Scaled& a, const Scaled& b, double& out) noexcept {
+    if (b.coef == 0) return false;
+    const bool neg = a.neg != b.neg;
+    if (a.coef == 0) {
+        out = neg ? -0.0 : 0.0;   // the decimal's zero keeps the quotient's sign
+        return true;
+    }
+    u128 n = a.coef, d = b.coef;
+    const int e = b.scale - a.scale;
+    if (e > 0) n *= detail::kTables.pow10[e];
+    else if (e < 0) d *= detail::kTables.pow10[-e];
+    if ((n >> 64) != 0 || (d >> 64) != 0) return false;
+    const int ln = 64 - std::countl_zero(static_cast<uint64_t>(n));
+    const int ld = 64 - std::countl_zero(static_cast<uint64_t>(d));
+    const int k = 63 + ld - ln;   // n * 2^k / d lies in [2^62, 2^64)
+    if (k < 0 || k > 93 || 64 - k > 95) return false;
+    const u128 num = n << k;
+    uint64_t r;
+    uint64_t q = detail::Div128By64(static_cast<uint64_t>(num >> 64), static_cast<uint64_t>(num),
+                                    static_cast<uint64_t>(d), r);
+    int shift = k;
+    if ((q >> 63) == 0) {   // one more bit of the quotient
+        const u128 r2 = u128(r) << 1;
+        q = (q << 1) | (r2 >= d ? 1u : 0u);
+        r = static_cast<uint64_t>(r2 >= d ? r2 - d : r2);
+        ++shift;
+        if (shift > 93) return false;
+    }
+    const uint64_t low = q & 0x7FF;
+    if (low >= 0x3FE && low <= 0x401) return false;   // too near a midpoint to tell
+    const uint64_t m = (q >> 11) + (low > 0x400 ? 1u : 0u);
+    // m * 2^(11 - shift), exact: m has at most 54 bits and the result is a normal double.
+    const double r2 = static_cast<double>(m) * std::bit_cast<double>(static_cast<uint64_t>(1023 + 11 - shift) << 52);
+    out = neg ? -r2 : r2;
+    return true;
 }
 
 // -1, 0 or 1, the decimal comparison (exact values; -0 equals 0).
