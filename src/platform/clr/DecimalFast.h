@@ -79,6 +79,26 @@ inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
 #endif
 }
 
+// The inverse of an odd number modulo 2^64.
+inline constexpr uint64_t InverseOdd(uint64_t a) {
+    uint64_t x = a;   // right to 3 bits; each step doubles them
+    for (int i = 0; i < 5; ++i) x *= 2 - a * x;
+    return x;
+}
+
+// Divides m by 10^K when it is a multiple, by a multiply with the inverse of 5^K (no division).
+template <int K>
+[[gnu::always_inline]] inline bool DropZeros(uint64_t& m) noexcept {
+    constexpr uint64_t five = static_cast<uint64_t>(Pow10(K) >> K);
+    constexpr uint64_t inv = InverseOdd(five);
+    constexpr uint64_t limit = ~uint64_t(0) / five;
+    if ((m & ((uint64_t(1) << K) - 1)) != 0) return false;
+    const uint64_t q = (m >> K) * inv;
+    if (q > limit) return false;
+    m = q;
+    return true;
+}
+
 // A positive scaled integer `mant * 10^-power` made canonical the way the decimal
 // conversion leaves it: trailing zeros dropped down to scale 0, at most `keep` of them.
 [[gnu::always_inline]] inline Take Finish(uint64_t mant, int power, bool neg, int keep, Scaled& out) noexcept {
@@ -90,10 +110,10 @@ inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
         return Take::Ok;
     }
     int lmax = power < keep ? power : keep;
-    if (lmax >= 8 && mant % 100000000 == 0) { mant /= 100000000; power -= 8; lmax -= 8; }
-    if (lmax >= 4 && mant % 10000 == 0) { mant /= 10000; power -= 4; lmax -= 4; }
-    if (lmax >= 2 && mant % 100 == 0) { mant /= 100; power -= 2; lmax -= 2; }
-    if (lmax >= 1 && mant % 10 == 0) { mant /= 10; power -= 1; }
+    if (lmax >= 8 && DropZeros<8>(mant)) { power -= 8; lmax -= 8; }
+    if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
+    if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
+    if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
     out = {mant, power, neg};
     return Take::Ok;
 }
@@ -123,8 +143,8 @@ inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
         dbl *= 10;
         ++power;
     }
-    uint64_t mant = static_cast<uint64_t>(dbl);
-    const double frac = dbl - static_cast<double>(mant);
+    uint64_t mant = static_cast<uint64_t>(static_cast<int64_t>(dbl));   // below 2^63 here
+    const double frac = dbl - static_cast<double>(static_cast<int64_t>(mant));
     if (frac > 0.5 || (frac == 0.5 && (mant & 1))) ++mant;
     return detail::Finish(mant, power, neg, 14, out);
 }
