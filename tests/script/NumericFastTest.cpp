@@ -1,7 +1,7 @@
 // The short-decimal route of double and float arithmetic against the decimal route it stands
 // in for: every operator, comparison and conversion with a double or float operand, on random
-// and edge operands, must give the same bits and the same failures. GS_NUMERIC_CASES scales
-// the case count (the sanitizer run uses fewer).
+// and edge operands, must give the same bits and the same failures. GS_NUMERIC_CASES sets the
+// case count (sanitizer builds default to fewer).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -185,7 +185,12 @@ private:
 long caseCount() {
     const char* env = std::getenv("GS_NUMERIC_CASES");
     const long n = env ? std::strtol(env, nullptr, 10) : 0;
-    return n > 0 ? n : 10'000'000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr long kDefault = 1'000'000;   // the instrumented builds run ten times slower
+#else
+    constexpr long kDefault = 10'000'000;
+#endif
+    return n > 0 ? n : kDefault;
 }
 
 // a op b through the number types' routine against the decimal route; true when the fast
