@@ -68,9 +68,31 @@ struct Arg {
     }
     String name;
     bool hasDefault = false;
+    bool isParams = false;
     Value def;
 };
 inline Arg arg(const char* name) { return Arg(name); }
+// The last parameter, a T[], as `params T[] name`.
+inline Arg params_arg(const char* name) {
+    Arg a(name);
+    a.isParams = true;
+    return a;
+}
+
+// A text parameter that tells null from "": members of the platform raise
+// ArgumentNullException for a null text where "" is fine. Binds as System.String.
+struct StringOrNull {
+    String value;
+    bool isNull = true;
+    // The text; ArgumentNullException naming `param` when null.
+    const String& Required(const char* param) const;
+};
+namespace detail {
+template <>
+struct TypeOfImpl<StringOrNull> {
+    static const HostType* Get() { return CoreTypes().String; }
+};
+}  // namespace detail
 
 namespace bind_detail {
 
@@ -132,6 +154,10 @@ U FromValue(const Value& v) {
         if (v.IsNull()) return String();
         if (!v.IsString()) Refuse(v, TypeOf<U>());
         return v.AsString();
+    } else if constexpr (std::is_same_v<U, StringOrNull>) {
+        if (v.IsNull()) return StringOrNull{};
+        if (!v.IsString()) Refuse(v, TypeOf<String>());
+        return StringOrNull{v.AsString(), false};
     } else if constexpr (std::is_enum_v<U>) {
         if (v.IsEnum()) return static_cast<U>(v.EnumValue());
         if (v.IsInteger()) return static_cast<U>(v.AsInt64());
@@ -233,6 +259,7 @@ template <class... A> struct ParamTypes<std::tuple<A...>> {
                 p.hasDefault = a.hasDefault;
                 p.optional = a.hasDefault;
                 p.defaultValue = a.def;
+                p.isParams = a.isParams;
             } else {
                 std::u16string nm = u"arg";
                 nm += static_cast<char16_t>(u'0' + (k % 10));
