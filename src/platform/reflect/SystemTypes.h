@@ -17,4 +17,22 @@ public:
     bool background = false;
 };
 
+// System.Type: the type object a script holds (`x.GetType()`), one per HostType, so two
+// type objects of one type are the same object.
+class TypeObject final : public Object {
+public:
+    GS_HOST_OBJECT(TypeObject)
+    static Ref<TypeObject> Of(const HostType* t);   // null for null
+    const HostType* Type() const noexcept { return type_; }
+    String ToString() const override;
+
+private:
+    explicit TypeObject(const HostType* t) : type_(t) {}
+    const HostType* type_;
+};
+
+// The HostType a script passes as a type object (null for null); ArgumentException for any
+// other value.
+const HostType* HostTypeOfTypeObject(const Value& v);
+
 }  // namespace gs
