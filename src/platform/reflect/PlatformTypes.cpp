@@ -87,6 +87,13 @@ void NumberMembers() {
     b.method("ToString", [](T v) { return Number::ToString(v); });
     b.method("ToString", [](T v, const String& f) { return Number::ToString(v, f.View()); });
     b.method("CompareTo", [](T a, T o) { return a < o ? -1 : (o < a ? 1 : 0); });
+    b.method("CompareTo", [](T a, const Value& o) {
+        if (o.IsNull()) return 1;
+        if (o.Kind() != Value(T{}).Kind()) throw ArgumentException(String("Object must be of the same type."));
+        T v = bind_detail::FromValue<T>(o);
+        return a < v ? -1 : (v < a ? 1 : 0);
+    });
+    b.method("Equals", [](T a, T o) { return a == o || (a != a && o != o); });
     b.method("Equals", [](T a, const Value& o) { return Value(a).Equals(o); });
     b.method("GetHashCode", [](T a) { return Value(a).GetHashCode(); });
     static const T maxV = std::numeric_limits<T>::max();
@@ -434,7 +441,22 @@ void RegisterPlatformMembers() {
         .static_field("Epsilon", &eps)
         .static_method("IsNaN", [](double d) { return d != d; })
         .static_method("IsInfinity", [](double d) { return std::isinf(d); });
-    extend<float>().static_method("IsNaN", [](float d) { return d != d; });
+    static const float fnan = std::numeric_limits<float>::quiet_NaN();
+    static const float fpinf = std::numeric_limits<float>::infinity();
+    static const float fninf = -std::numeric_limits<float>::infinity();
+    static const float feps = std::numeric_limits<float>::denorm_min();
+    extend<float>()
+        .static_field("NaN", &fnan)
+        .static_field("PositiveInfinity", &fpinf)
+        .static_field("NegativeInfinity", &fninf)
+        .static_field("Epsilon", &feps)
+        .static_method("IsNaN", [](float d) { return d != d; })
+        .static_method("IsInfinity", [](float d) { return std::isinf(d); })
+        .static_method("IsPositiveInfinity", [](float d) { return std::isinf(d) && d > 0; })
+        .static_method("IsNegativeInfinity", [](float d) { return std::isinf(d) && d < 0; });
+    extend<double>()
+        .static_method("IsPositiveInfinity", [](double d) { return std::isinf(d) && d > 0; })
+        .static_method("IsNegativeInfinity", [](double d) { return std::isinf(d) && d < 0; });
 
     extend<bool>()
         .static_method("Parse", [](const String& s) { return Number::ParseBoolean(s); })
@@ -453,10 +475,51 @@ void RegisterPlatformMembers() {
         .static_method("IsPunctuation", [](char16_t ch) { return Char::IsPunctuation(ch); })
         .static_method("ToUpper", [](char16_t ch) { return Char::ToUpper(ch); })
         .static_method("ToLower", [](char16_t ch) { return Char::ToLower(ch); })
-        .static_method("Parse", [](const String& s) { return Number::ParseChar(s); });
+        .static_method("Parse", [](const String& s) { return Number::ParseChar(s); })
+        .static_method("IsNumber", [](char16_t ch) { return Char::IsNumber(ch); })
+        .static_method("IsSeparator", [](char16_t ch) { return Char::IsSeparator(ch); })
+        .static_method("IsSymbol", [](char16_t ch) { return Char::IsSymbol(ch); })
+        .static_method("IsControl", [](char16_t ch) { return Char::IsControl(ch); })
+        .static_method("IsSurrogate", [](char16_t ch) { return Char::IsSurrogate(ch); })
+        .static_method("IsHighSurrogate", [](char16_t ch) { return Char::IsHighSurrogate(ch); })
+        .static_method("IsLowSurrogate", [](char16_t ch) { return Char::IsLowSurrogate(ch); })
+        .static_method("ToUpperInvariant", [](char16_t ch) { return Char::ToUpper(ch); })
+        .static_method("ToLowerInvariant", [](char16_t ch) { return Char::ToLower(ch); })
+        .static_method("ToString", [](char16_t ch) { return String(&ch, 1); })
+        .static_method("IsDigit", [](const StringOrNull& s, int32_t i) { return Char::IsDigit(s.Required("s"), i); })
+        .static_method("IsLetter", [](const StringOrNull& s, int32_t i) { return Char::IsLetter(s.Required("s"), i); })
+        .static_method("IsLetterOrDigit", [](const StringOrNull& s, int32_t i) { return Char::IsLetterOrDigit(s.Required("s"), i); })
+        .static_method("IsNumber", [](const StringOrNull& s, int32_t i) { return Char::IsNumber(s.Required("s"), i); })
+        .static_method("IsPunctuation", [](const StringOrNull& s, int32_t i) { return Char::IsPunctuation(s.Required("s"), i); })
+        .static_method("IsWhiteSpace", [](const StringOrNull& s, int32_t i) { return Char::IsWhiteSpace(s.Required("s"), i); })
+        .static_method("GetNumericValue", [](char16_t ch) { return ch >= u'0' && ch <= u'9' ? double(ch - u'0') : -1.0; })
+        .method("Equals", [](char16_t a, char16_t b) { return a == b; })
+        .method("Equals", [](char16_t a, const Value& o) { return o.Kind() == ValueKind::Char && o.AsChar() == a; })
+        .method("GetHashCode", [](char16_t a) { return static_cast<int32_t>(a) | (static_cast<int32_t>(a) << 16); });
+    static const char16_t chMax = 0xFFFF, chMin = 0;
+    extend<char16_t>().static_field("MaxValue", &chMax).static_field("MinValue", &chMin);
+    extend<bool>()
+        .method("Equals", [](bool a, bool b) { return a == b; })
+        .method("GetHashCode", [](bool a) { return a ? 1 : 0; })
+        .static_field("TrueString", []() -> const String* { static const String t("True"); return &t; }())
+        .static_field("FalseString", []() -> const String* { static const String f("False"); return &f; }());
+    {
+        HostType* bt = const_cast<HostType*>(c.Boolean);
+        std::vector<ParameterInfo> ps = Ps({{"value", C().String}, {"result", ValueCellType()}});
+        ps[1].isOut = true;
+        bt->AddMethod(String("TryParse"), true, C().Boolean, ps, [](const Value&, const Value* a) {
+            bool out = false;
+            bool ok = a[0].IsString() && Number::TryParse(a[0].AsString(), out);
+            if (auto* cell = a[1].As<ValueCell>()) cell->value = Value(ok && out);
+            return Value(ok);
+        });
+    }
 
     RegisterStringMembers();
 
+    bind_enum<MidpointRounding>("System.MidpointRounding")
+        .value("ToEven", MidpointRounding::ToEven)
+        .value("AwayFromZero", MidpointRounding::AwayFromZero);
     bind_static("System.Math")
         .static_method("Abs", [](int32_t v) { return Math::Abs(v); })
         .static_method("Abs", [](int64_t v) { return Math::Abs(v); })
@@ -486,6 +549,36 @@ void RegisterPlatformMembers() {
         .static_method("Cos", [](double v) { return Math::Cos(v); })
         .static_method("Tan", [](double v) { return Math::Tan(v); })
         .static_method("Atan2", [](double y, double x) { return Math::Atan2(y, x); })
+        .static_method("Abs", [](int8_t v) { return Math::Abs(v); })
+        .static_method("Abs", [](int16_t v) { return Math::Abs(v); })
+        .static_method("Abs", [](Decimal v) { return v.IsNegative() ? -v : v; })
+        .static_method("Max", [](uint8_t a, uint8_t b) { return Math::Max(a, b); })
+        .static_method("Max", [](int8_t a, int8_t b) { return Math::Max(a, b); })
+        .static_method("Max", [](int16_t a, int16_t b) { return Math::Max(a, b); })
+        .static_method("Max", [](uint16_t a, uint16_t b) { return Math::Max(a, b); })
+        .static_method("Max", [](uint32_t a, uint32_t b) { return Math::Max(a, b); })
+        .static_method("Max", [](uint64_t a, uint64_t b) { return Math::Max(a, b); })
+        .static_method("Min", [](uint8_t a, uint8_t b) { return Math::Min(a, b); })
+        .static_method("Min", [](int8_t a, int8_t b) { return Math::Min(a, b); })
+        .static_method("Min", [](int16_t a, int16_t b) { return Math::Min(a, b); })
+        .static_method("Min", [](uint16_t a, uint16_t b) { return Math::Min(a, b); })
+        .static_method("Min", [](uint32_t a, uint32_t b) { return Math::Min(a, b); })
+        .static_method("Min", [](uint64_t a, uint64_t b) { return Math::Min(a, b); })
+        .static_method("Round", [](double v, MidpointRounding m) { return Math::Round(v, m); })
+        .static_method("Round", [](double v, int32_t d, MidpointRounding m) { return Math::Round(v, d, m); })
+        .static_method("Sign", [](float v) { return Math::Sign(v); })
+        .static_method("Sign", [](int64_t v) { return Math::Sign(v); })
+        .static_method("Sign", [](int16_t v) { return Math::Sign(v); })
+        .static_method("Sign", [](int8_t v) { return Math::Sign(v); })
+        .static_method("Log", [](double v, double b) { return Math::Log(v, b); })
+        .static_method("Asin", [](double v) { return Math::Asin(v); })
+        .static_method("Acos", [](double v) { return Math::Acos(v); })
+        .static_method("Atan", [](double v) { return Math::Atan(v); })
+        .static_method("Sinh", [](double v) { return std::sinh(v); })
+        .static_method("Cosh", [](double v) { return std::cosh(v); })
+        .static_method("Tanh", [](double v) { return std::tanh(v); })
+        .static_method("IEEERemainder", [](double x, double y) { return Math::IEEERemainder(x, y); })
+        .static_method("BigMul", [](int32_t a, int32_t b) { return static_cast<int64_t>(a) * b; })
         .static_field("PI", &Math::PI)
         .static_field("E", &Math::E);
 }

@@ -578,6 +578,8 @@ void RegisterErrors() {
         {"System.InvalidCastException", "System.SystemException", Factory<InvalidCastException>()},
         {"System.NullReferenceException", "System.SystemException", Factory<NullReferenceException>()},
         {"System.IndexOutOfRangeException", "System.SystemException", Factory<IndexOutOfRangeException>()},
+        {"System.RankException", "System.SystemException", Factory<RankException>()},
+        {"System.ArrayTypeMismatchException", "System.SystemException", Factory<ArrayTypeMismatchException>()},
         {"System.Collections.Generic.KeyNotFoundException", "System.SystemException", Factory<KeyNotFoundException>()},
         {"System.NotImplementedException", "System.SystemException", Factory<NotImplementedException>()},
         {"System.NotSupportedException", "System.SystemException", Factory<NotSupportedException>()},
@@ -695,6 +697,51 @@ void ArrayMembers(HostType& t) {
       [](const Value& s, const Value* a) { return Value(Me<ArrayObject>(s).GetLength(a[0].AsInt32())); });
     M(t, "GetEnumerator", false, gStd.IEnumerator, {},
       [](const Value& s, const Value*) { return Value(Me<ArrayObject>(s).GetEnumerator()); });
+    Prop(t, "LongLength", C().Int64, [](const Value& s, const Value*) { return Value(int64_t(Me<ArrayObject>(s).Length())); });
+    M(t, "GetLowerBound", false, C().Int32, {{"dimension", C().Int32}}, [](const Value& s, const Value* a) {
+        Me<ArrayObject>(s).GetLength(a[0].AsInt32());   // checks the dimension
+        return Value(int32_t(0));
+    });
+    M(t, "GetUpperBound", false, C().Int32, {{"dimension", C().Int32}},
+      [](const Value& s, const Value* a) { return Value(Me<ArrayObject>(s).GetLength(a[0].AsInt32()) - 1); });
+    const HostType* self = &t;
+    M(t, "Clone", false, C().Object, {}, [self](const Value& s, const Value*) {
+        auto& arr = Me<ArrayObject>(s);
+        std::vector<int32_t> lengths;
+        for (int32_t d = 0; d < arr.Rank(); ++d) lengths.push_back(arr.GetLength(d));
+        Ref<ArrayObject> copy(new ArrayObject(arr.ElementType(), lengths));
+        if (arr.IsBytes()) {
+            copy->Bytes() = arr.Bytes();
+        } else if (arr.Rank() == 1) {
+            for (int32_t i = 0; i < arr.Length(); ++i) copy->Set(i, arr.Get(i));
+        } else {
+            for (int32_t i = 0; i < lengths[0]; ++i)
+                for (int32_t j = 0; j < lengths[1]; ++j) {
+                    int32_t ix[2] = {i, j};
+                    copy->Set(ix, arr.Get(ix));
+                }
+        }
+        (void)self;
+        return Value(Ref<Object>(copy.Get()));
+    });
+    M(t, "CopyTo", false, C().Void, {{"array", C().Array}, {"index", C().Int32}}, [](const Value& s, const Value* a) {
+        auto& src = Me<ArrayObject>(s);
+        auto* dst = a[0].As<ArrayObject>();
+        if (!dst) throw ArgumentNullException(String("array"));
+        int32_t at = a[1].AsInt32();
+        if (src.Rank() != 1 || dst->Rank() != 1) throw RankException(String("Only single dimension arrays are supported here."));
+        if (at < 0) throw ArgumentOutOfRangeException(String("index"), String("Number was less than the array's lower bound in the first dimension."));
+        if (dst->Length() - at < src.Length()) throw ArgumentException(String("Destination array was not long enough. Check destIndex and length, and the array's lower bounds."));
+        std::vector<Value> items;
+        for (int32_t i = 0; i < src.Length(); ++i) items.push_back(src.Get(i));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            bool ok;
+            Value v = CoerceArgument(items[i], dst->ElementType(), ok);
+            if (!ok) throw ArrayTypeMismatchException();
+            dst->Set(at + static_cast<int32_t>(i), v);
+        }
+        return Value();
+    });
 }
 
 
