@@ -199,10 +199,15 @@ bool HostType::TryEnumValue(const String& name, int64_t& value) const noexcept {
 
 const HostType* HostType::MakeArrayType(int32_t rank) const {
     if (rank < 1 || rank > 32) throw IndexOutOfRangeException();
+    if (rank == 1)
+        if (const HostType* a = array1_.load(std::memory_order_acquire)) return a;
     {
         std::lock_guard<std::mutex> g(arraysLock_);
         for (auto& [r, t] : arrayTypes_)
-            if (r == rank) return t;
+            if (r == rank) {
+                if (rank == 1) array1_.store(t, std::memory_order_release);
+                return t;
+            }
     }
     std::u16string suffix = u"[";
     for (int32_t i = 1; i < rank; ++i) suffix += u',';
@@ -220,6 +225,7 @@ const HostType* HostType::MakeArrayType(int32_t rank) const {
         if (r == rank) return existing;   // another thread won the race; ours stays unused
     arrayTypes_.emplace_back(rank, t);
     Register(t);
+    if (rank == 1) array1_.store(t, std::memory_order_release);
     return t;
 }
 

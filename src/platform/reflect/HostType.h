@@ -356,6 +356,7 @@ private:
     int32_t rank_ = 0;
     mutable std::mutex arraysLock_;
     mutable std::vector<std::pair<int32_t, const HostType*>> arrayTypes_;
+    mutable std::atomic<const HostType*> array1_{nullptr};   // T[], read without the lock
 
     const HostType* genericDef_ = nullptr;
     std::vector<const HostType*> genericArgs_;
