@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/AHuffman.h"
 #include "net/CRC.h"
 #include "net/MiddleFilter.h"
@@ -230,7 +229,7 @@ void BM_CommandRoundTrip(benchmark::State& state) {
     auto previous = gs::log::SetSink(counter);
     gs::devserver::GameServer server;
     const uint16_t port = server.Start(0);
-    auto& g = gs::Main::gData();
+    auto& g = gs::NetSession::Get();
     g.serverHost = gs::String("127.0.0.1");
     g.serverPort = port;
     g.connection.store(std::make_shared<gs::ServiceConnection>());

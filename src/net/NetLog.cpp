@@ -4,11 +4,10 @@
 #include <string>
 
 #include "platform/clr/Clock.h"
-#include "core/Logger.h"
+#include "platform/clr/DateTime.h"
+#include "platform/clr/Log.h"
 
 namespace gs::net {
-
-
 
 int64_t LocalNowTicks() {
     auto clock = CurrentClock();
@@ -40,8 +39,13 @@ std::string FormatLocalTicks(int64_t ticks) {
     return buf;
 }
 
-void LogInfo(const String& message) { Logger::LogInfo(message); }
-void LogWarning(const String& message) { Logger::LogWarning(message); }
-void LogError(const String& message) { Logger::LogError(message); }
+namespace {
+// The same entry the hub's Logger writes: warnings and errors carry " at " and the time of day.
+String Stamped(const String& msg) { return msg + String(" at ") + DateTime::Now().ToString(u"HH:mm:ss"); }
+}  // namespace
+
+void LogInfo(const String& message) { log::Write(log::Level::Info, message); }
+void LogWarning(const String& message) { log::Write(log::Level::Warning, Stamped(message)); }
+void LogError(const String& message) { log::Write(log::Level::Error, Stamped(message)); }
 
 }  // namespace gs::net

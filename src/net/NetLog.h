@@ -1,5 +1,5 @@
 #pragma once
-// Log lines of the network client go through the Logger; local-time helpers for its texts.
+// Log lines of the network client, in the Logger's form; local-time helpers for its texts.
 #include <cstdint>
 #include <string>
 

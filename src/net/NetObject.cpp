@@ -1,7 +1,6 @@
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/NetLog.h"
 #include "net/NetSettings.h"
 #include "net/NetText.h"
@@ -17,7 +16,7 @@ NetSettings& GetNetSettings() {
     return *settings;
 }
 
-void PacketBuff::WritePackHeader(uint16_t RPCID) { WritePackHeader(RPCID, Main::gData().gContext); }
+void PacketBuff::WritePackHeader(uint16_t RPCID) { WritePackHeader(RPCID, NetSession::Get().gContext); }
 
 std::shared_ptr<NetObject> NetObject::CreateObject(uint32_t classID) {
     if (classID == KvoChat_CLASSID) return std::make_shared<KvoChat>();

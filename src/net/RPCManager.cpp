@@ -3,8 +3,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/MiddleFilter.h"
 #include "net/NetText.h"
 #include "net/PacketAES.h"
@@ -82,10 +81,10 @@ void RPCManager::DecodeLoop() {
                     const uint64_t gen = p->connGeneration;
                     if (gen != 0) {
                         failedGeneration_.store(gen);
-                        auto conn = Main::gData().connection.load();
+                        auto conn = NetSession::Get().connection.load();
                         if (conn && conn->Generation() == gen) {
                             conn->Disconnect();
-                            Main::isConnectionLost.store(true);
+                            NetSession::isConnectionLost.store(true);
                         }
                     }
                 }
@@ -107,7 +106,7 @@ void RPCManager::DecodeLoop() {
 
 bool RPCManager::OnProcess(PacketBuff& p) {
     const uint64_t gen = p.connGeneration;
-    auto conn = Main::gData().connection.load();
+    auto conn = NetSession::Get().connection.load();
     if (gen != 0) {
         if (!conn || conn->Generation() != gen) {
             log::Info(String("RPCManager:packet of a replaced connection dropped"));
@@ -126,11 +125,11 @@ bool RPCManager::OnProcess(PacketBuff& p) {
             std::lock_guard lock(CipherKeyLock());
             PacketAES::KeyExpansion(keyData, 256);
         }
-        Main::gPlayerConnected.store(true);
+        NetSession::gPlayerConnected.store(true);
         if (conn) conn->aesReady.store(true);
         return false;
     }
-    MiddleFilter::Decrypt(&p, Main::gData().GetSecret(id));
+    MiddleFilter::Decrypt(&p, NetSession::Get().GetSecret(id));
     MiddleFilter::Decompress(&p);
     if (!MiddleFilter::IsValidCRC(p)) {
         log::Info(String("Valid CRC failed"));
@@ -165,7 +164,7 @@ void RPCManager::ExecutePackets() {
 
 bool RPCManager::DoProcess(uint16_t rpcID, PacketBuff& p) {
     if (rpcID >= 2001 && rpcID <= 2998) {
-        if (auto ms = Main::gData().messageService) ms->Process(rpcID, p);
+        if (auto ms = NetSession::Get().messageService) ms->Process(rpcID, p);
         return true;
     }
     if (rpcID >= 35000 && rpcID <= 39999) {

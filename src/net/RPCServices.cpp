@@ -3,13 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/DynScirptBehaviour.h"
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/NetJson.h"
 #include "net/NetLog.h"
 #include "net/NetSettings.h"
 #include "net/NetText.h"
+#include "net/ServerClock.h"
 #include "net/ServiceConnection.h"
 #include "platform/reflect/Collections.h"
 #include "platform/clr/Exceptions.h"
@@ -26,17 +25,15 @@ PacketBuff::Ptr BeginRequest(uint16_t rpcId) {
 
 void FinishRequest(PacketBuff::Ptr p) {
     p->WritePackSize();
-    Main::gData().connection.load()->Send(std::move(p), true);
+    NetSession::Get().connection.load()->Send(std::move(p), true);
 }
 
 void RegisterSecrets(std::initializer_list<uint16_t> ids) {
-    auto& map = Main::gData().gSecretMap;
+    auto& map = NetSession::Get().gSecretMap;
     const auto& settings = GetNetSettings();
     for (uint16_t id : ids) map[id] = settings.SecretFor(id);
 }
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int64_t kUnixEpochTicks = 621355968000000000LL;   // 1970-01-01 00:00:00
 
 }  // namespace
 
@@ -132,10 +129,10 @@ void MessageService::ResetLoginPanel() {
 }
 
 void MessageService::LoginFailedBox(const char* key) {
-    Main::HideWaiting(true);
-    Main::ShowMessageBox(Main::gData().GetMsg(String(key)), [] { Main::BackToLogin(); });
-    Main::isClickBackToLogin.store(true);
-    Main::gData().connection.load()->Disconnect();
+    NetSession::HideWaiting(true);
+    NetSession::ShowMessageBox(NetSession::GetMsg(String(key)), [] { NetSession::BackToLogin(); });
+    NetSession::isClickBackToLogin.store(true);
+    NetSession::Get().connection.load()->Disconnect();
     ResetLoginPanel();
 }
 
@@ -143,10 +140,10 @@ void MessageService::CB_LoginResult(uint16_t r) {
     net::LogWarning(net::Text("CB_LoginResult", r));
     switch (r) {
         case LOGIN_SUCCESSED:
-            GlobalData::loginClientTime.store(net::LocalNowTicks());
+            NetSession::loginClientTime.store(net::LocalNowTicks());
             GetServiceTime();
             if (Hooks().setLoadingStepIn) Hooks().setLoadingStepIn(1.1f);
-            Main::RestartLogTimer();
+            NetSession::RestartLogTimer();
             break;
         case LOGIN_SUCCESSED_NEED_KICK:
             LoginFailedBox("MSG_CHAR_LOGIN_KICK");
@@ -160,7 +157,7 @@ void MessageService::CB_LoginResult(uint16_t r) {
             break;
         case LOGIN_OLD_SESSION: {
             ServiceConnection::ClearSendQueue();
-            auto old = Main::gData().connection.load();
+            auto old = NetSession::Get().connection.load();
             old->StartReconnect();
             // The replaced connection is closed, so it cannot keep reading for nobody.
             old->Disconnect();
@@ -181,26 +178,27 @@ void MessageService::CB_SynPlayer(std::shared_ptr<NetObject> obj, uint32_t iServ
     }
     auto player = std::dynamic_pointer_cast<Player>(obj);
     if (!player) throw InvalidCastException(net::Text("CB_SynPlayer:not a Player, classId=", obj->classId));
-    Main::gData().player.store(player);
-    Main::SetServerTime(iServerTime);
+    NetSession::Get().player.store(player);
+    NetSession::SetServerTime(iServerTime);
     if (Hooks().loginUIRootExists && Hooks().loginUIRootExists()) {
         if (Hooks().loadMainMenu) Hooks().loadMainMenu();
-        Main::HideWaiting(true);
+        NetSession::HideWaiting(true);
     } else {
-        Main::HideWaiting(false);
+        NetSession::HideWaiting(false);
     }
 }
 
 void MessageService::CB_GetServiceTime(uint32_t serviceTime) {
     net::LogInfo(net::Text("CB_GetServiceTime now time:", net::FormatLocalTicks(net::LocalNowTicks())));
-    net::LogInfo(net::Text("CB_GetServiceTime diffFromService=", GlobalData::serverTimeOffset.load()));
-    GlobalData::serverTimeOffset.store(0);
-    const int64_t serverDate = kUnixEpochTicks + (static_cast<int64_t>(serviceTime) + 28800) * kTicksPerSecond;
+    net::LogInfo(net::Text("CB_GetServiceTime diffFromService=", NetSession::serverTimeOffset.load()));
+    NetSession::serverTimeOffset.store(0);
+    int64_t serverDate = 0;
+    net::ServerTimeToTicks(serviceTime, 0, serverDate);   // with a zero offset it is always in range
     const std::string serverText = net::FormatLocalTicks(serverDate);
     net::LogInfo(net::Text("CB_GetServiceTime service time:", serverText));
-    const int64_t client = GlobalData::loginClientTime.load();
+    const int64_t client = NetSession::loginClientTime.load();
     const int64_t offset = client - serverDate;
-    GlobalData::serverTimeOffset.store(offset);
+    NetSession::serverTimeOffset.store(offset);
     net::LogInfo(net::Text("CB_GetServiceTime service time:" + serverText + ",client time:" + net::FormatLocalTicks(client) +
                                ",diff",
                            offset));
@@ -208,13 +206,13 @@ void MessageService::CB_GetServiceTime(uint32_t serviceTime) {
 
 void MessageService::CB_Logout(bool) {
     net::LogWarning(String("CB_Logout..."));
-    Main::isKickedOff.store(true);
-    Main::ShowMessageBox(Main::gData().GetMsg(String("MSG_RELOGIN_KICK")), [] {
-        if (Main::instance) Main::instance->QuitGame();
+    NetSession::isKickedOff.store(true);
+    NetSession::ShowMessageBox(NetSession::GetMsg(String("MSG_RELOGIN_KICK")), [] {
+        NetSession::QuitGame();
     });
 }
 
-void MessageService::CB_SendChatMessage(std::shared_ptr<NetGroup> grp) { Main::DispatchChatMessages(grp); }
+void MessageService::CB_SendChatMessage(std::shared_ptr<NetGroup> grp) { NetSession::DispatchChatMessages(grp); }
 
 // ---- player ---------------------------------------------------------------------------------
 
@@ -233,9 +231,9 @@ void Player_Client::SendComman(const String& strJson) {
     p->Write(id);
     p->Write(strJson);
     FinishRequest(std::move(p));
-    Main::idleTime.store(0);
+    NetSession::idleTime.store(0);
     std::lock_guard lock(lastJsonLock_);
-    if (Main::HasWaiting()) mLastJson = strJson;
+    if (NetSession::HasWaiting()) mLastJson = strJson;
     else mLastJson.reset();
 }
 
@@ -249,7 +247,7 @@ void Player_Client::Heartbeat() {
     RPCNetID id = m_netId;
     p->Write(id);
     FinishRequest(std::move(p));
-    Main::idleTime.store(0);
+    NetSession::idleTime.store(0);
 }
 
 void Player_Client::Clear() {
@@ -264,10 +262,10 @@ std::optional<String> Player_Client::LastJson() {
 
 void Player_Client::Process(uint16_t rpcID, PacketBuff& p) {
     if (rpcID == RPC_Player_CB_Heartbeat) {
-        Main::idleTime.store(0);
+        NetSession::idleTime.store(0);
         CB_Heartbeat();
     } else if (rpcID == RPC_Player_CB_SendComman) {
-        Main::idleTime.store(0);
+        NetSession::idleTime.store(0);
         String json;
         p.Read(json);
         CB_SendComman(json);
@@ -281,22 +279,22 @@ void Player::CB_SendComman(const String& strJson) {
     if (table && table->IsHashtable()) {
         const int32_t ret = net::CommandRet(*parsed);
         if (ret >= 0) {
-            if (auto* receiver = DynScirptBehaviour::ProcessNetwork()) receiver->ReceiveNetData(*parsed);
+            NetSession::ReceiveNetData(*parsed);
             return;
         }
         net::LogWarning(net::Text("CB_SendComman:ret=", ret));
         const int64_t magnitude = -static_cast<int64_t>(ret);   // |INT32_MIN| fits in 64 bits
-        Main::ShowTipsBox(net::Text("MSG_CB_SENDCOMMAN_ERROR", magnitude));
-        Main::HideWaiting(true);
+        NetSession::ShowTipsBox(net::Text("MSG_CB_SENDCOMMAN_ERROR", magnitude));
+        NetSession::HideWaiting(true);
         return;
     }
     net::LogError(String("CB_SendComman:unpack json faild"));
-    Main::ShowTipsBox(String("MSG_CB_SENDCOMMAN_ERROR"));
-    Main::HideWaiting(true);
+    NetSession::ShowTipsBox(String("MSG_CB_SENDCOMMAN_ERROR"));
+    NetSession::HideWaiting(true);
 }
 
 void Player::CB_Heartbeat() {
-    if (Main::instance) Main::instance->StopCoroutine(String("CorHeartbeatTimeout"));
+    NetSession::StopCoroutine(String("CorHeartbeatTimeout"));
 }
 
 // ---- chat -----------------------------------------------------------------------------------

@@ -12,8 +12,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/MiddleFilter.h"
 #include "net/NetLog.h"
 #include "net/NetSettings.h"
@@ -160,8 +159,8 @@ void ServiceConnection::JoinReceiveThread() {
 }
 
 bool ServiceConnection::Connect() {
-    const std::string host = Main::gData().serverHost.ToUtf8();
-    const int32_t port = Main::gData().serverPort;
+    const std::string host = NetSession::Get().serverHost.ToUtf8();
+    const int32_t port = NetSession::Get().serverPort;
     const auto timeout = std::chrono::milliseconds(GetNetSettings().connectTimeoutMs);
     asio::io_context io;
     asio::ip::tcp::resolver resolver(io);
@@ -250,12 +249,12 @@ void ServiceConnection::ReceiveLoop() {
     } catch (const std::exception& e) {
         net::LogError(net::Text("ReceiveLoop:Socket error:", Message(e)));
         Disconnect();
-        if (Main::gData().connection.load().get() == this) Main::isConnectionLost.store(true);
+        if (NetSession::Get().connection.load().get() == this) NetSession::isConnectionLost.store(true);
         return;
     } catch (...) {
         net::LogError(String("ReceiveLoop init error:unknown"));
         Disconnect();
-        if (Main::gData().connection.load().get() == this) Main::isConnectionLost.store(true);
+        if (NetSession::Get().connection.load().get() == this) NetSession::isConnectionLost.store(true);
         return;
     }
     FrameReader reader([this](uint8_t* dst, std::size_t len) { return ReadSome(dst, len); },
@@ -279,8 +278,8 @@ void ServiceConnection::ReceiveLoop() {
     if (!failed) return;
     Disconnect();
     // A replaced connection's end must not touch the queues or flags of the one that replaced it.
-    if (Main::gData().connection.load().get() == this) {
-        Main::isConnectionLost.store(true);
+    if (NetSession::Get().connection.load().get() == this) {
+        NetSession::isConnectionLost.store(true);
         CacheSendQueue();
     }
 }
@@ -301,7 +300,7 @@ void ServiceConnection::FailSend(const char* kind, const String& message, Packet
     PacketBuff::ReleaseInstance(std::move(failed));
     CacheSendQueue();
     Disconnect();
-    Main::isConnectionLost.store(true);
+    NetSession::isConnectionLost.store(true);
 }
 
 void ServiceConnection::SendToService() {
@@ -311,7 +310,7 @@ void ServiceConnection::SendToService() {
         CacheSendQueue();
         net::LogError(String("SendToService:NotReachable"));
         Disconnect();
-        Main::isConnectionLost.store(true);
+        NetSession::isConnectionLost.store(true);
         return;
     }
     const int32_t stored = internetReachability.load();
@@ -321,7 +320,7 @@ void ServiceConnection::SendToService() {
                                     ",but nowInternetReachability=",
                                 ReachabilityName(r)));
         Disconnect();
-        Main::isConnectionLost.store(true);
+        NetSession::isConnectionLost.store(true);
         return;
     }
     internetReachability.store(r);
@@ -347,7 +346,7 @@ void ServiceConnection::SendToService() {
                 MiddleFilter::Compress(sendScratch_, *coder);
                 {
                     std::lock_guard keyLock(RPCManager::CipherKeyLock());
-                    MiddleFilter::Encrypt(sendScratch_, Main::gData().GetSecret(p->header.RPCID), PacketAES::Instance());
+                    MiddleFilter::Encrypt(sendScratch_, NetSession::Get().GetSecret(p->header.RPCID), PacketAES::Instance());
                 }
                 out = &sendScratch_;
             }
@@ -368,7 +367,7 @@ void ServiceConnection::SendToService() {
 }
 
 void ServiceConnection::Disconnect() {
-    Main::gPlayerConnected.store(false);
+    NetSession::gPlayerConnected.store(false);
     aesReady.store(false);
     internetReachability.store(0);
     net::LogInfo(String("Disconnect......"));
@@ -386,7 +385,7 @@ void ServiceConnection::Disconnect() {
 void ServiceConnection::StartReconnect() {
     net::LogInfo(String("StartReconnect"));
     auto next = std::make_shared<ServiceConnection>();
-    Main::gData().connection.store(next);
+    NetSession::Get().connection.store(next);
     next->StartReceiveThread();
 }
 

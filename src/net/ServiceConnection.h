@@ -63,7 +63,7 @@ public:
     // One send pass (main thread, once per frame).
     void SendToService();
     void Disconnect();
-    // Logs, replaces GlobalData's connection with a new one and starts it; the old one stays open.
+    // Logs, replaces the session's connection with a new one and starts it; the old one stays open.
     void StartReconnect();
     void ShowReconnectMSGBox();
     // Blocks until the receive thread has ended (tests, shutdown).

@@ -94,6 +94,7 @@ void registerPlatformTypes(VKS_Environment& env) {
         {"System.NotSupportedException", "NotSupportedException"},
         {"System.InvalidOperationException", "InvalidOperationException"},
         {"System.FormatException", "FormatException"},
+        {"System.Threading.ThreadAbortException", "ThreadAbortException"},
         {"System.Reflection.TargetException", "TargetException"},
         {"System.Reflection.TargetInvocationException", "TargetInvocationException"},
         {"JsonCodec", "JsonCodec"},

@@ -7,8 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "core/GlobalData.h"
-#include "core/Main.h"
+#include "net/NetSession.h"
 #include "net/RPCManager.h"
 #include "net/RPCServices.h"
 #include "net/ServiceConnection.h"
@@ -27,12 +26,12 @@ inline void InitSecretsOnce() {
 }
 
 inline void ResetHubFlags() {
-    Main::gPlayerConnected = false;
-    Main::isConnectionLost = false;
-    Main::isReconnecting = false;
-    Main::isClickBackToLogin = false;
-    Main::isKickedOff = false;
-    Main::idleTime = -1e10f;
+    NetSession::gPlayerConnected = false;
+    NetSession::isConnectionLost = false;
+    NetSession::isReconnecting = false;
+    NetSession::isClickBackToLogin = false;
+    NetSession::isKickedOff = false;
+    NetSession::idleTime = -1e10f;
 }
 
 class LogWatch {
@@ -54,7 +53,7 @@ private:
     log::ScopedCapture cap_;
 };
 
-inline std::shared_ptr<ServiceConnection> Conn() { return Main::gData().connection.load(); }
+inline std::shared_ptr<ServiceConnection> Conn() { return NetSession::Get().connection.load(); }
 
 // One hub late update: dispatch, then the send pass.
 inline void LateUpdate() {

@@ -120,17 +120,16 @@ protected:
         test::InitSecretsOnce();
         test::ResetHubFlags();
         MiddleFilter::ResetCoders();
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
-        Main::instance = &hub_;
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     }
-    void TearDown() override { Main::instance = nullptr; }
+    void TearDown() override { NetSession::ResetHooks(); }
 
     // Hands a reply to the decode thread as a received frame of the current connection (or none).
     void Receive(PacketBuff::Ptr p, bool tagged = false) {
         p->WritePackSize();
         MiddleFilter::UpdateCRC(*p);
         MiddleFilter::Compress(*p, encoder_);
-        MiddleFilter::Encrypt(*p, Main::gData().GetSecret(p->header.RPCID), PacketAES::Instance());
+        MiddleFilter::Encrypt(*p, NetSession::Get().GetSecret(p->header.RPCID), PacketAES::Instance());
         p->SetCursor(2);
         if (tagged) p->connGeneration = test::Conn()->Generation();
         RPCManager::GetInstance().AddNetworkPacketBuff(std::move(p));
@@ -149,7 +148,6 @@ protected:
 
     AHuffman encoder_;
     test::LogWatch log_;
-    Main hub_;
 };
 
 TEST_F(Dispatch, RangesAndErrorsKeepOrder) {
@@ -188,7 +186,7 @@ TEST_F(Dispatch, KeyBlockInstallsTheKeyAndIsNotDispatched) {
     p->connGeneration = test::Conn()->Generation();
     RPCManager::GetInstance().AddNetworkPacketBuff(std::move(p));
     ASSERT_TRUE(test::PumpUntil([] { return test::Conn()->aesReady.load(); }));
-    EXPECT_TRUE(Main::gPlayerConnected.load());
+    EXPECT_TRUE(NetSession::gPlayerConnected.load());
     BlockCipher expect;
     expect.KeyExpansion(key.data(), key.size(), 256);
     EXPECT_EQ(PacketAES::Instance().RoundKey(), expect.RoundKey());
@@ -210,7 +208,7 @@ TEST_F(Dispatch, FramesOfAReplacedConnectionAreDropped) {
     p->WritePackSize();
     p->SetCursor(2);
     p->connGeneration = old->Generation();
-    Main::gData().connection.store(std::make_shared<ServiceConnection>());
+    NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     RPCManager::GetInstance().AddNetworkPacketBuff(std::move(p));
     ASSERT_TRUE(test::PumpUntil([&] { return log_.Has("packet of a replaced connection dropped"); }));
     EXPECT_FALSE(log_.Has("CB_LoginResult"));
@@ -223,24 +221,24 @@ TEST_F(Dispatch, BrokenFrameClosesItsConnection) {
     MiddleFilter::UpdateCRC(*p);
     p->GetData()[22] ^= 1;   // the body no longer matches its CRC
     MiddleFilter::Compress(*p, encoder_);
-    MiddleFilter::Encrypt(*p, Main::gData().GetSecret(2566), PacketAES::Instance());
+    MiddleFilter::Encrypt(*p, NetSession::Get().GetSecret(2566), PacketAES::Instance());
     p->SetCursor(2);
     p->connGeneration = test::Conn()->Generation();
     RPCManager::GetInstance().AddNetworkPacketBuff(std::move(p));
-    ASSERT_TRUE(test::PumpUntil([] { return Main::isConnectionLost.load(); })) << log_.Dump();
+    ASSERT_TRUE(test::PumpUntil([] { return NetSession::isConnectionLost.load(); })) << log_.Dump();
     EXPECT_TRUE(log_.Has("Valid CRC failed"));
     EXPECT_FALSE(log_.Has("CB_LoginResult"));
 }
 
 TEST_F(Dispatch, SyncWithUnknownClassKeepsThePlayer) {
-    auto before = Main::gData().player.load();
+    auto before = NetSession::Get().player.load();
     auto p = Reply(RPC_MessageService_CB_SynPlayer);
     p->Write(uint16_t{12345});
     p->Write(uint32_t{99});
     Receive(std::move(p));
     ASSERT_TRUE(test::PumpUntil([&] { return log_.Has("previous player kept"); })) << log_.Dump();
     EXPECT_TRUE(log_.Has("ClassID:12345is not define"));
-    EXPECT_EQ(Main::gData().player.load(), before);
+    EXPECT_EQ(NetSession::Get().player.load(), before);
     // A chat object in the sync is not a player: the error is logged and the player kept.
     auto q = Reply(RPC_MessageService_CB_SynPlayer);
     q->Write(uint16_t{KvoChat_CLASSID});
@@ -251,7 +249,7 @@ TEST_F(Dispatch, SyncWithUnknownClassKeepsThePlayer) {
     q->Write(uint32_t{99});
     Receive(std::move(q));
     ASSERT_TRUE(test::PumpUntil([&] { return log_.Has("not a Player"); })) << log_.Dump();
-    EXPECT_EQ(Main::gData().player.load(), before);
+    EXPECT_EQ(NetSession::Get().player.load(), before);
 }
 
 TEST(NetObjects, RegistryAndGroups) {
@@ -356,20 +354,20 @@ TEST(Handlers, LastCommandIsKeptOnlyWithTheWaitingPanel) {
     test::InitSecretsOnce();
     ServiceConnection::ClearSendQueue();
     auto player = std::make_shared<Player>();
-    Main::ShowWaiting(5, true);
+    NetSession::ShowWaiting(5, true);
     player->SendComman(String("{\"a\":1}"));
     ASSERT_TRUE(Player_Client::LastJson().has_value());
-    Main::HideWaiting(false);
+    NetSession::HideWaiting(false);
     player->SendComman(String("{\"a\":2}"));
     EXPECT_FALSE(Player_Client::LastJson().has_value());
     EXPECT_EQ(ServiceConnection::SendQueueCount(), 2u);
     player->ResendLastComman();
     EXPECT_EQ(ServiceConnection::SendQueueCount(), 2u);
-    Main::ShowWaiting(5, true);
+    NetSession::ShowWaiting(5, true);
     player->SendComman(String("{\"a\":3}"));
     ServiceConnection::ClearSendQueue();
     EXPECT_FALSE(Player_Client::LastJson().has_value());
-    Main::HideWaiting(true);
+    NetSession::HideWaiting(true);
 }
 
 TEST(Handlers, DisconnectOfAnUnconnectedConnection) {

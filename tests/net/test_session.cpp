@@ -1,7 +1,16 @@
 // End to end: the client's connection against the in-process test game server.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +20,7 @@
 #include "GameServer.h"
 #include "NetFixture.h"
 #include "net/NetSettings.h"
+#include "platform/reflect/Json.h"
 
 namespace gs {
 namespace {
@@ -38,10 +48,9 @@ protected:
         server_ = std::make_unique<GameServer>(options);
         const uint16_t port = server_->Start(0);
         ASSERT_NE(port, 0);
-        Main::gData().serverHost = String("127.0.0.1");
-        Main::gData().serverPort = port;
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
-        Main::instance = &hub_;
+        NetSession::Get().serverHost = String("127.0.0.1");
+        NetSession::Get().serverPort = port;
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     }
 
     void TearDown() override {
@@ -52,44 +61,42 @@ protected:
         ServiceConnection::ClearSendQueue();
         ServiceConnection::reachability = nullptr;
         ServiceConnection::waittingDataSynFromServer = nullptr;
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
-        Main::instance = nullptr;
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
     }
 
     void Connect() {
         Conn()->StartReceiveThread();
         ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
-        EXPECT_TRUE(Main::gPlayerConnected.load());
+        EXPECT_TRUE(NetSession::gPlayerConnected.load());
     }
 
     void Login() {
         Connect();
         MessageService_Client::StartLogin(0, String("alice"), String("secret-pw"), false, 1, 7, 1234567);
-        ASSERT_TRUE(PumpUntil([] { return Main::gData().player.load()->m_netId == RPCNetID(1, 1); })) << log_.Dump();
+        ASSERT_TRUE(PumpUntil([] { return NetSession::Get().player.load()->m_netId == RPCNetID(1, 1); })) << log_.Dump();
     }
 
     // Sends a command and waits for its reply to be handed on (or for the tips box).
-    void Command(const std::string& json) { Main::gData().player.load()->SendComman(String::FromUtf8(json)); }
+    void Command(const std::string& json) { NetSession::Get().player.load()->SendComman(String::FromUtf8(json)); }
 
-    bool ConnectionDown() const { return !Conn()->socketReady.load() && Main::isConnectionLost.load(); }
+    bool ConnectionDown() const { return !Conn()->socketReady.load() && NetSession::isConnectionLost.load(); }
 
     test::LogWatch log_;
     std::unique_ptr<GameServer> server_;
-    Main hub_;
 };
 
 TEST_F(Session, LoginSyncServerTimeAndCommand) {
     Login();
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("CB_GetServiceTime service time:") && log_.Count("CB_GetServiceTime") >= 4; }));
     EXPECT_EQ(server_->LoginNames(), std::vector<std::string>{"alice"});
-    EXPECT_EQ(RPCManager::GetInstance().FindNetObject(RPCNetID(1, 1)), Main::gData().player.load());
+    EXPECT_EQ(RPCManager::GetInstance().FindNetObject(RPCNetID(1, 1)), NetSession::Get().player.load());
     EXPECT_TRUE(log_.Has("CB_LoginResult0"));
     EXPECT_TRUE(log_.Has("SetServerTime:1767052800"));
     EXPECT_FALSE(log_.Has("secret-pw"));   // the password never reaches the log
 
     Command(R"({"op":"bag","n":3})");
     ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":{"n":3,"op":"bag"},"ret":0})"); })) << log_.Dump();
-    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     auto ids = server_->ReceivedRpcIds();
     ASSERT_GE(ids.size(), 3u);
     EXPECT_EQ(ids[0], 2880);
@@ -118,9 +125,9 @@ TEST_F(Session, CommandRepliesByRet) {
 
 TEST_F(Session, HeartbeatStopsItsTimeout) {
     Login();
-    Main::idleTime = 30;
-    Main::gData().player.load()->Heartbeat();
-    EXPECT_EQ(Main::idleTime.load(), 0.0f);
+    NetSession::idleTime = 30;
+    NetSession::Get().player.load()->Heartbeat();
+    EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("StopCoroutine:CorHeartbeatTimeout"); })) << log_.Dump();
     EXPECT_EQ(server_->ReceivedRpcIds().back(), 35037);
 }
@@ -131,7 +138,7 @@ TEST_F(Session, ChatGroupsAndLogout) {
     EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(DispatchChatMessages:{"m":"yo"})"); })) << log_.Dump();
     EXPECT_TRUE(log_.Has(R"(DispatchChatMessages:{"m":"hi"})"));
     server_->SendLogout();
-    EXPECT_TRUE(PumpUntil([] { return Main::isKickedOff.load(); }));
+    EXPECT_TRUE(PumpUntil([] { return NetSession::isKickedOff.load(); }));
     EXPECT_TRUE(log_.Has("ShowMessageBox:MSG_RELOGIN_KICK"));
 }
 
@@ -144,10 +151,10 @@ TEST_F(Session, LoginFailuresCloseTheConnection) {
         test::ResetHubFlags();
         log_.Clear();
         server_->SetLoginResult(c.result);
-        Main::gData().connection.store(std::make_shared<ServiceConnection>());
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
         Connect();
         MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
-        ASSERT_TRUE(PumpUntil([] { return Main::isClickBackToLogin.load(); })) << log_.Dump();
+        ASSERT_TRUE(PumpUntil([] { return NetSession::isClickBackToLogin.load(); })) << log_.Dump();
         EXPECT_TRUE(log_.Has(std::string("ShowMessageBox:") + c.box));
         EXPECT_FALSE(Conn()->socketReady.load());
         Conn()->JoinReceiveThread();
@@ -160,7 +167,7 @@ TEST_F(Session, UnhandledLoginResultOnlyLogs) {
     MessageService_Client::StartLogin(0, String("bob"), String("x"), false, 1, 7, 1);
     ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_LoginResult:7"); })) << log_.Dump();
     EXPECT_TRUE(Conn()->socketReady.load());
-    EXPECT_FALSE(Main::isClickBackToLogin.load());
+    EXPECT_FALSE(NetSession::isClickBackToLogin.load());
 }
 
 TEST_F(Session, OldSessionReplacesAndClosesTheConnection) {
@@ -175,7 +182,7 @@ TEST_F(Session, OldSessionReplacesAndClosesTheConnection) {
     EXPECT_EQ(ServiceConnection::SendQueueCount(), 0u);
     EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 0u);
     // The replaced connection's end raised no offline box for the new one.
-    EXPECT_FALSE(Main::isConnectionLost.load());
+    EXPECT_FALSE(NetSession::isConnectionLost.load());
     EXPECT_TRUE(server_->WaitFor([&] { return true; }, 0));
     EXPECT_EQ(server_->SessionsAccepted(), 2);
 }
@@ -224,7 +231,7 @@ TEST_P(SessionFaults, EndInACleanDisconnect) {
     Conn()->JoinReceiveThread();
     EXPECT_TRUE(log_.Has(c.logged)) << log_.Dump();
     EXPECT_FALSE(log_.Has(R"(ReceiveNetData:{"cmd":{"after":"fault"})"));
-    EXPECT_FALSE(Main::gPlayerConnected.load());
+    EXPECT_FALSE(NetSession::gPlayerConnected.load());
     // Nothing more happens on later frames.
     for (int i = 0; i < 5; ++i) test::LateUpdate();
 }
@@ -246,12 +253,12 @@ TEST_F(Session, QueuedRequestsAreResentAfterAReconnect) {
     reach = 0;
     test::LateUpdate();
     EXPECT_TRUE(log_.Has("SendToService:NotReachable"));
-    EXPECT_TRUE(Main::isConnectionLost.load());
+    EXPECT_TRUE(NetSession::isConnectionLost.load());
     EXPECT_EQ(ServiceConnection::OldSendQueueCount(), 2u);
     Conn()->JoinReceiveThread();
 
     reach = 2;
-    Main::isConnectionLost = false;
+    NetSession::isConnectionLost = false;
     Conn()->StartReconnect();
     ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); })) << log_.Dump();
     MessageService_Client::StartLogin(0, String("alice"), String("pw"), false, 1, 7, 1);
@@ -284,7 +291,7 @@ TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
         sent.push_back(nlohmann::json{{"i", i}, {"f", filler}, {"reply", R"({"ret":0})"}}.dump());
         Command(sent.back());
     }
-    ASSERT_TRUE(PumpUntil([&] { return Main::isConnectionLost.load(); }, 60000))
+    ASSERT_TRUE(PumpUntil([&] { return NetSession::isConnectionLost.load(); }, 60000))
         << ServiceConnection::SendQueueCount();
     GetNetSettings().sendTimeoutMs = savedTimeout;
     EXPECT_TRUE(log_.Has("SendToService:System.IO.IOException:write timed out"));
@@ -297,7 +304,7 @@ TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
     // session is closed first, so its unread backlog is not read after all.
     server_->CloseAll();
     server_->SetFault(FaultMode::None);
-    Main::isConnectionLost = false;
+    NetSession::isConnectionLost = false;
     Conn()->StartReconnect();
     ASSERT_TRUE(PumpUntil([] { return Conn()->aesReady.load(); }));
     ServiceConnection::ReSendOldQueue();
@@ -340,15 +347,109 @@ TEST_F(Session, ReachabilityChangeCloses) {
     reach = 1;
     test::LateUpdate();
     EXPECT_TRUE(log_.Has("SendToService:old internetReachability=ReachableViaLocalAreaNetwork,but nowInternetReachability=ReachableViaCarrierDataNetwork"));
-    EXPECT_TRUE(Main::isConnectionLost.load());
+    EXPECT_TRUE(NetSession::isConnectionLost.load());
 }
 
 TEST_F(Session, ConnectFailureIsReported) {
-    Main::gData().serverPort = 1;   // nothing listens there
+    NetSession::Get().serverPort = 1;   // nothing listens there
     Conn()->StartReceiveThread();
-    ASSERT_TRUE(PumpUntil([] { return Main::isConnectionLost.load(); }));
+    ASSERT_TRUE(PumpUntil([] { return NetSession::isConnectionLost.load(); }));
     Conn()->JoinReceiveThread();
     EXPECT_TRUE(log_.Has("ReceiveLoop:Socket error:"));
+}
+
+int CountEntries(const char* dir) {
+    int n = 0;
+    if (DIR* d = ::opendir(dir)) {
+        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
+        ::closedir(d);
+    }
+    return n;   // for /proc/self/fd this includes the descriptor reading it, every time
+}
+
+// The peer side of the churn: a child process, so only the server meets the descriptor limit.
+// Connections are held in batches until the server drops one; raw system calls only (the
+// parent has threads). Exits 0 after `total` connections, 1 when the server stops answering.
+[[noreturn]] void ChurnClient(uint16_t port, int total) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    static const uint8_t hello[10] = {10};
+    const timeval wait{5, 0};
+    int held[200];
+    int made = 0;
+    while (made < total) {
+        int n = 0;
+        bool dropped = false;
+        while (!dropped && n < 200 && made < total) {
+            int c = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (c < 0) ::_exit(1);
+            held[n++] = c;
+            ++made;
+            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            if (::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(1);
+            ::send(c, hello, sizeof hello, MSG_NOSIGNAL);
+            uint8_t key[264];
+            std::size_t got = 0;
+            ssize_t k = 0;
+            while (got < sizeof key && (k = ::recv(c, key + got, sizeof key - got, 0)) > 0) got += static_cast<std::size_t>(k);
+            if (k < 0 && errno != ECONNRESET) ::_exit(1);   // neither served nor dropped
+            dropped = got < sizeof key;
+        }
+        for (int i = 0; i < n; ++i) ::close(held[i]);
+    }
+    ::_exit(0);
+}
+
+TEST_F(Session, ConnectionChurnUnderALowDescriptorLimitLeavesNothingBehind) {
+    const int fds = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(fds + 40);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    struct Restore {
+        rlimit r;
+        ~Restore() { ::setrlimit(RLIMIT_NOFILE, &r); }
+    } restore{saved};
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        ChurnClient(server_->Port(), 5000);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GE(server_->SessionsAccepted(), 4000);
+    EXPECT_GT(server_->DroppedConnections(), 0);
+    ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 20000)) << server_->LiveSessions();
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    Login();
+}
+
+TEST_F(Session, DeepJsonIsRefusedAndTheConnectionStays) {
+    // The server's own command echo, so the deep text meets its parser rather than the fixture's.
+    server_->Stop();
+    server_ = std::make_unique<GameServer>();
+    NetSession::Get().serverPort = server_->Start(0);
+    Login();
+    auto nest = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+    // Too deep for the server: echoed as text, like any command that is not JSON.
+    Command(nest(5000));
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":"[[[[)"); })) << log_.Dump().substr(0, 2000);
+    // As deep as the server takes: its reply, one level deeper, is too deep for the client.
+    Command(nest(Json::kMaxDepth));
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_SendComman:unpack json faild"); })) << log_.Dump().substr(0, 2000);
+    EXPECT_TRUE(log_.Has("nesting deeper than 512"));
+    Command(R"({"n":1})");
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":{"n":1},"ret":0})"); })) << log_.Dump().substr(0, 2000);
+    EXPECT_EQ(server_->BadFrames(), 0);
+    EXPECT_TRUE(Conn()->socketReady.load());
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ GS_EXCEPTION_CLASS(NotSupportedException, SystemException, "System.NotSupportedE
                    "Specified method is not supported.")
 GS_EXCEPTION_CLASS(InvalidOperationException, SystemException, "System.InvalidOperationException",
                    "Operation is not valid due to the current state of the object.")
+// Raised in a thread whose owner stopped it; a script catch cannot keep it from ending the run.
+GS_EXCEPTION_CLASS(ThreadAbortException, SystemException, "System.Threading.ThreadAbortException",
+                   "Thread was being aborted.")
 GS_EXCEPTION_CLASS(FormatException, SystemException, "System.FormatException",
                    "One of the identified items was in an invalid format.")
 GS_EXCEPTION_CLASS(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")

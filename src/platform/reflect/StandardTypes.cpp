@@ -585,6 +585,7 @@ void RegisterErrors() {
         {"System.NotSupportedException", "System.SystemException", Factory<NotSupportedException>()},
         {"System.InvalidOperationException", "System.SystemException", Factory<InvalidOperationException>()},
         {"System.FormatException", "System.SystemException", Factory<FormatException>()},
+        {"System.Threading.ThreadAbortException", "System.SystemException", Factory<ThreadAbortException>()},
         {"System.IO.IOException", "System.SystemException", Factory<IOException>()},
         {"System.OutOfMemoryException", "System.SystemException", Factory<OutOfMemoryException>()},
         {"System.Reflection.TargetInvocationException", "System.ApplicationException",

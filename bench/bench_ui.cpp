@@ -1,0 +1,163 @@
+// Resource lookups and the descrambler. Pair each with its baseline: a template's first
+// load against parsing its JSON, the descrambler against memcpy.
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Engine.h"
+#include "ui/ResourceManager.h"
+#include "ui/UiBindings.h"
+
+namespace {
+
+using namespace gs::engine;
+using gs::ResourceManager;
+
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& files) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_source_keep(out);
+    zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+    for (auto& [name, data] : files) {
+        zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
+        zip_file_add(za, name.c_str(), s, ZIP_FL_OVERWRITE);
+    }
+    zip_close(za);
+    zip_source_open(out);
+    zip_source_seek(out, 0, SEEK_END);
+    zip_int64_t size = zip_source_tell(out);
+    zip_source_seek(out, 0, SEEK_SET);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
+    zip_source_close(out);
+    zip_source_free(out);
+    zip_error_fini(&err);
+    return bytes;
+}
+
+// A panel of 200 widgets: objects with a position, a scale and a collider each.
+std::string PanelJson() {
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < 200; ++i)
+        children.push_back({{"name", "Widget" + std::to_string(i)},
+                            {"position", {i, -i, 0}},
+                            {"scale", {1, 1, 1}},
+                            {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {100, 40, 1}}}}}}}});
+    return nlohmann::json{{"name", "PanelBig"}, {"children", children}}.dump();
+}
+
+struct Fixture {
+    Fixture() {
+        gs::RegisterUiBindings();
+        ResourceManager::ResetStatics();
+        for (int b = 0; b < 20; ++b) {
+            nlohmann::json manifest = {{"assets", nlohmann::json::array()}};
+            std::vector<std::pair<std::string, std::string>> files;
+            for (int a = 0; a < 10; ++a) {
+                std::string n = "panel" + std::to_string(b) + "_" + std::to_string(a);
+                manifest["assets"].push_back({{"name", n}, {"kind", "template"}, {"file", n + ".prefab"}});
+                files.emplace_back(n + ".prefab", R"({"name": "Small"})");
+            }
+            if (b == 19) {
+                manifest["assets"].push_back({{"name", "panelbig"}, {"kind", "template"}, {"file", "big.prefab"}});
+                files.emplace_back("big.prefab", json);
+            }
+            files.emplace_back("manifest.json", manifest.dump());
+            archives.push_back(MakeZip(files));
+        }
+    }
+    void Register() {
+        ResourceManager::ClearResAB(true);
+        for (auto& a : archives) {
+            auto b = AssetBundle::LoadFromMemory(Bytes(a.begin(), a.end()));
+            ResourceManager::AddAssetBundle(b.Get(), gs::BundleType::Interface);
+        }
+    }
+    Engine engine;
+    std::string json = PanelJson();
+    std::vector<std::string> archives;
+};
+
+void BM_ParsePanelJson(benchmark::State& state) {
+    std::string json = PanelJson();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(json));
+}
+BENCHMARK(BM_ParsePanelJson)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadInterfaceFirst(benchmark::State& state) {
+    Fixture f;
+    const gs::String name("PanelBig");
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Register();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ResourceManager::LoadInterface(name));
+    }
+    ResourceManager::ResetStatics();
+}
+BENCHMARK(BM_LoadInterfaceFirst)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadInterfaceAgain(benchmark::State& state) {
+    Fixture f;
+    f.Register();
+    const gs::String name("PanelBig");
+    ResourceManager::LoadInterface(name);
+    for (auto _ : state) benchmark::DoNotOptimize(ResourceManager::LoadInterface(name));
+    ResourceManager::ResetStatics();
+}
+BENCHMARK(BM_LoadInterfaceAgain);
+
+void BM_Decrypt(benchmark::State& state) {
+    Engine engine;
+    ResourceManager::ResetStatics();
+    ResourceManager::Init();
+    Bytes payload(static_cast<size_t>(state.range(0)), 7);
+    Bytes file = ResourceManager::Encrypt(payload, 3);
+    Bytes out;
+    for (auto _ : state) {
+        ResourceManager::Decrypt(file.data(), file.size(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    ResourceManager::ResetStatics();
+}
+BENCHMARK(BM_Decrypt)->Arg(64 << 10)->Arg(16 << 20);
+
+// Every file with another seed: the key stream is built each time.
+void BM_DecryptNewSeed(benchmark::State& state) {
+    Engine engine;
+    ResourceManager::ResetStatics();
+    ResourceManager::Init();
+    Bytes payload(static_cast<size_t>(state.range(0)), 7);
+    Bytes a = ResourceManager::Encrypt(payload, 3), b = ResourceManager::Encrypt(payload, 4);
+    Bytes out;
+    bool flip = false;
+    for (auto _ : state) {
+        const Bytes& f = (flip = !flip) ? a : b;
+        ResourceManager::Decrypt(f.data(), f.size(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    ResourceManager::ResetStatics();
+}
+BENCHMARK(BM_DecryptNewSeed)->Arg(64 << 10)->Arg(16 << 20);
+
+void BM_Memcpy(benchmark::State& state) {
+    Bytes in(static_cast<size_t>(state.range(0)), 7), out(in.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Memcpy)->Arg(64 << 10)->Arg(16 << 20);
+
+}  // namespace

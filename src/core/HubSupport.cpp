@@ -1,0 +1,179 @@
+#include "core/HubSupport.h"
+
+#include <filesystem>
+#include <mutex>
+#include <regex>
+
+#include "core/DynScirptBehaviour.h"
+#include "core/GlobalData.h"
+#include "core/Logger.h"
+#include "core/Main.h"
+#include "core/Settings.h"
+#include "net/ServiceConnection.h"
+#include "platform/clr/Exceptions.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflect/Collections.h"
+
+namespace gs::hub {
+
+namespace {
+
+String ErrorText(const std::exception& e) {
+    if (auto* ge = dynamic_cast<const Exception*>(&e)) return ge->Message();
+    return String::FromUtf8(e.what());
+}
+
+std::atomic<std::thread::id> g_mainThread{};
+
+std::mutex& PreloadLock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::thread>& PreloadThreads() {
+    static auto* threads = new std::vector<std::thread>();
+    return *threads;
+}
+
+}  // namespace
+
+bool Guarded(const char* what, const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        Logger::LogError(String::FromUtf8(what) + String(": ") + ErrorText(e));
+    } catch (...) {
+        Logger::LogError(String::FromUtf8(what) + String(": unknown error"));
+    }
+    return false;
+}
+
+void NoteMainThread() { g_mainThread.store(std::this_thread::get_id()); }
+
+void RequireMainThread(const char* what) {
+    const auto main = g_mainThread.load();
+    if (main != std::thread::id{} && main != std::this_thread::get_id())
+        throw InvalidOperationException(String::FromUtf8(what) + String(" can only be called from the main thread"));
+}
+
+Main* RequireInstance() {
+    Main* m = Main::Instance();
+    if (!m) throw NullReferenceException(String("Main.instance is null"));
+    return m;
+}
+
+bool CallBattle(const char* function) {
+    engine::GameObject* battle = engine::GameObject::Find(String("BattleField"));
+    if (!battle) return false;
+    Guarded(function, [&] {
+        if (auto* dsb = battle->GetComponent<DynScirptBehaviour>()) dsb->CallFunction(String(function));
+    });
+    return true;
+}
+
+void ShowOfflineBox() {
+    auto& g = Main::gData();
+    Main::ShowConfirmBox(String(), g.GetMsg(String("MSG_OFFLINE_MSG")), g.GetMsg(String("MSG_OFFLINE_BUTTON_RECONNECT")),
+                         g.GetMsg(String("MSG_OFFLINE_BUTTON_BACK2LOGIN")), [] { Main::StartReconnect(); },
+                         [] { Main::BackToLogin(); });
+}
+
+void ReconnectGaveUp() {
+    Guarded("HideWaiting", [] { Main::HideWaiting(false); });
+    if (auto* e = engine::Engine::Current()) e->set_timeScale(0);
+    Main::isReconnecting.store(false);
+    if (Main* m = Main::Instance()) m->StopRoutine(String("CorHeartbeatTimeout"));
+    Main::idleTime.store(0);
+    Main::heartbeatInterval.store(-1);
+    Guarded("Disconnect", [] { Main::gData().connection.load()->Disconnect(); });
+    Guarded("offline box", [] { ShowOfflineBox(); });
+}
+
+void CallIfActive(const gs::WeakRef<engine::Component>& dsb, const String& funName, const std::vector<Value>& args) {
+    auto c = dsb.Lock();
+    if (!engine::Alive(c.Get()) || !engine::Alive(c->gameObject()) || !c->gameObject()->activeInHierarchy()) return;
+    auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
+    if (!behaviour) return;
+    Guarded("delayed call", [&] { behaviour->CallFunction(funName, args); });
+}
+
+void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funName, const std::vector<Value>& args) {
+    auto c = dsb.Lock();
+    if (!engine::Alive(c.Get())) return;
+    auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
+    if (!behaviour) return;
+    Guarded("script call", [&] { behaviour->CallFunction(funName, args); });
+}
+
+void DeleteInstalledPackage(const String& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto* e = engine::Engine::Current();
+    const fs::path data = e ? fs::weakly_canonical(e->config().dataFolder, ec) : fs::path();
+    const fs::path target = fs::canonical(fs::path(path.ToUtf8()), ec);
+    if (ec) return;   // nothing there
+    const auto rel = target.lexically_relative(data);
+    const bool inside = !data.empty() && !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+    if (!inside || !fs::is_regular_file(target, ec)) {
+        Logger::LogWarning(String("lastInstallApk: not a file in the data folder, left alone: ") + path);
+        return;
+    }
+    fs::remove(target, ec);
+    if (ec) Logger::LogWarning(String("lastInstallApk: ") + String::FromUtf8(ec.message()));
+}
+
+void AddPreloadThread(std::thread t) {
+    std::lock_guard lock(PreloadLock());
+    PreloadThreads().push_back(std::move(t));
+}
+
+void JoinPreloadThreads(bool) {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(PreloadLock());
+        threads.swap(PreloadThreads());
+    }
+    for (auto& t : threads)
+        if (t.joinable()) t.join();
+}
+
+String MaskTokens(const String& json) {
+    static const std::regex token(R"re(("[^"]*(?:[Tt]oken|[Pp]assword|[Pp]wd)[^"]*"\s*:\s*)"[^"]*")re");
+    return String::FromUtf8(std::regex_replace(json.ToUtf8(), token, "$1\"***\""));
+}
+
+String TableText(const DictionaryObject& table, const String& key) {
+    Value v;
+    if (!table.TryGetValue(Value(key), v) || v.Kind() == ValueKind::Null) return String();
+    return v.ToString();
+}
+
+String UrlForLog(const String& url) {
+    const std::string s = url.ToUtf8();
+    return String::FromUtf8(s.substr(0, s.find_first_of("?#")));
+}
+
+double StuckSeconds() { return static_cast<double>(Settings::GetDouble("hub.stuckRoutineSeconds", 30.0)); }
+
+double RealNow() {
+    auto* e = engine::Engine::Current();
+    return e ? e->realtimeSinceStartup() : 0.0;
+}
+
+StuckWatch::StuckWatch(const char* routine, String owner, const char* wait)
+    : routine_(routine), owner_(std::move(owner)), wait_(wait), start_(RealNow()) {}
+
+void StuckWatch::Restart(const char* wait) {
+    wait_ = wait;
+    start_ = RealNow();
+    warned_ = false;
+}
+
+void StuckWatch::Check() {
+    if (warned_ || RealNow() - start_ < StuckSeconds()) return;
+    warned_ = true;
+    Logger::LogWarning(String("stuck routine ") + String(routine_) + String(" on ") + owner_ + String(": still waiting for ") +
+                       String(wait_));
+}
+
+}  // namespace gs::hub

@@ -1,0 +1,127 @@
+#pragma once
+// The script instance behind one DynScirptBehaviour: the class found in the pool, one
+// instance of it and the execution context every call runs in. Calls are serialised by a
+// re-entrant lock of the helper's own; a call from another thread waits at most 2 s, then
+// fails with InvalidOperationException. A helper without class does nothing.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/clr/String.h"
+#include "platform/engine/Math.h"
+#include "platform/reflect/HostType.h"
+#include "platform/reflect/Object.h"
+#include "platform/reflect/Value.h"
+#include "script/VKS_Value.h"
+
+namespace gs {
+
+class DynScirptBehaviour;
+class IVKS_Type;
+class VKS_Content;
+class ListObject;
+
+namespace engine {
+class GameObject;
+}
+
+// The seven properties the host sees of a script instance.
+class IScriptInstance {
+public:
+    virtual ~IScriptInstance() = default;
+    virtual DynScirptBehaviour* dsb() const = 0;
+    virtual void set_dsb(DynScirptBehaviour* v) = 0;
+    virtual engine::GameObject* gameObject() const = 0;
+    virtual void set_gameObject(engine::GameObject* v) = 0;
+    virtual Ref<ListObject> sprites() const = 0;
+    virtual void set_sprites(Ref<ListObject> v) = 0;
+    virtual Ref<ListObject> labels() const = 0;
+    virtual void set_labels(Ref<ListObject> v) = 0;
+    virtual Ref<ListObject> texs() const = 0;
+    virtual void set_texs(Ref<ListObject> v) = 0;
+    virtual Ref<ListObject> grids() const = 0;
+    virtual void set_grids(Ref<ListObject> v) = 0;
+    virtual Ref<ListObject> gameObjects() const = 0;
+    virtual void set_gameObjects(Ref<ListObject> v) = 0;
+};
+
+class ScriptInstanceHelper final : public Object, public IScriptInstance {
+public:
+    // Binds the class `scriptTypeName` to `dsb` (may wait up to 4.8 s for the class). The
+    // key-not-found error of a class lacking a written member passes to the caller.
+    ScriptInstanceHelper(const String& scriptTypeName, DynScirptBehaviour* dsb);
+    ~ScriptInstanceHelper() override;
+    GS_HOST_OBJECT(ScriptInstanceHelper)
+
+    // How long a call from another thread waits for the helper.
+    static void SetLockTimeout(std::chrono::milliseconds timeout);
+
+    bool HasClass() const noexcept { return type_ != nullptr; }
+    IVKS_Type* type() const noexcept { return type_; }
+    const Value& inst() const noexcept { return inst_; }
+    Ref<VKS_Content> content;
+
+    // Event forwarders.
+    void OnScriptAwake();
+    void OnScriptStart();
+    void OnScriptEnable();
+    void OnScriptDisable();
+    void OnScriptDestroy();
+    void OnScriptClick();
+    void OnScriptPress(bool isPressed);
+    void OnScriptDrag(engine::Vector2 delta);
+    void OnScriptClickMessage(const String& strFuncName);
+    void Update(float deltaTime);
+    void ReceiveNetData(const Value& ht);
+    void Save() {}
+
+    // Calls by name, every argument typed object; nothing when the class lacks the function.
+    void CallFunction(const String& funName, std::span<const Value> args = {});
+    void CallFunction1(const String& f, const Value& v1) { CallFunction(f, {v1}); }
+    void CallFunction2(const String& f, const Value& v1, const Value& v2) { CallFunction(f, {v1, v2}); }
+    void CallFunction3(const String& f, const Value& v1, const Value& v2, const Value& v3) {
+        CallFunction(f, {v1, v2, v3});
+    }
+    void CallFunction(const String& funName, std::initializer_list<Value> args) {
+        CallFunction(funName, std::span<const Value>(args.begin(), args.size()));
+    }
+    // The cells unchanged; the script's result, or null when the class lacks the function.
+    VKS_CellRef CallFunction(const String& funName, const VKS_CellList& args);
+    bool HasFunction(const String& funName) const;
+
+    // IScriptInstance
+    DynScirptBehaviour* dsb() const override;
+    void set_dsb(DynScirptBehaviour* v) override;
+    engine::GameObject* gameObject() const override;
+    void set_gameObject(engine::GameObject* v) override;
+    Ref<ListObject> sprites() const override { return sprites_; }
+    void set_sprites(Ref<ListObject> v) override { sprites_ = std::move(v); }
+    Ref<ListObject> labels() const override { return labels_; }
+    void set_labels(Ref<ListObject> v) override { labels_ = std::move(v); }
+    Ref<ListObject> texs() const override { return texs_; }
+    void set_texs(Ref<ListObject> v) override { texs_ = std::move(v); }
+    Ref<ListObject> grids() const override { return grids_; }
+    void set_grids(Ref<ListObject> v) override { grids_ = std::move(v); }
+    Ref<ListObject> gameObjects() const override { return gameObjects_; }
+    void set_gameObjects(Ref<ListObject> v) override { gameObjects_ = std::move(v); }
+
+    void Traverse(RefVisitor& visitor) const override;
+    void ClearRefs() override;
+
+private:
+    class CallLock;
+    // One call: method `name` with `cells` (null: no list) under the helper's lock.
+    VKS_CellRef Invoke(const String& name, const VKS_CellList* cells, bool test);
+    void EventCall(const char* name, const Value* arg, const HostType* argType);
+
+    Ref<IVKS_Type> typeRef_;
+    IVKS_Type* type_ = nullptr;
+    Value inst_;
+    Ref<ListObject> sprites_, labels_, texs_, grids_, gameObjects_;
+    std::recursive_timed_mutex lock_;
+};
+
+}  // namespace gs

@@ -1,0 +1,48 @@
+#include "ui/HubLink.h"
+
+#include "core/DynScirptBehaviour.h"
+#include "core/GlobalData.h"
+#include "core/Main.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+namespace gs::ui {
+
+void DestroyLater(engine::GameObject* go, float delay) {
+    if (engine::Alive(go)) Main::DestoryDelay(go, delay);
+}
+
+int32_t GlobalInt(const String& key, int32_t def) { return Main::gData().GetInt(key, def); }
+
+String Msg(const String& key) { return Main::gData().GetMsg(key); }
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+void PlaySoundEffect(const String& name, float delay) { Main::PlaySoundEffect(name, delay); }
+
+bool IsSoundMute() { return Main::IsSoundMute(); }
+
+engine::AudioSource* FirstSoundSource() {
+    for (const auto& s : Main::soundSources)
+        if (engine::Alive(s)) return s.Get();
+    return nullptr;
+}
+
+void CallProcessNetwork(const String& function) {
+    if (DynScirptBehaviour::HasProcessNetwork())
+        if (DynScirptBehaviour* net = DynScirptBehaviour::ProcessNetwork()) net->CallFunction(function);
+}
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset) {
+    Main::PlayTweenGroup(target, group, includeChildren, includeHidden, reset);
+}
+
+void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }
+
+}  // namespace gs::ui

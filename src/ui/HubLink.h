@@ -1,0 +1,47 @@
+#pragma once
+// What this layer asks of the hub and the game core. One place, so the UI's calls into the
+// hub's helper API (deferred destruction, sounds, boxes, the value stores) read the same
+// everywhere and follow the hub as it grows.
+#include <cstdint>
+
+#include "platform/clr/String.h"
+
+namespace gs::engine {
+class AudioSource;
+class GameObject;
+}  // namespace gs::engine
+
+namespace gs::ui {
+
+// The hub's deferred destruction (DestoryDelay): the object goes at the hub's next late
+// update, then after `delay` game seconds.
+void DestroyLater(engine::GameObject* go, float delay);
+// An integer of the global data's integer store, or `def`.
+int32_t GlobalInt(const String& key, int32_t def);
+// The localised text of a message key (the key itself when it has no entry).
+String Msg(const String& key);
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+// The hub's PlaySoundEffect (nothing while muted; a delay plays later).
+void PlaySoundEffect(const String& name, float delay = 0);
+// The hub's isSoundMute.
+bool IsSoundMute();
+// The first of the hub's pooled sound-effect sources, or null.
+engine::AudioSource* FirstSoundSource();
+// Has the script host's network object call a script function, when that object exists.
+void CallProcessNetwork(const String& function);
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+// The hub's PlayTweenGroup: plays forward every tween of the group on the target (and its
+// children), each reset to its start first when `reset`.
+void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset);
+// Updates the scroll bars of the toolkit's draggable panel found among the object's parents.
+void UpdateScrollBarsAbove(engine::GameObject* go);
+
+}  // namespace gs::ui

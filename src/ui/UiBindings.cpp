@@ -1,0 +1,200 @@
+#include "ui/UiBindings.h"
+
+#include <mutex>
+
+#include "platform/engine/Bindings.h"
+#include "platform/engine/Serialize.h"
+#include "platform/reflect/Bind.h"
+#include "platform/reflect/Collections.h"
+#include "ui/AnimationPerfabScript.h"
+#include "ui/DiversePlatformPath.h"
+#include "ui/Effects.h"
+#include "ui/ResourceManager.h"
+#include "ui/ScreenAdapt.h"
+
+namespace gs {
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+Binder<T> Component_(const char* name) {
+    ComponentRegistry::Register<T>(String(name));
+    return gs::bind<T>(name).template base<Component>();
+}
+
+void BindResources() {
+    gs::bind_enum<BundleType>("BundleType")
+        .value("Cs", BundleType::Cs)
+        .value("Csv", BundleType::Csv)
+        .value("Interface", BundleType::Interface)
+        .value("Image", BundleType::Image)
+        .value("Sound", BundleType::Sound)
+        .value("Buff", BundleType::Buff)
+        .value("Actor", BundleType::Actor)
+        .value("Effect", BundleType::Effect)
+        .value("MAX", BundleType::MAX);
+
+    gs::bind_static("DiversePlatformPath")
+        .static_method("GetLocalDataPath", [] { return DiversePlatformPath::GetLocalDataPath(); })
+        .static_method("GetStreamingAssetsPath", [] { return DiversePlatformPath::GetStreamingAssetsPath(); })
+        .static_method("GetPhotoPath", [] { return DiversePlatformPath::GetPhotoPath(); })
+        .static_method("GetCustomFacePath", [] { return DiversePlatformPath::GetCustomFacePath(); });
+
+    auto bytesOf = [](ArrayObject* a) -> const ResourceManager::Bytes* {
+        return a && a->IsBytes() ? &a->Bytes() : nullptr;
+    };
+    Component_<ResourceManager>("ResourceManager")
+        .static_property("url", [] { return ResourceManager::url; }, [](const String& v) { ResourceManager::url = v; })
+        .static_property("maskTexDefault", [] { return ResourceManager::maskTexDefault.Get(); })
+        .static_method("Init", [] { ResourceManager::Init(); })
+        .static_method("AddAssetBundle", [](AssetBundle* b, BundleType t) { ResourceManager::AddAssetBundle(b, t); })
+        .static_method("GetAssetBundle", [](BundleType t) { return ResourceManager::GetAssetBundle(t); })
+        .static_method("ClearResAB", [](bool u) { ResourceManager::ClearResAB(u); })
+        .static_method("ClearCsAB", [](bool u) { ResourceManager::ClearCsAB(u); })
+        .static_method("LoadInterface", [](const String& n) { return ResourceManager::LoadInterface(n); })
+        .static_method("LoadActor", [](const String& n) { return ResourceManager::LoadActor(n); })
+        .static_method("LoadSound", [](const String& n) { return ResourceManager::LoadSound(n); })
+        .static_method("LoadActorTexts",
+                       [] {
+                           std::vector<Value> vs;
+                           for (auto& t : ResourceManager::LoadActorTexts()) vs.emplace_back(t);
+                           return ArrayObject::FromValues(TypeOf<TextAsset>(), std::move(vs));
+                       })
+        .static_method("LoadEffect", [](const String& n, Transform* p) { return ResourceManager::LoadEffect(n, p); })
+        .static_method("LoadEffect", [](const String& n, Transform* p, const Vector3& pos, float s, float t, bool f) {
+            return ResourceManager::LoadEffect(n, p, pos, s, t, f);
+        })
+        .static_method("LoadBuff", [](const String& n, Transform* p) { return ResourceManager::LoadBuff(n, p); })
+        .static_method("LoadBuff", [](const String& n, Transform* p, const Vector3& pos, float s, float t, bool f) {
+            return ResourceManager::LoadBuff(n, p, pos, s, t, f);
+        })
+        .static_method("LoadFuBen", [](const String& n, Transform* p) { return ResourceManager::LoadFuBen(n, p); })
+        .static_method("LoadFuBen", [](const String& n, Transform* p, const Vector3& pos, float s, float t, bool f) {
+            return ResourceManager::LoadFuBen(n, p, pos, s, t, f);
+        })
+        .static_method("DecodeBytes", [bytesOf](ArrayObject* a) -> gs::Ref<ArrayObject> {
+            const auto* b = bytesOf(a);
+            if (!b) return gs::Ref<ArrayObject>(a);
+            ResourceManager::Bytes out;
+            if (!ResourceManager::Decrypt(b->data(), b->size(), out)) return gs::Ref<ArrayObject>(a);
+            return ArrayObject::FromBytes(out.data(), out.size());
+        });
+}
+
+void BindEffects() {
+    Component_<MusicControl>("MusicControl")
+        .field("musicSource", &MusicControl::musicSource)
+        .field("normalBGM", &MusicControl::normalBGM)
+        .field("battleBGM", &MusicControl::battleBGM)
+        .field("loginBGM", &MusicControl::loginBGM)
+        .field("winBGM", &MusicControl::winBGM)
+        .field("loseBGM", &MusicControl::loseBGM)
+        .field("choubaobaoBGM", &MusicControl::choubaobaoBGM)
+        .field("isFading", &MusicControl::isFading)
+        .field("MAX_MUSIC_VOLUMN", &MusicControl::MAX_MUSIC_VOLUMN)
+        .method("PlayNormalBGM", &MusicControl::PlayNormalBGM)
+        .method("PlayBattleBGM", &MusicControl::PlayBattleBGM)
+        .method("PlayWinBGM", &MusicControl::PlayWinBGM)
+        .method("PlayLoseBGM", &MusicControl::PlayLoseBGM)
+        .method("PlayChouBaoBaoBGM", &MusicControl::PlayChouBaoBaoBGM)
+        .method("startFade", &MusicControl::startFade)
+        .static_property("gMusicControl", [] { return MusicControl::gMusicControl.Lock(); });
+    Component_<playAnimSE>("playAnimSE").method("play", &playAnimSE::play);
+    Component_<AnimationPerfabScript>("AnimationPerfabScript")
+        .field("deadTime", &AnimationPerfabScript::deadTime)
+        .field("offset", &AnimationPerfabScript::offset)
+        .field("scale", &AnimationPerfabScript::scale)
+        .field("flyAngle", &AnimationPerfabScript::flyAngle)
+        .field("moveSpeed", &AnimationPerfabScript::moveSpeed)
+        .field("flyWidth", &AnimationPerfabScript::flyWidth)
+        .field("rotation", &AnimationPerfabScript::rotation)
+        .field("upAndDown", &AnimationPerfabScript::upAndDown)
+        .method("ForceEnd", &AnimationPerfabScript::ForceEnd);
+    Component_<LoadEffect>("LoadEffect")
+        .field("effectName", &LoadEffect::effectName)
+        .field("effectPos", &LoadEffect::effectPos)
+        .field("effectScale", &LoadEffect::effectScale)
+        .field("effectDestroyTime", &LoadEffect::effectDestroyTime)
+        .field("effectFlip", &LoadEffect::effectFlip)
+        .field("effectDestroyAfterDisable", &LoadEffect::effectDestroyAfterDisable)
+        .field("goEffect", &LoadEffect::goEffect)
+        .method("ChangeEffectScale", &LoadEffect::ChangeEffectScale);
+    Component_<AnimationIgronTime>("AnimationIgronTime").field("clipName", &AnimationIgronTime::clipName);
+    Component_<RenderTextureRoot>("RenderTextureRoot")
+        .field("go", &RenderTextureRoot::go)
+        .field("mIndex", &RenderTextureRoot::mIndex)
+        .static_field("showingParticle", &RenderTextureRoot::showingParticle)
+        .static_property("maxCount", [] { return RenderTextureRoot::maxCount; })
+        .static_method("NewInstance", [](Transform* p, GameObject* o) { return RenderTextureRoot::NewInstance(p, o); })
+        .static_method("NewInstanceParticle",
+                       [](Transform* p, GameObject* o) { return RenderTextureRoot::NewInstanceParticle(p, o); })
+        .static_method("GetFreeIndex", [] { return RenderTextureRoot::GetFreeIndex(); })
+        .static_method("Reset", [] { RenderTextureRoot::Reset(); })
+        .method("SetData", &RenderTextureRoot::SetData);
+    Component_<ParabolaScript>("ParabolaScript")
+        .field("g", &ParabolaScript::g)
+        .field("speed", &ParabolaScript::speed)
+        .field("duration", &ParabolaScript::duration)
+        .field("timeScale", &ParabolaScript::timeScale);
+    Component_<ParticleScaler>("ParticleScaler");
+    Component_<ParticleSystemIgnoreTime>("ParticleSystemIgnoreTime");
+    Component_<ParticleSystemScale>("ParticleSystemScale")
+        .field("scaleSize", &ParticleSystemScale::scaleSize)
+        .field("scaleSpeed", &ParticleSystemScale::scaleSpeed)
+        .field("includeInactive", &ParticleSystemScale::includeInactive);
+}
+
+void BindAdapters() {
+    gs::bind_enum<OffsetScaleType>("OffsetScaleType")
+        .value("Both", OffsetScaleType::Both)
+        .value("OnlyZoomIn", OffsetScaleType::OnlyZoomIn)
+        .value("OnlyZoomOut", OffsetScaleType::OnlyZoomOut);
+    gs::bind<PanelAdapterBase>("PanelAdapterBase").base<Component>().method("OnStart", &PanelAdapterBase::OnStart);
+    auto adapter = [](auto tag, const char* name) {
+        using T = typename decltype(tag)::type;
+        ComponentRegistry::Register<T>(String(name));
+        return gs::bind<T>(name).template base<PanelAdapterBase>();
+    };
+    adapter(std::type_identity<PanelOffset>{}, "PanelOffset")
+        .field("isLeft", &PanelOffset::isLeft)
+        .field("percent", &PanelOffset::percent);
+    adapter(std::type_identity<PanelOffsetBoxCollider>{}, "PanelOffsetBoxCollider")
+        .field("percent", &PanelOffsetBoxCollider::percent)
+        .field("ost", &PanelOffsetBoxCollider::ost);
+    adapter(std::type_identity<PanelOffsetSize>{}, "PanelOffsetSize")
+        .field("percent", &PanelOffsetSize::percent)
+        .field("ost", &PanelOffsetSize::ost);
+    adapter(std::type_identity<PanelOffsetIpad>{}, "PanelOffsetIpad")
+        .field("isChangeX", &PanelOffsetIpad::isChangeX)
+        .field("isLeft", &PanelOffsetIpad::isLeft)
+        .field("isTop", &PanelOffsetIpad::isTop)
+        .field("isScale", &PanelOffsetIpad::isScale)
+        .field("percent", &PanelOffsetIpad::percent);
+    adapter(std::type_identity<PanelOffsetIpadScale>{}, "PanelOffsetIpadScale")
+        .field("percent", &PanelOffsetIpadScale::percent);
+    adapter(std::type_identity<PanelOffsetScale>{}, "PanelOffsetScale")
+        .field("percent", &PanelOffsetScale::percent)
+        .field("ost", &PanelOffsetScale::ost)
+        .field("withZ", &PanelOffsetScale::withZ);
+    adapter(std::type_identity<PanelFixFullSrceen>{}, "PanelFixFullSrceen");
+    Component_<PanelOffsetIphoneX>("PanelOffsetIphoneX")
+        .static_property("fOffset", [] { return PanelOffsetIphoneX::fOffset; })
+        .static_field("mIsLiuHai", &PanelOffsetIphoneX::mIsLiuHai)
+        .static_method("isLiuHai", [] { return PanelOffsetIphoneX::isLiuHai(); });
+}
+
+}  // namespace
+
+void RegisterUiBindings() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineBindings();
+        BindResources();
+        BindEffects();
+        BindAdapters();
+    });
+}
+
+}  // namespace gs
