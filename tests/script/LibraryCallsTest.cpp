@@ -101,6 +101,12 @@ TEST(LibraryCalls, CompositeAndNumberFormats) {
         {kNone, "Math.Abs(int.MinValue)", "!System.OverflowException"},
         {kNone, "char.IsDigit('7') && char.IsLetter(\"a1\", 0)", "True"},
         {kNone, "char.ToUpper('q')", "Q"},
+        {kNone, "Convert.ToInt32(\"ff\", 16) + Convert.ToInt32(\"-12\", 10)", "243"},
+        {kNone, "Convert.ToString(255, 2)", "11111111"},
+        {kNone, "Convert.ToInt32(\"12\", 7)", "!System.ArgumentException"},
+        {kNone, "Convert.ToInt32(\"1ffffffff\", 16)", "!System.OverflowException"},
+        {kNone, "Convert.ToBase64String(Convert.FromBase64String(\"aGk=\"))", "aGk="},
+        {kNone, "Convert.ToInt32(3.5) + Convert.ToInt32(\"7\")", "11"},
     });
 }
 

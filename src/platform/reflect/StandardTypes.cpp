@@ -466,6 +466,26 @@ void MapMembers(HostType& t, const HostType* k, const HostType* v, const HostTyp
     t.AddInterface(gStd.ICollection);
     const HostType* self = &t;
     Ctor(t, {}, [self](const Value&, const Value*) { return Value(Ref<D>(new D(self))); });
+    if constexpr (std::is_same_v<D, DictionaryObject>)
+        Ctor(t, {{"capacity", C().Int32}}, [self](const Value&, const Value* a) {
+            if (a[0].AsInt32() < 0) throw ArgumentOutOfRangeException(String("capacity"), String("Non-negative number required."));
+            return Value(Ref<D>(new D(self)));
+        });
+    // A copy of another map of the same kind (its entries in its enumeration order).
+    Ctor(t, {{"dictionary", self}}, [self](const Value&, const Value* a) {
+        auto* src = a[0].As<D>();
+        if (!src) throw ArgumentNullException(String("dictionary"));
+        Ref<D> d(new D(self));
+        for (const Value& key : src->Keys()) d->Add(key, src->Get(key));
+        return Value(d);
+    });
+    if (hashtable)
+        M(t, "Clone", false, C().Object, {}, [self](const Value& s, const Value*) {
+            auto& src = Me<D>(s);
+            Ref<D> d(new D(self));
+            for (const Value& key : src.Keys()) d->Add(key, src.Get(key));
+            return Value(d);
+        });
     M(t, "Add", false, C().Void, {{"key", k}, {"value", v}}, [](const Value& s, const Value* a) {
         Me<D>(s).Add(a[0], a[1]);
         return Value();
