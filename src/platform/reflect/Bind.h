@@ -68,16 +68,9 @@ struct Arg {
     }
     String name;
     bool hasDefault = false;
-    bool isParams = false;
     Value def;
 };
 inline Arg arg(const char* name) { return Arg(name); }
-// The last parameter, a T[], as `params T[] name`.
-inline Arg params_arg(const char* name) {
-    Arg a(name);
-    a.isParams = true;
-    return a;
-}
 
 // A text parameter that tells null from "": members of the platform raise
 // ArgumentNullException for a null text where "" is fine. Binds as System.String.
@@ -259,7 +252,6 @@ template <class... A> struct ParamTypes<std::tuple<A...>> {
                 p.hasDefault = a.hasDefault;
                 p.optional = a.hasDefault;
                 p.defaultValue = a.def;
-                p.isParams = a.isParams;
             } else {
                 std::u16string nm = u"arg";
                 nm += static_cast<char16_t>(u'0' + (k % 10));
