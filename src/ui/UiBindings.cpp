@@ -6,6 +6,8 @@
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
+#include "platform/widgets/Bindings.h"
+#include "platform/widgets/UITexture.h"
 #include "ui/AnimationPerfabScript.h"
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
@@ -73,6 +75,23 @@ void BindResources() {
         .static_method("LoadFuBen", [](const String& n, Transform* p) { return ResourceManager::LoadFuBen(n, p); })
         .static_method("LoadFuBen", [](const String& n, Transform* p, const Vector3& pos, float s, float t, bool f) {
             return ResourceManager::LoadFuBen(n, p, pos, s, t, f);
+        })
+        .static_method("LoadImage", [](const String& p, const String& f, widgets::UITexture* w) {
+            ResourceManager::LoadImage(p, f, w);
+        })
+        .static_method("LoadImage", [](const String& p, const String& f, widgets::UITexture* w, const Rect& uv, bool grey,
+                                       bool ignoreLocal, const String& mat, const String& mask, const Value& offset,
+                                       const Value& scale) {
+            auto vec = [](const Value& v) -> std::optional<Vector2> {
+                if (auto* b = v.As<Boxed<Vector2>>()) return b->value;
+                return std::nullopt;
+            };
+            auto o = vec(offset), s = vec(scale);
+            ResourceManager::LoadImage(p, f, w, uv, grey, ignoreLocal, mat, mask, o ? &*o : nullptr, s ? &*s : nullptr);
+        })
+        .static_method("BytesToTexture", [bytesOf](ArrayObject* a) -> gs::Ref<Texture2D> {
+            const auto* b = bytesOf(a);
+            return b ? ResourceManager::BytesToTexture(*b) : nullptr;
         })
         .static_method("DecodeBytes", [bytesOf](ArrayObject* a) -> gs::Ref<ArrayObject> {
             const auto* b = bytesOf(a);
@@ -191,6 +210,8 @@ void RegisterUiBindings() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineBindings();
+        widgets::RegisterWidgetComponents();
+        widgets::RegisterWidgetBindings();
         BindResources();
         BindEffects();
         BindAdapters();
