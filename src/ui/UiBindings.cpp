@@ -6,9 +6,12 @@
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
+#include "core/DynScirptBehaviour.h"
 #include "platform/widgets/Bindings.h"
 #include "platform/widgets/UITexture.h"
 #include "ui/AnimationPerfabScript.h"
+#include "ui/Boxes.h"
+#include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
 #include "ui/ResourceManager.h"
@@ -204,6 +207,106 @@ void BindAdapters() {
         .static_method("isLiuHai", [] { return PanelOffsetIphoneX::isLiuHai(); });
 }
 
+Value CallbackValue(const ui::Callback& c) { return c.script; }
+
+void BindPanels() {
+    using widgets::UILabel;
+    using widgets::UISprite;
+    Component_<MessageBox>("MessageBox")
+        .field("labelTitle", &MessageBox::labelTitle)
+        .field("labelContent", &MessageBox::labelContent)
+        .field("labelConfirmButton", &MessageBox::labelConfirmButton)
+        .field("mStrOnOK", &MessageBox::mStrOnOK)
+        .property("onPopupConfirm", [](MessageBox& b) { return CallbackValue(b.onPopupConfirm); },
+                  [](MessageBox& b, const Value& v) { b.onPopupConfirm = ui::Callback::FromValue(v); })
+        .method("SetupMessageBox", [](MessageBox& b, const String& t, const String& x, const String& l, const Value& cb) {
+            b.SetupMessageBox(t, x, l, ui::Callback::FromValue(cb));
+        })
+        .method("SetupMessageBox", [](MessageBox& b, const String& t, const String& x, const String& l, const String& fn,
+                                      DynScirptBehaviour* d) { b.SetupMessageBox(t, x, l, fn, d); })
+        .method("OnClickConfirm", &MessageBox::OnClickConfirm);
+    Component_<MessageBox2>("MessageBox2")
+        .field("labelTitle", &MessageBox2::labelTitle)
+        .field("labelContent", &MessageBox2::labelContent)
+        .field("labelConfirmButton", &MessageBox2::labelConfirmButton)
+        .field("labelCancelButton", &MessageBox2::labelCancelButton)
+        .field("spriteTitle", &MessageBox2::spriteTitle)
+        .field("spriteContent", &MessageBox2::spriteContent)
+        .field("mStrOnOK", &MessageBox2::mStrOnOK)
+        .field("mStrOnCancel", &MessageBox2::mStrOnCancel)
+        .property("onPopupConfirm", [](MessageBox2& b) { return CallbackValue(b.onPopupConfirm); },
+                  [](MessageBox2& b, const Value& v) { b.onPopupConfirm = ui::Callback::FromValue(v); })
+        .property("onPopupCancel", [](MessageBox2& b) { return CallbackValue(b.onPopupCancel); },
+                  [](MessageBox2& b, const Value& v) { b.onPopupCancel = ui::Callback::FromValue(v); })
+        .method("SetupMessageBox", [](MessageBox2& b, const String& t, const String& x, const String& ok, const String& no,
+                                      const Value& okCb, const Value& noCb) {
+            b.SetupMessageBox(t, x, ok, no, ui::Callback::FromValue(okCb), ui::Callback::FromValue(noCb));
+        })
+        .method("SetupMessageBox", [](MessageBox2& b, const String& t, const String& x, const String& sp, const Vector3& pos,
+                                      const Vector3& scale, const String& ok, const String& no, const String& okFn,
+                                      const String& noFn, DynScirptBehaviour* d) {
+            b.SetupMessageBox(t, x, sp, pos, scale, ok, no, okFn, noFn, d);
+        })
+        .method("SetStrOnCancel", &MessageBox2::SetStrOnCancel)
+        .method("OnClickConfirm", &MessageBox2::OnClickConfirm)
+        .method("OnClickCancel", &MessageBox2::OnClickCancel);
+    ComponentRegistry::Register<PanelWait>(String("PanelWait"));
+    gs::bind<PanelWait>("PanelWait")
+        .base<widgets::IgnoreTimeScale>()
+        .field("goContent", &PanelWait::goContent)
+        .field("mTimeout", &PanelWait::mTimeout)
+        .static_field("fTimeout", &PanelWait::fTimeout);
+
+    gs::bind_enum<UIManager::PanelType>("UIManager+PanelType")
+        .value("Main", UIManager::PanelType::Main)
+        .value("Battle", UIManager::PanelType::Battle)
+        .value("Other", UIManager::PanelType::Other)
+        .value("Pop", UIManager::PanelType::Pop)
+        .value("Turorial", UIManager::PanelType::Turorial)
+        .value("Map", UIManager::PanelType::Map);
+    Component_<UIManager>("UIManager")
+        .field("goPanelMain", &UIManager::goPanelMain)
+        .field("goPanelMainCenter", &UIManager::goPanelMainCenter)
+        .field("goPanelMainLeft", &UIManager::goPanelMainLeft)
+        .field("goPanelMainRight", &UIManager::goPanelMainRight)
+        .field("goPanelBattle", &UIManager::goPanelBattle)
+        .field("goAllMainPanel", &UIManager::goAllMainPanel)
+        .field("goAllPopPanel", &UIManager::goAllPopPanel)
+        .field("goPanelTutorial", &UIManager::goPanelTutorial)
+        .field("texMap", &UIManager::texMap)
+        .static_property("instance", [] { return UIManager::instance.Lock(); })
+        .static_method("ShowPanelGroup", [](UIManager::PanelType t, bool tw) { UIManager::ShowPanelGroup(t, tw); })
+        .static_method("HidePanelGroup", [](UIManager::PanelType t) { UIManager::HidePanelGroup(t); });
+    Component_<PanelCurrent>("PanelCurrent")
+        .field("removeOldPanel", &PanelCurrent::removeOldPanel)
+        .static_property("hasCurrentPanel", [] { return PanelCurrent::hasCurrentPanel(); });
+    Component_<GOButton>("GOButton")
+        .property("isEnable", [](GOButton& x) { return x.isEnable(); }, [](GOButton& x, bool v) { x.set_isEnable(v); })
+        .property("onButtonClick", [](GOButton& x) { return CallbackValue(x.onButtonClick); },
+                  [](GOButton& x, const Value& v) { x.onButtonClick = ui::Callback::FromValue(v); })
+        .method("OnClick", [](GOButton& x) { x.OnClick(); });
+    ComponentRegistry::Register<KvoGOButton>(String("KvoGOButton"));
+    gs::bind<KvoGOButton>("KvoGOButton").base<GOButton>();
+    gs::bind_enum<GOGrid::Arrangement>("GOGrid+Arrangement")
+        .value("Horizontal", GOGrid::Arrangement::Horizontal)
+        .value("Vertical", GOGrid::Arrangement::Vertical);
+    Component_<GOGrid>("GOGrid")
+        .field("arrangement", &GOGrid::arrangement)
+        .field("maxPerLine", &GOGrid::maxPerLine)
+        .field("cellWidth", &GOGrid::cellWidth)
+        .field("cellHeight", &GOGrid::cellHeight)
+        .field("repositionNow", &GOGrid::repositionNow)
+        .field("hideInactive", &GOGrid::hideInactive)
+        .field("children", &GOGrid::children)
+        .field("mStarted", &GOGrid::mStarted)
+        .method("AddChild", [](GOGrid& g, GameObject* c) { g.AddChild(c); })
+        .method("removeChild", [](GOGrid& g, GameObject* c) { g.removeChild(c); })
+        .method("removeAllChild", &GOGrid::removeAllChild)
+        .method("Reposition", &GOGrid::Reposition);
+    ComponentRegistry::Register<KvoGrid>(String("KvoGrid"));
+    gs::bind<KvoGrid>("KvoGrid").base<GOGrid>();
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -215,6 +318,7 @@ void RegisterUiBindings() {
         BindResources();
         BindEffects();
         BindAdapters();
+        BindPanels();
     });
 }
 
