@@ -11,6 +11,7 @@
 #include "platform/widgets/UITexture.h"
 #include "ui/AnimationPerfabScript.h"
 #include "ui/Boxes.h"
+#include "ui/Items.h"
 #include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
@@ -307,6 +308,81 @@ void BindPanels() {
     gs::bind<KvoGrid>("KvoGrid").base<GOGrid>();
 }
 
+void BindItems() {
+    using widgets::UILabel;
+    Component_<OneTipsBox>("OneTipsBox")
+        .field("labelTips", &OneTipsBox::labelTips)
+        .field("bg", &OneTipsBox::bg)
+        .static_method("NewInstance", [](GameObject* p, const String& t) { return OneTipsBox::NewInstance(p, t); });
+    Component_<OneTipsTop>("OneTipsTop")
+        .field("labelTips", &OneTipsTop::labelTips)
+        .static_method("NewInstance", [](GameObject* p, const String& t) { return OneTipsTop::NewInstance(p, t); });
+    gs::bind<OneTextItem>("OneTextItem").base<Component>().field("Text", &OneTextItem::Text).method("OnAniEnd", &OneTextItem::OnAniEnd);
+    ComponentRegistry::Register<OneShowText>(String("OneShowText"));
+    gs::bind<OneShowText>("OneShowText").base<OneTextItem>().static_method(
+        "NewInstance", [](GameObject* p, const Vector3& pos, const String& t, const String& clip) {
+            return OneShowText::NewInstance(p, pos, t, clip);
+        });
+    ComponentRegistry::Register<OneKvoPopShowTxt>(String("OneKvoPopShowTxt"));
+    gs::bind<OneKvoPopShowTxt>("OneKvoPopShowTxt").base<OneTextItem>().static_method(
+        "NewInstance", [](GameObject* p, const Vector3& pos, const String& t) { return OneKvoPopShowTxt::NewInstance(p, pos, t); });
+    ComponentRegistry::Register<OneKvoShowUseMoney>(String("OneKvoShowUseMoney"));
+    gs::bind<OneKvoShowUseMoney>("OneKvoShowUseMoney").base<OneTextItem>().static_method(
+        "NewInstance", [](GameObject* p, const Vector3& pos, const String& t) { return OneKvoShowUseMoney::NewInstance(p, pos, t); });
+    Component_<OneKvoSpriteShowAnimation>("OneKvoSpriteShowAnimation")
+        .field("spriteShow", &OneKvoSpriteShowAnimation::spriteShow)
+        .method("OnAniEnd", &OneKvoSpriteShowAnimation::OnAniEnd)
+        .static_method("NewInstance", [](GameObject* p, const Vector3& pos, int32_t type) {
+            return OneKvoSpriteShowAnimation::NewInstance(p, pos, type);
+        });
+    Component_<OneKvoUpInfo>("OneKvoUpInfo")
+        .field("labelHead", &OneKvoUpInfo::labelHead)
+        .field("labelNew", &OneKvoUpInfo::labelNew)
+        .field("labelOld", &OneKvoUpInfo::labelOld)
+        .field("labelHeadNZ", &OneKvoUpInfo::labelHeadNZ)
+        .field("spriteBG", &OneKvoUpInfo::spriteBG)
+        .field("spriteOcc", &OneKvoUpInfo::spriteOcc)
+        .field("nzTexture", &OneKvoUpInfo::nzTexture)
+        .field("nzOBJ", &OneKvoUpInfo::nzOBJ)
+        .static_method("InitMenu", [](GameObject* p) { return OneKvoUpInfo::InitMenu(p); })
+        .method("SetData", &OneKvoUpInfo::SetData);
+    Component_<OneLoadingSkill>("OneLoadingSkill")
+        .field("skillType", &OneLoadingSkill::skillType)
+        .field("skillName", &OneLoadingSkill::skillName)
+        .field("icon", &OneLoadingSkill::icon)
+        .method("SetData", &OneLoadingSkill::SetData);
+    Component_<MoveFontAni>("MoveFontAni")
+        .field("labelFont", &MoveFontAni::labelFont)
+        .field("spritemMask", &MoveFontAni::spritemMask)
+        .method("OnClick", &MoveFontAni::OnClick)
+        .static_method("NewInstance", [](GameObject* p, const String& t) { return MoveFontAni::NewInstance(p, t); });
+    Component_<OneDynamicTexture>("OneDynamicTexture")
+        .field("tex", &OneDynamicTexture::tex)
+        .field("ta", &OneDynamicTexture::ta)
+        .property("isTaEnable", [](OneDynamicTexture& t) { return t.isTaEnable(); })
+        .method("Hide", [](OneDynamicTexture& t) { t.Hide(); })
+        .method("Hide", [](OneDynamicTexture& t, float d, float dur) { t.Hide(d, dur); })
+        .static_method("NewInstance", [](GameObject* p, const String& path, const String& f) {
+            return OneDynamicTexture::NewInstance(p, path, f);
+        })
+        .static_method("NewInstance", [](GameObject* p, const String& path, const String& f, const Vector2& size, bool grey,
+                                         const Rect& uv, bool alpha, float dur) {
+            return OneDynamicTexture::NewInstance(p, path, f, size, grey, uv, alpha, dur);
+        });
+    Component_<OneCommonBG>("OneCommonBG")
+        .field("pathName", &OneCommonBG::pathName)
+        .field("fileName", &OneCommonBG::fileName)
+        .field("texSize", &OneCommonBG::texSize)
+        .field("heibai", &OneCommonBG::heibai)
+        .field("rectUV", &OneCommonBG::rectUV)
+        .field("alpha", &OneCommonBG::alpha)
+        .field("duration", &OneCommonBG::duration)
+        .field("tex", &OneCommonBG::tex)
+        .setter("show", [](OneCommonBG& b, bool v) { b.set_show(v); })
+        .property("isTaEnable", [](OneCommonBG& b) { return b.isTaEnable(); })
+        .method("SetTexNull", &OneCommonBG::SetTexNull);
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -319,6 +395,7 @@ void RegisterUiBindings() {
         BindEffects();
         BindAdapters();
         BindPanels();
+        BindItems();
     });
 }
 

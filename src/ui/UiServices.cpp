@@ -2,6 +2,7 @@
 #include "core/DynScirptBehaviour.h"
 #include "core/HubServices.h"
 #include "ui/Boxes.h"
+#include "ui/Items.h"
 #include "ui/ResourceManager.h"
 #include "ui/ScreenAdapt.h"
 #include "ui/UiBindings.h"
@@ -45,6 +46,8 @@ void InstallUiServices() {
         mb->SetStrOnCancel(function);
         return true;
     };
+    h.newTipsBox = [](engine::GameObject* parent, const String& text) { OneTipsBox::NewInstance(parent, text); };
+    h.newTipsTop = [](engine::GameObject* parent, const String& text) { OneTipsTop::NewInstance(parent, text); };
     h.setWaitTimeout = [](float timeout) { PanelWait::fTimeout = timeout; };
     h.showWaitContent = [](engine::GameObject* panel, bool show) {
         auto* w = engine::Alive(panel) ? panel->GetComponent<PanelWait>() : nullptr;
