@@ -1,0 +1,5 @@
+#pragma once
+// Script bindings of the skeletal runtime ("Karth.*" and its components). Idempotent.
+namespace gs::skeleton {
+void RegisterSkeletonBindings();
+}
