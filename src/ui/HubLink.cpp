@@ -46,3 +46,11 @@ void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChild
 void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }
 
 }  // namespace gs::ui
+
+namespace gs::ui {
+
+std::function<std::vector<String>()> horseLightConfigSource;
+
+std::vector<String> HorseLightConfig() { return horseLightConfigSource ? horseLightConfigSource() : std::vector<String>{}; }
+
+}  // namespace gs::ui

@@ -3,6 +3,8 @@
 // hub's helper API (deferred destruction, sounds, boxes, the value stores) read the same
 // everywhere and follow the hub as it grows.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/clr/String.h"
 
@@ -43,5 +45,14 @@ namespace gs::ui {
 void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden, bool reset);
 // Updates the scroll bars of the toolkit's draggable panel found among the object's parents.
 void UpdateScrollBarsAbove(engine::GameObject* go);
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+// The marquee texts configured by the server-info reply (the global data's
+// horseLightConfigList); the source is replaceable for tests.
+std::vector<String> HorseLightConfig();
+extern std::function<std::vector<String>()> horseLightConfigSource;
 
 }  // namespace gs::ui

@@ -12,6 +12,7 @@
 #include "ui/AnimationPerfabScript.h"
 #include "ui/Boxes.h"
 #include "ui/Items.h"
+#include "ui/Marquees.h"
 #include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
@@ -383,6 +384,46 @@ void BindItems() {
         .method("SetTexNull", &OneCommonBG::SetTexNull);
 }
 
+std::vector<String> Texts(const Value& v) {
+    std::vector<String> out;
+    if (v.IsString()) {
+        out.push_back(v.AsString());
+    } else if (auto* c = v.As<Collection>()) {
+        for (auto e = c->GetEnumerator(); e->MoveNext();)
+            out.push_back(e->Current().IsString() ? e->Current().AsString() : String());
+    }
+    return out;
+}
+
+void BindMarquees() {
+    Component_<PanelKvoHorseLight>("PanelKvoHorseLight")
+        .field("msg", &PanelKvoHorseLight::msg)
+        .field("icon", &PanelKvoHorseLight::icon)
+        .field("bgGo", &PanelKvoHorseLight::bgGo)
+        .field("horseLightGo", &PanelKvoHorseLight::horseLightGo)
+        .field("mPlaying", &PanelKvoHorseLight::mPlaying)
+        .static_property("mInstance", [] { return PanelKvoHorseLight::mInstance.Lock(); })
+        .static_method("AddHorseLight", [](const Value& msgs) { PanelKvoHorseLight::AddHorseLight(Texts(msgs)); })
+        .static_method("AddHorseLight", [](const Value& msgs, const Value& icons) {
+            PanelKvoHorseLight::AddHorseLight(Texts(msgs), Texts(icons));
+        })
+        .static_method("ClearHorseLight", [] { PanelKvoHorseLight::ClearHorseLight(); })
+        .method("PlayOneHorseLight", &PanelKvoHorseLight::PlayOneHorseLight)
+        .method("OnShowBgDone", &PanelKvoHorseLight::OnShowBgDone)
+        .method("OnShowMsgDone", &PanelKvoHorseLight::OnShowMsgDone)
+        .method("OnHideBgDone", &PanelKvoHorseLight::OnHideBgDone);
+    Component_<PanelKvoWorldHorseLight>("PanelKvoWorldHorseLight")
+        .field("labelMsg", &PanelKvoWorldHorseLight::labelMsg)
+        .field("spriteBG", &PanelKvoWorldHorseLight::spriteBG)
+        .field("ico", &PanelKvoWorldHorseLight::ico)
+        .field("mTime", &PanelKvoWorldHorseLight::mTime)
+        .field("mD", &PanelKvoWorldHorseLight::mD)
+        .field("mPlaying", &PanelKvoWorldHorseLight::mPlaying)
+        .method("AddWorldHorseLight", &PanelKvoWorldHorseLight::AddWorldHorseLight)
+        .method("ShowWorldHorseMsg", &PanelKvoWorldHorseLight::ShowWorldHorseMsg)
+        .method("OnShowMsgFinish", &PanelKvoWorldHorseLight::OnShowMsgFinish);
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -396,6 +437,7 @@ void RegisterUiBindings() {
         BindAdapters();
         BindPanels();
         BindItems();
+        BindMarquees();
     });
 }
 
