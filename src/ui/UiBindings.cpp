@@ -13,6 +13,7 @@
 #include "ui/Boxes.h"
 #include "ui/Items.h"
 #include "ui/Marquees.h"
+#include "ui/TweensWidgets.h"
 #include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
 #include "ui/Effects.h"
@@ -424,6 +425,81 @@ void BindMarquees() {
         .method("OnShowMsgFinish", &PanelKvoWorldHorseLight::OnShowMsgFinish);
 }
 
+template <class T>
+Binder<T> Tween_(const char* name) {
+    ComponentRegistry::Register<T>(String(name));
+    return gs::bind<T>(name).template base<widgets::UITweener>();
+}
+
+void BindTweens() {
+    Tween_<TweenCirclePosition>("TweenCirclePosition")
+        .field("radius", &TweenCirclePosition::radius)
+        .field("center", &TweenCirclePosition::center)
+        .field("from", &TweenCirclePosition::from)
+        .field("to", &TweenCirclePosition::to)
+        .static_method("Begin", [](GameObject* g, float d, float f, float t) { return TweenCirclePosition::Begin(g, d, f, t); });
+    Tween_<TweenEulerAngle>("TweenEulerAngle")
+        .field("from", &TweenEulerAngle::from)
+        .field("to", &TweenEulerAngle::to)
+        .static_method("Begin", [](GameObject* g, float d, const Vector3& a) { return TweenEulerAngle::Begin(g, d, a); });
+    Tween_<TweenFillAmount>("TweenFillAmount")
+        .field("from", &TweenFillAmount::from)
+        .field("to", &TweenFillAmount::to)
+        .static_method("Begin", [](GameObject* g, float d, float f) { return TweenFillAmount::Begin(g, d, f); });
+    Tween_<TweenNumber>("TweenNumber")
+        .field("prefix", &TweenNumber::prefix)
+        .field("suffix", &TweenNumber::suffix)
+        .field("from", &TweenNumber::from)
+        .field("to", &TweenNumber::to)
+        .static_method("Begin", [](GameObject* g, float d, int32_t t) { return TweenNumber::Begin(g, d, t); });
+    Tween_<TweenNumberSprite>("TweenNumberSprite")
+        .field("prefix", &TweenNumberSprite::prefix)
+        .field("from", &TweenNumberSprite::from)
+        .field("to", &TweenNumberSprite::to)
+        .field("mCurrentNumer", &TweenNumberSprite::mCurrentNumer)
+        .static_method("Begin", [](GameObject* g, float d, int32_t t) { return TweenNumberSprite::Begin(g, d, t); });
+    Tween_<TweenScrollBar>("TweenScrollBar")
+        .field("from", &TweenScrollBar::from)
+        .field("to", &TweenScrollBar::to)
+        .static_method("Begin", [](GameObject* g, float d, float v) { return TweenScrollBar::Begin(g, d, v); });
+    ComponentRegistry::Register<UIButtonMessageEx>(String("UIButtonMessageEx"));
+    gs::bind<UIButtonMessageEx>("UIButtonMessageEx")
+        .base<widgets::UIButtonMessage>()
+        .field("functionNameEx", &UIButtonMessageEx::functionNameEx)
+        .method("Send", [](UIButtonMessageEx& b) { b.Send(); });
+    gs::bind_enum<UIInputValidator::Validation>("UIInputValidator+Validation")
+        .value("None", UIInputValidator::Validation::None)
+        .value("Username", UIInputValidator::Validation::Username)
+        .value("Password", UIInputValidator::Validation::Password);
+    Component_<UIInputValidator>("UIInputValidator")
+        .field("logic", &UIInputValidator::logic)
+        .field("minLenght", &UIInputValidator::minLenght)
+        .field("maxLenght", &UIInputValidator::maxLenght)
+        .field("inputMatch", &UIInputValidator::inputMatch)
+        .field("spriteXorV", &UIInputValidator::spriteXorV)
+        .method("Validate", &UIInputValidator::Validate)
+        .method("OnSubmit", &UIInputValidator::OnSubmit)
+        .method("setXorV", &UIInputValidator::setXorV);
+    ComponentRegistry::Register<UISpriteAnimationIgnoreTime>(String("UISpriteAnimationIgnoreTime"));
+    gs::bind<UISpriteAnimationIgnoreTime>("UISpriteAnimationIgnoreTime")
+        .base<widgets::IgnoreTimeScale>()
+        .field("mSecondFPS", &UISpriteAnimationIgnoreTime::mSecondFPS)
+        .field("mPrefix", &UISpriteAnimationIgnoreTime::mPrefix)
+        .field("mLoop", &UISpriteAnimationIgnoreTime::mLoop)
+        .field("mIndex", &UISpriteAnimationIgnoreTime::mIndex)
+        .property("frames", [](UISpriteAnimationIgnoreTime& a) { return a.frames(); })
+        .property("loop", [](UISpriteAnimationIgnoreTime& a) { return a.loop(); },
+                  [](UISpriteAnimationIgnoreTime& a, bool v) { a.set_loop(v); })
+        .property("isPlaying", [](UISpriteAnimationIgnoreTime& a) { return a.isPlaying(); })
+        .method("RebuildSpriteList", &UISpriteAnimationIgnoreTime::RebuildSpriteList)
+        .method("Reset", &UISpriteAnimationIgnoreTime::Reset);
+    Component_<UITextureEnableUV>("UITextureEnableUV").field("mTex", &UITextureEnableUV::mTex);
+    Component_<XinNum>("XinNum")
+        .field("xins", &XinNum::xins)
+        .static_property("MAX_XIN_COUNT", [] { return XinNum::MAX_XIN_COUNT; })
+        .property("xin", [](XinNum& x) { return x.xin(); }, [](XinNum& x, int32_t v) { x.set_xin(v); });
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -438,6 +514,7 @@ void RegisterUiBindings() {
         BindPanels();
         BindItems();
         BindMarquees();
+        BindTweens();
     });
 }
 
