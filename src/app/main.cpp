@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreDataBindings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "script") == 0) {
         gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
+        gs::ScriptRunner::AddHostRegistration(gs::RegisterCoreDataKeywords);
         std::vector<std::string> args(argv + 2, argv + argc);
         return gs::ScriptRunner::Main(args, std::cout, std::cerr);
     }

@@ -8,6 +8,7 @@
 #include "net/NetLog.h"
 #include "net/NetSettings.h"
 #include "net/NetText.h"
+#include "net/ServerClock.h"
 #include "net/ServiceConnection.h"
 #include "platform/reflect/Collections.h"
 #include "platform/clr/Exceptions.h"
@@ -33,8 +34,6 @@ void RegisterSecrets(std::initializer_list<uint16_t> ids) {
     for (uint16_t id : ids) map[id] = settings.SecretFor(id);
 }
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int64_t kUnixEpochTicks = 621355968000000000LL;   // 1970-01-01 00:00:00
 
 }  // namespace
 
@@ -193,7 +192,8 @@ void MessageService::CB_GetServiceTime(uint32_t serviceTime) {
     net::LogInfo(net::Text("CB_GetServiceTime now time:", net::FormatLocalTicks(net::LocalNowTicks())));
     net::LogInfo(net::Text("CB_GetServiceTime diffFromService=", NetSession::serverTimeOffset.load()));
     NetSession::serverTimeOffset.store(0);
-    const int64_t serverDate = kUnixEpochTicks + (static_cast<int64_t>(serviceTime) + 28800) * kTicksPerSecond;
+    int64_t serverDate = 0;
+    net::ServerTimeToTicks(serviceTime, 0, serverDate);   // with a zero offset it is always in range
     const std::string serverText = net::FormatLocalTicks(serverDate);
     net::LogInfo(net::Text("CB_GetServiceTime service time:", serverText));
     const int64_t client = NetSession::loginClientTime.load();

@@ -88,36 +88,33 @@ void RotateTimeline::Apply(Skeleton& skeleton, float time, float alpha) const {
     bone.rotation += WrapAngle(target - bone.rotation) * alpha;
 }
 
-void TranslateTimeline::Apply(Skeleton& skeleton, float time, float alpha) const {
+bool TranslateTimeline::Sample(float time, float& x, float& y) const {
     std::size_t k;
     float pct;
-    if (!Locate(*this, times, time, k, pct)) return;
-    float x = xs[k], y = ys[k];
+    if (!Locate(*this, times, time, k, pct)) return false;
+    x = xs[k];
+    y = ys[k];
     if (k + 1 < times.size()) {
         x += (xs[k + 1] - x) * pct;
         y += (ys[k + 1] - y) * pct;
     }
-    Bone* bonep = BoneAt(skeleton, boneIndex);
-    if (!bonep) return;
-    Bone& bone = *bonep;
-    bone.x += (bone.data->x + x - bone.x) * alpha;
-    bone.y += (bone.data->y + y - bone.y) * alpha;
+    return true;
+}
+
+void TranslateTimeline::Apply(Skeleton& skeleton, float time, float alpha) const {
+    float x, y;
+    Bone* bone = BoneAt(skeleton, boneIndex);
+    if (!bone || !Sample(time, x, y)) return;
+    bone->x += (bone->data->x + x - bone->x) * alpha;
+    bone->y += (bone->data->y + y - bone->y) * alpha;
 }
 
 void ScaleTimeline::Apply(Skeleton& skeleton, float time, float alpha) const {
-    std::size_t k;
-    float pct;
-    if (!Locate(*this, times, time, k, pct)) return;
-    float x = xs[k], y = ys[k];
-    if (k + 1 < times.size()) {
-        x += (xs[k + 1] - x) * pct;
-        y += (ys[k + 1] - y) * pct;
-    }
-    Bone* bonep = BoneAt(skeleton, boneIndex);
-    if (!bonep) return;
-    Bone& bone = *bonep;
-    bone.scaleX += (bone.data->scaleX * x - bone.scaleX) * alpha;
-    bone.scaleY += (bone.data->scaleY * y - bone.scaleY) * alpha;
+    float x, y;
+    Bone* bone = BoneAt(skeleton, boneIndex);
+    if (!bone || !Sample(time, x, y)) return;
+    bone->scaleX += (bone->data->scaleX * x - bone->scaleX) * alpha;
+    bone->scaleY += (bone->data->scaleY * y - bone->scaleY) * alpha;
 }
 
 void ColorTimeline::Apply(Skeleton& skeleton, float time, float alpha) const {

@@ -60,6 +60,10 @@ public:
     float Duration() const override { return times.empty() ? 0 : times.back(); }
     int32_t boneIndex = 0;
     std::vector<float> times, xs, ys;
+
+protected:
+    // The keyed x, y at `time`; false before the first key.
+    bool Sample(float time, float& x, float& y) const;
 };
 
 class ScaleTimeline final : public TranslateTimeline {

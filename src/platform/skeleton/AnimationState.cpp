@@ -126,60 +126,55 @@ void AnimationState::SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry) {
     gs::Ref<TrackEntry>& slot = tracks_[trackIndex];
     if (gs::Ref<TrackEntry> old = slot) {
         old->next = nullptr;
-        Queue({Kind::End, trackIndex, old});
-        float mix = data->GetMix(old->animation.Get(), entry->animation.Get());
-        gs::Ref<TrackEntry> fading = old;
         old->previous = nullptr;
+        float mix = data->GetMix(old->animation.Get(), entry->animation.Get());
         if (mix > 0 && std::isfinite(mix)) {
-            entry->previous = std::move(fading);
+            entry->previous = old;
             entry->mixTime = 0;
             entry->mixDuration = mix;
         }
+        Queue({Kind::End, trackIndex, std::move(old)});
     }
     slot = entry;
     Queue({Kind::Start, trackIndex, std::move(entry)});
 }
 
-TrackEntry* AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
+gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
     CheckTrack(trackIndex);
     return SetAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop);
 }
 
-TrackEntry* AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {
+gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {
     CheckTrack(trackIndex);
     if (!animation) throw ArgumentNullException(String("animation"));
     auto entry = gs::MakeRef<TrackEntry>(std::move(animation), loop);
-    TrackEntry* result = entry.Get();
-    SetCurrent(trackIndex, std::move(entry));
-    gs::Ref<TrackEntry> keep(result);
+    SetCurrent(trackIndex, entry);
     Deliver();
-    return result;
+    return entry;   // a handler may already have replaced it
 }
 
-TrackEntry* AnimationState::AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay) {
+gs::Ref<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay) {
     CheckTrack(trackIndex);
     return AddAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop, delay);
 }
 
-TrackEntry* AnimationState::AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay) {
+gs::Ref<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay) {
     CheckTrack(trackIndex);
     if (!animation) throw ArgumentNullException(String("animation"));
     if (!std::isfinite(delay)) throw ArgumentException(String("delay must be a finite number."), String("delay"));
     auto entry = gs::MakeRef<TrackEntry>(std::move(animation), loop);
-    TrackEntry* result = entry.Get();
-    gs::Ref<TrackEntry> keep(result);
     TrackEntry* last = GetCurrent(trackIndex);
     if (!last) {
-        SetCurrent(trackIndex, std::move(entry));
+        SetCurrent(trackIndex, entry);
     } else {
         while (last->next) last = last->next.Get();
         if (delay <= 0)
-            delay = std::max(0.0f, delay + last->endTime() - data->GetMix(last->animation.Get(), result->animation.Get()));
-        result->delay = delay;
-        last->next = std::move(entry);
+            delay = std::max(0.0f, delay + last->endTime() - data->GetMix(last->animation.Get(), entry->animation.Get()));
+        entry->delay = delay;
+        last->next = entry;
     }
     Deliver();
-    return result;
+    return entry;
 }
 
 void AnimationState::ClearTrack(int32_t trackIndex) {
@@ -211,11 +206,9 @@ void AnimationState::Update(float delta) {
     if (!(delta >= 0) || !std::isfinite(delta)) return;
     for (auto& [index, current] : tracks_) {
         TrackEntry& e = *current;
-        float d = delta * e.timeScale;
-        if (std::isfinite(d) && d > 0) e.time += d;
+        Advance(e.time, delta * e.timeScale);
         if (TrackEntry* prev = e.previous.Get()) {
-            float pd = delta * prev->timeScale;
-            if (std::isfinite(pd) && pd > 0) prev->time += pd;
+            Advance(prev->time, delta * prev->timeScale);
             e.mixTime += delta;
             if (!(e.mixTime < e.mixDuration)) e.previous = nullptr;
         }
@@ -229,12 +222,19 @@ void AnimationState::Update(float delta) {
     Deliver();
 }
 
+// Time only moves forwards and stays a number (scripts set time scales).
+void AnimationState::Advance(float& time, float step) {
+    if (!(step > 0) || !std::isfinite(step)) return;
+    float t = time + step;
+    if (std::isfinite(t)) time = t;
+}
+
 // Queues the events and completes between the entry's last reckoning and its time now.
 void AnimationState::Reckon(int32_t track, TrackEntry& e) {
     const double last = e.lastTime, now = e.time;
     const bool first = last < 0;
     e.lastTime = e.time;
-    if (!first && now <= last) return;
+    if ((!first && now <= last) || !std::isfinite(now)) return;
     const double dur = e.animation->duration;
     const EventTimeline* timeline = e.animation->events();
     auto passed = [&](double p) { return (first ? p >= 0 : p > last) && p <= now; };

@@ -80,13 +80,13 @@ public:
     // Plays the animation on the track at once, dropping its queue. By name: ArgumentException
     // "Animation not found: " + name and the track unchanged when the data has none.
     // ArgumentOutOfRangeException for a negative track index.
-    TrackEntry* SetAnimation(int32_t trackIndex, const String& animationName, bool loop);
-    TrackEntry* SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop);
+    gs::Ref<TrackEntry> SetAnimation(int32_t trackIndex, const String& animationName, bool loop);
+    gs::Ref<TrackEntry> SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop);
     // Queues the animation after the track's last entry, starting `delay` seconds into it; a
     // delay of 0 or less counts from the end of that entry's animation less their mix. On
     // an empty track it plays at once.
-    TrackEntry* AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay);
-    TrackEntry* AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay);
+    gs::Ref<TrackEntry> AddAnimation(int32_t trackIndex, const String& animationName, bool loop, float delay);
+    gs::Ref<TrackEntry> AddAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop, float delay);
     void ClearTrack(int32_t trackIndex);
     void ClearTracks();
     TrackEntry* GetCurrent(int32_t trackIndex) const;   // null when the track is empty
@@ -114,6 +114,7 @@ private:
     static void CheckTrack(int32_t trackIndex);
     void SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry);
     void Reckon(int32_t trackIndex, TrackEntry& entry);
+    static void Advance(float& time, float step);
     void Deliver();
 
     std::map<int32_t, gs::Ref<TrackEntry>> tracks_;

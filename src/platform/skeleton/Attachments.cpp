@@ -18,7 +18,7 @@ void RegionAttachment::UpdateOffset() {
         ox = static_cast<float>(region->offsetX);
         oy = static_cast<float>(region->offsetY);
     }
-    float sx = width / ow * scaleX, sy = height / oh * scaleY;
+    float sx = ow != 0 ? width / ow * scaleX : scaleX, sy = oh != 0 ? height / oh * scaleY : scaleY;
     float lx = -width / 2 * scaleX + ox * sx, ly = -height / 2 * scaleY + oy * sy;
     float lx2 = lx + rw * sx, ly2 = ly + rh * sy;
     double rad = static_cast<double>(rotation) * std::numbers::pi / 180.0;

@@ -461,13 +461,12 @@ private:
     }
 
     // The key arrays of one timeline: objects with ascending "time".
-    const Json& Keys(const Json& v) const {
+    const Json& Keys(const Json& v) {
         if (!v.is_array()) Fail(nullptr, "a timeline is an array of keys");
         float last = 0;
         for (std::size_t i = 0; i < v.size(); ++i) {
             const Json& k = v[i];
-            Path& p = const_cast<Path&>(path_);
-            Scope sk(p, i);
+            Scope sk(path_, i);
             if (!k.is_object()) Fail(nullptr, "a key is an object");
             float t = Num(k, "time", 0);
             if (t < 0) Fail("time", "negative time");

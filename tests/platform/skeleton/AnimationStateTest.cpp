@@ -24,7 +24,7 @@ protected:
         })));
     }
     // Records the entry's notifications as "<animation> <kind> [value]".
-    TrackEntry* Watch(TrackEntry* e) {
+    gs::Ref<TrackEntry> Watch(gs::Ref<TrackEntry> e) {
         std::string n = S(e->animation->name);
         On(e->Start, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " start"); });
         On(e->End, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " end"); });
@@ -51,7 +51,7 @@ TEST_F(AnimationStateTest, StartAndEndOnReplacementAndClearing) {
     On(state->Start, StartEndDelegateType(), [this](auto a) { log.push_back("state start " + std::to_string(a[0].AsInt32())); });
     On(state->End, StartEndDelegateType(), [this](auto a) { log.push_back("state end " + std::to_string(a[0].AsInt32())); });
     // Subscribing on the returned entry is too late for its start; the state's own still tells it.
-    TrackEntry* walk = Watch(state->SetAnimation(0, String("walk"), true));
+    gs::Ref<TrackEntry> walk = Watch(state->SetAnimation(0, String("walk"), true));
     EXPECT_EQ(Take(), (Log{"state start 0"}));
     Watch(state->SetAnimation(0, String("attack"), false));
     EXPECT_EQ(Take(), (Log{"walk end", "state end 0", "state start 0"}));
@@ -100,7 +100,7 @@ TEST_F(AnimationStateTest, CompletesAndEventsAcrossLoops) {
 }
 
 TEST_F(AnimationStateTest, HugeOrBadDeltasStayBounded) {
-    TrackEntry* walk = Watch(state->SetAnimation(0, String("walk"), true));
+    gs::Ref<TrackEntry> walk = Watch(state->SetAnimation(0, String("walk"), true));
     state->Update(1e30f);
     Log got = Take();
     int completes = 0;
@@ -122,7 +122,7 @@ TEST_F(AnimationStateTest, QueuedEntriesStartAfterTheirDelay) {
     for (const Case& c : cases) {
         stateData->SetMix(String("attack"), String("walk"), c.mix);
         state->SetAnimation(0, String("attack"), false);
-        TrackEntry* walk = state->AddAnimation(0, String("walk"), true, c.delay);
+        gs::Ref<TrackEntry> walk = state->AddAnimation(0, String("walk"), true, c.delay);
         EXPECT_FLOAT_EQ(walk->delay, c.startsAfter);
         state->Update(c.startsAfter - 0.01f);
         EXPECT_EQ(S(state->GetCurrent(0)->animation->name), "attack");
@@ -143,7 +143,7 @@ TEST_F(AnimationStateTest, MixingFadesFromThePreviousEntry) {
     };
     state->SetAnimation(0, String("walk"), true);
     state->Update(0.25f);
-    TrackEntry* attack = state->SetAnimation(0, String("attack"), false);
+    gs::Ref<TrackEntry> attack = state->SetAnimation(0, String("attack"), false);
     ASSERT_TRUE(attack->previous);
     EXPECT_FLOAT_EQ(attack->mixDuration, 0.2f);
     state->Update(0.1f);
@@ -160,13 +160,13 @@ TEST_F(AnimationStateTest, MixingFadesFromThePreviousEntry) {
     state->Apply(*skeleton);
     EXPECT_FLOAT_EQ(skeleton->FindBone(String("hip"))->y, 40);   // walk no longer applied
 
-    TrackEntry* back = state->SetAnimation(0, String("walk"), true);   // no pair: the default mix
+    gs::Ref<TrackEntry> back = state->SetAnimation(0, String("walk"), true);   // no pair: the default mix
     EXPECT_FLOAT_EQ(back->mixDuration, 0.3f);
     EXPECT_THROW(stateData->SetMix(String("walk"), String("fly"), 1), ArgumentException);
 }
 
 TEST_F(AnimationStateTest, UnknownAnimationLeavesTheTrackAsItWas) {
-    TrackEntry* walk = Watch(state->SetAnimation(0, String("walk"), true));
+    gs::Ref<TrackEntry> walk = Watch(state->SetAnimation(0, String("walk"), true));
     for (int add = 0; add < 2; ++add) {
         try {
             if (add) state->AddAnimation(0, String("fly"), true, 0);
@@ -200,8 +200,19 @@ TEST_F(AnimationStateTest, HandlersMayChangeTracksAndFailAlone) {
     EXPECT_EQ(errors, 2);
 }
 
+TEST_F(AnimationStateTest, AnEntryReplacedByItsOwnStartHandlerIsStillReturned) {
+    bool once = false;
+    On(state->Start, StartEndDelegateType(), [this, &once](auto) {
+        if (!std::exchange(once, true)) state->SetAnimation(2, String("idle"), true);
+    });
+    gs::Ref<TrackEntry> walk = state->SetAnimation(2, String("walk"), true);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(S(walk->animation->name), "walk");
+    EXPECT_EQ(S(state->GetCurrent(2)->animation->name), "idle");
+}
+
 TEST_F(AnimationStateTest, TimeScalesOfStateAndEntry) {
-    TrackEntry* walk = state->SetAnimation(0, String("walk"), true);
+    gs::Ref<TrackEntry> walk = state->SetAnimation(0, String("walk"), true);
     state->timeScale = 0;
     state->Update(1);
     EXPECT_FLOAT_EQ(walk->time, 0);

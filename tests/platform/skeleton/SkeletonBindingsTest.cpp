@@ -80,6 +80,24 @@ TEST(SkeletonBindingsTest, EveryTableRowIsBoundAndNothingElse) {
     EXPECT_EQ(startEnd->DelegateInvokeMethod()->Parameters()[0].type, gs::TypeOf<int32_t>());
 }
 
+// The runtime's script keywords, each with the bound type it names (arrays are made from
+// their element type when registered).
+TEST(SkeletonBindingsTest, EveryKeywordOfTheRuntimeResolves) {
+    RegisterSkeletonBindings();
+    const char* keywords[] = {"TrackEntry", "Karth.AnimationState", "AtlasAsset", "BoneFollower", "BoneFollower[]",
+                              "SkeletonUtility", "SkeletonUtilityBone", "SkeletonRenderer", "SkeletonAnimation",
+                              "SkeletonAnimation[]", "Karth.Animation", "Karth.AnimationStateData", "Karth.AttachmentType",
+                              "Karth.Event", "Karth.EventData", "Karth.Bone", "Karth.Format", "Karth.Skeleton", "Karth.Slot",
+                              "Karth.SlotData", "Karth.Skin", "Karth.SkeletonData", "Karth.AnimationState.StartEndDelegate"};
+    for (std::string k : keywords) {
+        if (k.size() > 2 && k.substr(k.size() - 2) == "[]") k.resize(k.size() - 2);
+        if (k == "TrackEntry") k = "Karth.TrackEntry";
+        if (auto dot = k.rfind(".StartEndDelegate"); dot != std::string::npos) k[dot] = '+';
+        EXPECT_TRUE(HostType::Find(String(k.c_str()))) << k;
+    }
+    EXPECT_TRUE(HostType::Find(String("SkeletonAnimation"))->IsSubclassOf(HostType::Find(String("IgnoreTimeScale"))));
+}
+
 TEST(SkeletonBindingsTest, ScriptsPlayTracksByName) {
     RegisterSkeletonBindings();
     auto state = gs::MakeRef<AnimationState>(gs::MakeRef<AnimationStateData>(HeroData()));

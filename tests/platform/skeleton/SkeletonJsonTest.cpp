@@ -1,5 +1,6 @@
 // Skeleton files: what they read into, the replaceable attachment loader, and bad files.
 #include <cmath>
+#include <thread>
 
 #include "SkeletonTestSupport.h"
 
@@ -127,6 +128,22 @@ TEST(SkeletonJsonTest, AnimationsPoseBonesAndSlots) {
     EXPECT_FLOAT_EQ(skeleton->FindBone(String("hip"))->y, 42);
     pose("walk", 7);
     EXPECT_FLOAT_EQ(skeleton->FindBone(String("head"))->rotation, 10);
+}
+
+TEST(SkeletonJsonTest, ReadsOnWorkerThreadsFromOneAtlas) {
+    auto atlas = HeroAtlas();
+    const std::string text = Fixture("hero.json");
+    std::vector<gs::Ref<SkeletonData>> out(4);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        workers.emplace_back([&, i] { out[i] = SkeletonJson(atlas).ReadSkeletonData(text, String("hero.json")); });
+    for (auto& w : workers) w.join();
+    for (const auto& d : out) {
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->animations.size(), 3u);
+        EXPECT_EQ(static_cast<RegionAttachment*>(d->defaultSkin->GetAttachment(1, String("head")))->region,
+                  atlas->FindRegion(String("head")));
+    }
 }
 
 // A look of its own: the head drawn from another region and moved, boxes left out.

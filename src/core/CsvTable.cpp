@@ -1,0 +1,480 @@
+#include "core/CsvTable.h"
+
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <limits>
+
+#include "core/BundleType.h"
+#include "core/Logger.h"
+#include "platform/clr/Exceptions.h"
+#include "platform/clr/Number.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+
+namespace gs {
+namespace {
+
+BundleLookup& lookupSlot() {
+    static BundleLookup lookup;
+    return lookup;
+}
+
+// Length of the valid UTF-8 prefix of p[0..n). ASCII runs are skipped sixteen bytes at a
+// time; three-byte sequences (CJK text) take the short path.
+std::size_t ValidUtf8Prefix(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const uint32_t high = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+            if (high == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<std::size_t>(__builtin_ctz(high));
+        }
+#endif
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xE1 && c <= 0xEC && i + 3 <= n) {   // no overlong or surrogate forms here
+            if (((p[i + 1] & 0xC0) != 0x80) | ((p[i + 2] & 0xC0) != 0x80)) return i;
+            i += 3;
+            continue;
+        }
+        const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (len == 0 || c > 0xF4 || i + len > n) return i;
+        const unsigned c1 = p[i + 1];
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c == 0xE0) lo = 0xA0;
+        else if (c == 0xED) hi = 0x9F;
+        else if (c == 0xF0) lo = 0x90;
+        else if (c == 0xF4) hi = 0x8F;
+        if (c1 < lo || c1 > hi) return i;
+        for (std::size_t k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return i;
+        i += len;
+    }
+    return n;
+}
+
+// Decodes UTF-8 that is known to be valid.
+String DecodeValid(std::string_view s) {
+    if (s.empty()) return String();
+    char16_t small[128];
+    std::u16string big;
+    char16_t* out = small;
+    if (s.size() > 128) {
+        big.resize(s.size());
+        out = big.data();
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size(), i = 0, o = 0;
+    while (i < n) {
+        unsigned c = p[i];
+        if (c < 0x80) { out[o++] = static_cast<char16_t>(c); ++i; continue; }
+        uint32_t cp;
+        if (c < 0xE0) { cp = ((c & 0x1F) << 6) | (p[i + 1] & 0x3F); i += 2; }
+        else if (c < 0xF0) { cp = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F); i += 3; }
+        else {
+            cp = ((c & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12) | ((p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F);
+            i += 4;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out[o++] = static_cast<char16_t>(cp);
+        }
+    }
+    return String(out, o);
+}
+
+// Decodes a cell as the platform's decoder does: invalid sequences become U+FFFD.
+String Decode(std::string_view s) {
+    if (ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(s.data()), s.size()) == s.size()) return DecodeValid(s);
+    return String::FromUtf8(s);
+}
+
+bool IsValidUtf8(std::string_view s) {
+    return ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(s.data()), s.size()) == s.size();
+}
+
+// UTF-8 of a key, in the caller's small buffer when it is ASCII and short.
+std::string_view KeyBytes(const String& key, char (&small)[96], std::string& big) {
+    auto v = key.View();
+    if (v.size() <= sizeof small) {
+        std::size_t i = 0;
+        for (; i < v.size() && v[i] < 0x80; ++i) small[i] = static_cast<char>(v[i]);
+        if (i == v.size()) return std::string_view(small, i);
+    }
+    big = key.ToUtf8();
+    return big;
+}
+
+// Short keys compare without a library call.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data(), a.size());
+        std::memcpy(&y, b.data(), b.size());
+        return x == y;
+    }
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t HashBytes(std::string_view s) {
+    const char* p = s.data();
+    std::size_t n = s.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+    while (n > 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = Mix(h ^ w);
+        p += 8;
+        n -= 8;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return Mix(h ^ w);
+}
+
+}  // namespace
+
+void SetBundleLookup(BundleLookup lookup) { lookupSlot() = std::move(lookup); }
+
+Ref<engine::AssetBundle> LookupAssetBundle(BundleType type) {
+    const BundleLookup& lookup = lookupSlot();
+    if (!lookup) return nullptr;
+    Ref<engine::AssetBundle> b = lookup(type);
+    if (b && b->IsDestroyed()) return nullptr;
+    return b;
+}
+
+CsvTable::CsvTable(const String& fileName, const String& keyName) { ReadCSV(fileName, keyName, keyName); }
+
+CsvTable::CsvTable(const String& fileName, const String& keyName, const String& keyName2) {
+    ReadCSV(fileName, keyName, keyName2);
+}
+
+Ref<CsvTable> CsvTable::FromBytes(const String& fileName, std::string_view bytes, const String& keyName,
+                                  const String& keyName2) {
+    Ref<CsvTable> t(new CsvTable());
+    t->Parse(fileName, bytes, keyName, keyName2);
+    return t;
+}
+
+void CsvTable::ReadCSV(const String& fileName, const String& keyName, const String& keyName2) {
+    Ref<engine::TextAsset> asset;
+    if (Ref<engine::AssetBundle> bundle = LookupAssetBundle(BundleType::Csv))
+        asset = Ref<engine::TextAsset>(bundle->LoadAsset<engine::TextAsset>(fileName));
+    if (!asset) {
+        Logger::LogInfo(String("load") + fileName + String("from bundle faild,and try load from Resources"));
+        if (engine::Engine::Current())
+            asset = Ref<engine::TextAsset>(engine::Resources::Load<engine::TextAsset>(String("CSV/") + fileName));
+    }
+    if (!asset || asset->IsDestroyed()) return;
+    const auto& bytes = asset->bytes();
+    Parse(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), keyName, keyName2);
+}
+
+void CsvTable::Parse(const String& fileName, std::string_view bytes, const String& keyName, const String& keyName2) {
+    // A byte-order mark is not part of the first column's name.
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) bytes.remove_prefix(3);
+    if (bytes.size() >= std::numeric_limits<uint32_t>::max() / 4)
+        throw OutOfMemoryException(fileName + String(": the table is too large"));
+
+    // Cells are decoded when read (invalid sequences then become U+FFFD, as the platform's
+    // decoder makes them; that never swallows a separator). Keys are made valid here.
+    buf_.assign(bytes);
+    if (std::memchr(buf_.data(), '"', buf_.size())) {
+        std::size_t o = 0;
+        for (char c : buf_)
+            if (c != '"') buf_[o++] = c;
+        buf_.resize(o);
+    }
+
+    const char* p = buf_.data();
+    const std::size_t n = buf_.size();
+    if (n == 0) {
+        Logger::LogWarning(String("load") + fileName + String("faild for first line empty"));
+        return;
+    }
+
+    rows_.reserve(n / 48 + 16);
+    bounds_.reserve(n / 8 + 16);
+
+    std::vector<uint64_t> hashes;
+    hashes.reserve(n / 48 + 16);
+    bool header = true;
+    uint32_t need = 1;
+    bool twoKeys = false;
+    std::size_t mark = 0;   // bounds_ index of the current line's first cell
+    bounds_.push_back(0);
+
+    // One line [start, end) is complete; bounds_ holds its cell starts from mark on.
+    auto endLine = [&](std::size_t end) {
+        bounds_.push_back(static_cast<uint32_t>(end + 1));
+        const uint32_t cells = static_cast<uint32_t>(bounds_.size() - mark - 1);
+        if (header) {
+            header = false;
+            Row h{static_cast<uint32_t>(mark), cells, 0, 0, false};
+            columns_.reserve(cells);
+            for (uint32_t i = 0; i < cells; ++i) {
+                String name = Decode(Cell(h, i));
+                if (!mFirstLineData.emplace(name, static_cast<int32_t>(i)).second)
+                    throw ArgumentException(String("CSV \"") + fileName + String("\": repeated column name \"") + name +
+                                            String("\""));
+                columns_.push_back(name);
+                if (String::Compare(name, keyName) == 0) mKeyIndex = static_cast<int32_t>(i);
+                if (String::Compare(name, keyName2) == 0) mKeyIndex2 = static_cast<int32_t>(i);
+            }
+            need = static_cast<uint32_t>(std::max(mKeyIndex, mKeyIndex2)) + 1;
+            twoKeys = mKeyIndex != mKeyIndex2;
+            bounds_.clear();
+            return;
+        }
+        if (cells < need) {
+            bounds_.resize(mark);
+            return;
+        }
+        Row r{static_cast<uint32_t>(mark), cells, 0, 0, false};
+        std::string_view a = Cell(r, static_cast<uint32_t>(mKeyIndex));
+        if (!twoKeys && IsValidUtf8(a)) {
+            r.keyOff = static_cast<uint32_t>(a.data() - buf_.data());
+            r.keyLen = static_cast<uint32_t>(a.size());
+        } else {
+            std::string key(a);
+            if (twoKeys) key.append("_").append(Cell(r, static_cast<uint32_t>(mKeyIndex2)));
+            if (!IsValidUtf8(key)) key = String::FromUtf8(key).ToUtf8();
+            r.keyInAux = true;
+            r.keyOff = static_cast<uint32_t>(aux_.size());
+            r.keyLen = static_cast<uint32_t>(key.size());
+            aux_ += key;
+        }
+        rows_.push_back(r);
+        hashes.push_back(HashBytes(Key(r)));   // while the key is in the cache
+    };
+
+    // Walks every ',', '\r' and '\n', sixteen bytes at a time.
+    std::size_t skip = SIZE_MAX;   // the '\n' of a CRLF
+    std::size_t lineStart = 0;
+    auto separator = [&](std::size_t i) {
+        const char c = p[i];
+        if (c == ',') {
+            bounds_.push_back(static_cast<uint32_t>(i + 1));
+            return;
+        }
+        if (i == skip) {
+            lineStart = i + 1;
+            mark = bounds_.size();
+            bounds_.push_back(static_cast<uint32_t>(lineStart));
+            return;
+        }
+        endLine(i);
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            skip = i + 1;
+            // The next line starts after the '\n'; its start bound is written there.
+            return;
+        }
+        lineStart = i + 1;
+        mark = bounds_.size();
+        bounds_.push_back(static_cast<uint32_t>(lineStart));
+    };
+    std::size_t base = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; base + 16 <= n; base += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+        const uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+        const uint32_t breaks =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        uint32_t mask = commas | breaks;
+        while (mask) {
+            const uint32_t bit = mask & (0u - mask);
+            const std::size_t i = base + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (commas & bit) bounds_.push_back(static_cast<uint32_t>(i + 1));
+            else separator(i);
+            mask ^= bit;
+        }
+    }
+#endif
+    for (; base < n; ++base)
+        if (p[base] == ',' || p[base] == '\n' || p[base] == '\r') separator(base);
+    // A last line without a break; a final break adds no line.
+    if (lineStart < n) endLine(n);
+    IndexRead(hashes);
+}
+
+void CsvTable::IndexRead(const std::vector<uint64_t>& hashes) {
+    const std::size_t count = rows_.size();
+    std::size_t size = 64;
+    while (size < (count + 1) * 2) size *= 2;
+    slots_.assign(size, 0);
+    const std::size_t mask = slots_.size() - 1;
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) __builtin_prefetch(&slots_[static_cast<std::size_t>(hashes[i + ahead] >> 32) & mask], 1);
+        if (!IndexRow(static_cast<uint32_t>(i), hashes[i])) {
+            rows_[i].dropped = true;
+            ++dropped_;
+            Logger::LogWarning(String("dulpucate key=") + DecodeValid(Key(rows_[i])));
+        }
+    }
+}
+
+// A slot holds the key's hash in its high half and row index + 1 in its low half, so a probe
+// compares keys only when the hashes agree.
+void CsvTable::Grow() {
+    std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+    std::vector<uint64_t> fresh(size, 0);
+    const std::size_t mask = size - 1;
+    for (uint64_t s : slots_) {
+        if (!s) continue;
+        std::size_t h = static_cast<std::size_t>(s >> 32) & mask;
+        while (fresh[h]) h = (h + 1) & mask;
+        fresh[h] = s;
+    }
+    slots_.swap(fresh);
+}
+
+bool CsvTable::IndexRow(uint32_t rowIndex) { return IndexRow(rowIndex, HashBytes(Key(rows_[rowIndex]))); }
+
+bool CsvTable::IndexRow(uint32_t rowIndex, uint64_t hash) {
+    if ((rows_.size() + 1) * 2 > slots_.size()) Grow();
+    std::string_view key = Key(rows_[rowIndex]);
+    const uint64_t tag = hash >> 32;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t h = static_cast<std::size_t>(tag) & mask;
+    while (uint64_t s = slots_[h]) {
+        if ((s >> 32) == tag && SameBytes(Key(rows_[static_cast<uint32_t>(s) - 1]), key)) return false;
+        h = (h + 1) & mask;
+    }
+    slots_[h] = tag << 32 | (static_cast<uint64_t>(rowIndex) + 1);
+    return true;
+}
+
+const CsvTable::Row* CsvTable::FindRow(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    const uint64_t tag = HashBytes(key) >> 32;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t h = static_cast<std::size_t>(tag) & mask;
+    while (uint64_t s = slots_[h]) {
+        if ((s >> 32) == tag) {
+            const Row& r = rows_[static_cast<uint32_t>(s) - 1];
+            if (SameBytes(Key(r), key)) return &r;
+        }
+        h = (h + 1) & mask;
+    }
+    return nullptr;
+}
+
+int32_t CsvTable::ColumnIndex(const String& column) const {
+    auto it = mFirstLineData.find(column);
+    return it == mFirstLineData.end() ? -1 : it->second;
+}
+
+String CsvTable::GetCell(const String& key, const String& column) const {
+    auto col = mFirstLineData.find(column);
+    if (col == mFirstLineData.end()) return String();
+    char small[96];
+    std::string big;
+    const Row* r = FindRow(KeyBytes(key, small, big));
+    if (!r || static_cast<uint32_t>(col->second) >= r->count) return String();
+    return Decode(Cell(*r, static_cast<uint32_t>(col->second)));
+}
+
+int32_t CsvTable::GetCellInt(const String& key, const String& column) const {
+    String text = GetCell(key, column);
+    return text.IsEmpty() ? 0 : Number::ParseInt32(text);
+}
+
+void CsvTable::SetCell(const String& key, const String& value) {
+    char small[96];
+    std::string big;
+    std::string_view k = KeyBytes(key, small, big);
+    std::string v = value.ToUtf8();
+    const Row* found = FindRow(k);
+    if (found && found->count < 2) throw IndexOutOfRangeException();
+    if (buf_.size() + k.size() + v.size() + 16 >= std::numeric_limits<uint32_t>::max() / 4)
+        throw OutOfMemoryException();
+    // The row is written again at the end of the buffer; its key span stays where it was.
+    std::vector<std::string> cells;
+    if (found) {
+        for (uint32_t i = 0; i < found->count; ++i) cells.emplace_back(Cell(*found, i));
+        cells[1] = v;
+    } else {
+        cells = {std::string(k), v};
+    }
+    Row r = found ? *found : Row{0, 2, 0, 0, false};
+    r.first = static_cast<uint32_t>(bounds_.size());
+    r.count = static_cast<uint32_t>(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        bounds_.push_back(static_cast<uint32_t>(buf_.size()));
+        buf_ += cells[i];
+        buf_ += ',';
+    }
+    bounds_.push_back(static_cast<uint32_t>(buf_.size()));
+    if (found) {
+        rows_[static_cast<std::size_t>(found - rows_.data())] = r;
+    } else {
+        r.keyOff = bounds_[r.first];
+        r.keyLen = static_cast<uint32_t>(k.size());
+        rows_.push_back(r);
+        IndexRow(static_cast<uint32_t>(rows_.size() - 1));
+    }
+}
+
+void CsvTable::SetCellInt(const String& key, int32_t value) { SetCell(key, Number::ToString(value)); }
+
+std::vector<String> CsvTable::RowKeys() const {
+    std::vector<String> out;
+    out.reserve(rows_.size());
+    for (const Row& r : rows_)
+        if (!r.dropped) out.push_back(DecodeValid(Key(r)));
+    return out;
+}
+
+std::vector<int32_t> CsvTable::GetIntKeys() const {
+    std::vector<int32_t> out;
+    out.reserve(rows_.size());
+    for (const Row& r : rows_)
+        if (!r.dropped) out.push_back(Number::ParseInt32(DecodeValid(Key(r))));
+    return out;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CsvTable::GetKeyPairs() const {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    std::unordered_map<int32_t, bool> seen;
+    for (const Row& r : rows_) {
+        if (r.dropped) continue;
+        std::vector<String> parts = DecodeValid(Key(r)).Split(u'_');
+        if (parts.size() != 2) continue;
+        int32_t a = Number::ParseInt32(parts[0]);
+        int32_t b = Number::ParseInt32(parts[1]);
+        if (!seen.emplace(a, true).second)
+            throw ArgumentException(String("An item with the same key has already been added. Key: ") +
+                                    Number::ToString(a));
+        out.emplace_back(a, b);
+    }
+    return out;
+}
+
+}  // namespace gs

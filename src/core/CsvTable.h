@@ -1,0 +1,92 @@
+#pragma once
+// One comma-separated table: a header of column names, then rows keyed by one key column
+// or by two ("a_b"). The file comes from the CSV bundle, else from the built-in resource
+// "CSV/" + name. Lines end at LF, CR or CRLF; every double quote is deleted and every comma
+// splits, so there is no quoting. The text is kept as one UTF-8 buffer with cell bounds:
+// reading makes no object per cell, and a cell becomes a String only when asked for.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/clr/String.h"
+#include "platform/reflect/HostType.h"
+
+namespace gs {
+
+class CsvTable final : public Object {
+public:
+    GS_HOST_OBJECT(CsvTable)
+
+    // Reads the file with one key column. A repeated header name throws ArgumentException
+    // naming the file and the column; a missing or empty file leaves the table empty.
+    CsvTable(const String& fileName, const String& keyName);
+    CsvTable(const String& fileName, const String& keyName, const String& keyName2);
+
+    // A table from the bytes of a text asset, as the constructors read it.
+    static Ref<CsvTable> FromBytes(const String& fileName, std::string_view bytes, const String& keyName,
+                                   const String& keyName2);
+
+    // The empty text for a missing row, column or cell.
+    String GetCell(const String& key, const String& column) const;
+    // 0 in the same cases; otherwise the cell as a decimal integer (FormatException,
+    // OverflowException).
+    int32_t GetCellInt(const String& key, const String& column) const;
+    // The row's second cell becomes value, or a new row (key, value) is added. A row of one
+    // cell throws IndexOutOfRangeException and stays as it was.
+    void SetCell(const String& key, const String& value);
+    void SetCellInt(const String& key, int32_t value);
+    // The row keys as integers, in row order (FormatException for a key that is none).
+    std::vector<int32_t> GetIntKeys() const;
+    // Keys "a_b" as a → b in row order; other keys skipped. A repeated a throws ArgumentException.
+    std::vector<std::pair<int32_t, int32_t>> GetKeyPairs() const;
+
+    int32_t mKeyIndex = 0;
+    int32_t mKeyIndex2 = 0;
+    int32_t RowCount() const noexcept { return static_cast<int32_t>(rows_.size() - dropped_); }
+    // Header column index, or -1.
+    int32_t ColumnIndex(const String& column) const;
+    const std::vector<String>& ColumnNames() const noexcept { return columns_; }
+    std::vector<String> RowKeys() const;
+
+private:
+    CsvTable() = default;
+    void ReadCSV(const String& fileName, const String& keyName, const String& keyName2);
+    void Parse(const String& fileName, std::string_view bytes, const String& keyName, const String& keyName2);
+
+    struct Row {
+        uint32_t first;    // index in bounds_ of the row's first cell start
+        uint32_t count;    // number of cells
+        uint32_t keyOff;
+        uint32_t keyLen;
+        bool keyInAux;     // a two-part key lives in aux_
+        bool dropped = false;   // a repeated key: not in the table
+    };
+    std::string_view Cell(const Row& r, uint32_t i) const {
+        uint32_t s = bounds_[r.first + i];
+        return std::string_view(buf_.data() + s, bounds_[r.first + i + 1] - 1 - s);
+    }
+    std::string_view Key(const Row& r) const {
+        return std::string_view((r.keyInAux ? aux_.data() : buf_.data()) + r.keyOff, r.keyLen);
+    }
+    const Row* FindRow(std::string_view key) const;
+    // Adds to the index; false when the key is there already.
+    bool IndexRow(uint32_t rowIndex);
+    bool IndexRow(uint32_t rowIndex, uint64_t hash);
+    // Indexes the rows read, in order, with the slots fetched ahead; repeated keys are dropped.
+    void IndexRead(const std::vector<uint64_t>& hashes);
+    std::size_t dropped_ = 0;
+    void Grow();
+
+    std::string buf_;                 // the text: UTF-8, valid, quotes removed
+    std::string aux_;                 // two-part row keys
+    std::vector<uint32_t> bounds_;    // per row: each cell's start, then one past its end
+    std::vector<Row> rows_;
+    std::vector<uint64_t> slots_;     // open addressing: hash << 32 | row index + 1; 0 empty
+    std::vector<String> columns_;
+    std::unordered_map<String, int32_t, StringHash> mFirstLineData;
+};
+
+}  // namespace gs

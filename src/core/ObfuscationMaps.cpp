@@ -1,0 +1,152 @@
+#include "core/ObfuscationMaps.h"
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "net/PacketAES.h"
+#include "platform/clr/Exceptions.h"
+
+namespace gs {
+namespace {
+
+struct Published {
+    std::mutex lock;
+    std::shared_ptr<const ObfuscationMaps::Set> current = std::make_shared<ObfuscationMaps::Set>();
+    std::atomic<uint64_t> generation{0};
+};
+
+Published& published() {
+    static auto* p = new Published();   // outlives every thread's cached snapshot
+    return *p;
+}
+
+// Each thread keeps the snapshot it read last; the shared part is one counter that changes
+// only on publish, so lookups from many threads touch no shared cache line for writing.
+struct LocalSnapshot {
+    uint64_t generation = ~0ull;
+    std::shared_ptr<const ObfuscationMaps::Set> set;
+};
+thread_local LocalSnapshot t_local;
+// The fast path reads only these trivially destructible copies.
+thread_local uint64_t t_generation = ~0ull;
+thread_local const ObfuscationMaps::Set* t_set = nullptr;
+
+const ObfuscationMaps::Set& Refresh(Published& p) {
+    LocalSnapshot& local = t_local;
+    std::lock_guard l(p.lock);
+    local.set = p.current;
+    local.generation = p.generation.load(std::memory_order_relaxed);
+    t_set = local.set.get();
+    t_generation = local.generation;
+    return *t_set;
+}
+
+inline const ObfuscationMaps::Set& Current() {
+    Published& p = published();
+    const uint64_t g = p.generation.load(std::memory_order_acquire);
+    if (t_generation == g && t_set) [[likely]]
+        return *t_set;
+    return Refresh(p);
+}
+
+void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
+    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k)
+        set->index[static_cast<std::size_t>(k)].Build(set->maps[static_cast<std::size_t>(k)]);
+    Published& p = published();
+    std::shared_ptr<const ObfuscationMaps::Set> old;
+    {
+        std::lock_guard l(p.lock);
+        set->generation = p.generation.load(std::memory_order_relaxed) + 1;
+        old = std::exchange(p.current, std::move(set));
+        p.generation.store(p.current->generation, std::memory_order_release);
+    }
+}
+
+int32_t byte2int(std::span<const uint8_t> bytes, std::size_t index) {
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[index]) | static_cast<uint32_t>(bytes[index + 1]) << 8 |
+                                static_cast<uint32_t>(bytes[index + 2]) << 16 |
+                                static_cast<uint32_t>(bytes[index + 3]) << 24);
+}
+
+}  // namespace
+
+void ObfuscationMaps::Index::Build(const Map& map) {
+    slots_.clear();
+    if (map.empty()) return;
+    std::size_t size = 16;
+    while (size < map.size() * 2) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    for (const auto& [key, value] : map) {
+        const std::size_t h = key.Hash();
+        std::size_t i = h & mask;
+        while (slots_[i].used) i = (i + 1) & mask;
+        slots_[i] = Slot{h, key, value, true};
+    }
+}
+
+String ObfuscationMaps::Lookup(int32_t section, const String& name) {
+    if (section < 0 || section >= SectionCount) return name;
+    return Current().Ref(section, name);
+}
+
+const String& ObfuscationMaps::LookupRef(int32_t section, const String& name) {
+    if (section < 0 || section >= SectionCount) return name;
+    return Current().Ref(section, name);
+}
+
+std::shared_ptr<const ObfuscationMaps::Set> ObfuscationMaps::Snapshot() {
+    Current();
+    return t_local.set;
+}
+
+uint64_t ObfuscationMaps::Generation() noexcept { return published().generation.load(std::memory_order_acquire); }
+
+void ObfuscationMaps::Publish(std::array<Map, SectionCount> maps) {
+    auto set = std::make_shared<Set>();
+    set->maps = std::move(maps);
+    PublishSet(std::move(set));
+}
+
+void ObfuscationMaps::Clear() { PublishSet(std::make_shared<Set>()); }
+
+void ObfuscationMaps::AddEntries(Map& map, std::span<const uint8_t> text) {
+    String all = String::FromUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    for (String line : all.Split(u'\n')) {
+        if (line.Length() > 0 && line[line.Length() - 1] == u'\r') line = line.Substring(0, line.Length() - 1);
+        int32_t eq = line.IndexOf(u'=');
+        if (eq < 0 || line.IndexOf(u'=', eq + 1) >= 0) continue;
+        map.emplace(line.Substring(eq + 1), line.Substring(0, eq));   // the first entry for a key wins
+    }
+}
+
+void ObfuscationMaps::LoadFile(std::span<const uint8_t> bytes, uint32_t secret) {
+    auto set = std::make_shared<Set>();
+    if (bytes.size() < 32) {
+        PublishSet(std::move(set));
+        return;
+    }
+    uint64_t pos = 32;
+    for (int32_t k = 0; k < SectionCount; ++k) {
+        const int32_t len = byte2int(bytes, static_cast<std::size_t>(k) * 4);
+        if (len < 1) continue;
+        // Positions are 64-bit and checked before anything is copied.
+        if (pos + static_cast<uint64_t>(len) > bytes.size()) {
+            PublishSet(std::move(set));
+            throw IOException(String("ObfuscationMaps: section ") + String(std::to_string(k).c_str()) +
+                              String(" (") + String(std::to_string(len).c_str()) +
+                              String(" bytes) reaches past the end of the file"));
+        }
+        std::vector<uint8_t> section(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                                     bytes.begin() + static_cast<std::ptrdiff_t>(pos + static_cast<uint64_t>(len)));
+        std::vector<uint8_t> plain = FileAES::Decrypt(section, len, secret);
+        AddEntries(set->maps[static_cast<std::size_t>(k)], plain);
+        pos += static_cast<uint64_t>(len);
+    }
+    PublishSet(std::move(set));
+}
+
+}  // namespace gs
