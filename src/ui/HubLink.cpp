@@ -3,6 +3,7 @@
 #include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
 #include "core/Main.h"
+#include "platform/reflect/Collections.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 
@@ -51,6 +52,13 @@ namespace gs::ui {
 
 std::function<std::vector<String>()> horseLightConfigSource;
 
-std::vector<String> HorseLightConfig() { return horseLightConfigSource ? horseLightConfigSource() : std::vector<String>{}; }
+std::vector<String> HorseLightConfig() {
+    if (horseLightConfigSource) return horseLightConfigSource();
+    std::vector<String> out;
+    if (const auto& list = Main::gData().horseLightConfigList)
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (list->Get(i).IsString()) out.push_back(list->Get(i).AsString());
+    return out;
+}
 
 }  // namespace gs::ui

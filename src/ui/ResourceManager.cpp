@@ -77,6 +77,7 @@ void ResourceManager::ResetStatics() {
     mfileHead2.fill(0);
     maskTexDefault = nullptr;
     Invalidate();
+    SetBundleLookup({});
 }
 
 void ResourceManager::Init() {
@@ -91,6 +92,7 @@ void ResourceManager::Init() {
         engine::Resources::Load<engine::Texture2D>(String("effect/ui_battle/whiteCircle")));
     std::memcpy(mfileHead.data(), "Quenlor", 7);
     std::memcpy(mfileHead2.data(), "Morvane", 7);
+    SetBundleLookup([](BundleType t) { return gs::Ref<engine::AssetBundle>(GetAssetBundle(t)); });
 }
 
 std::vector<ResourceManager::Bundle>* ResourceManager::ListOf(BundleType type) {
