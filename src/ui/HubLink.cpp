@@ -2,6 +2,8 @@
 
 #include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
+#include "core/DynNetObject.h"
+#include "core/Logger.h"
 #include "core/Main.h"
 #include "platform/reflect/Collections.h"
 #include "platform/engine/Engine.h"
@@ -60,5 +62,17 @@ std::vector<String> HorseLightConfig() {
             if (list->Get(i).IsString()) out.push_back(list->Get(i).AsString());
     return out;
 }
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+int32_t AccountLevel() {
+    Value acct = Main::gData().GetObject(String("Account"), Value());
+    if (auto* rec = acct.As<DynNetObject>()) return rec->GetInt(String("LV"), 0);
+    return -1;
+}
+
+void OpenLoadingOverlay() { Logger::LogInfo("ShowLoading: the loading overlay comes with the login road"); }
 
 }  // namespace gs::ui

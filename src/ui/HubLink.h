@@ -56,3 +56,12 @@ std::vector<String> HorseLightConfig();
 extern std::function<std::vector<String>()> horseLightConfigSource;
 
 }  // namespace gs::ui
+
+namespace gs::ui {
+
+// The account record's (global object "Account") integer "LV"; -1 without a record.
+int32_t AccountLevel();
+// Opens the loading overlay (PanelKvoLoading's ShowLoading, on the login road).
+void OpenLoadingOverlay();
+
+}  // namespace gs::ui

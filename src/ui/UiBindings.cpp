@@ -13,6 +13,7 @@
 #include "ui/Boxes.h"
 #include "ui/Items.h"
 #include "ui/Marquees.h"
+#include "ui/PanelParts.h"
 #include "ui/TweensWidgets.h"
 #include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
@@ -500,6 +501,58 @@ void BindTweens() {
         .property("xin", [](XinNum& x) { return x.xin(); }, [](XinNum& x, int32_t v) { x.set_xin(v); });
 }
 
+void BindPanelParts() {
+    gs::bind_enum<SwitchPanel::MoveEff>("SwitchPanel+MoveEff")
+        .value("None", SwitchPanel::MoveEff::None)
+        .value("RightToLeft", SwitchPanel::MoveEff::RightToLeft)
+        .value("TopToBom", SwitchPanel::MoveEff::TopToBom);
+    gs::bind_enum<SwitchPanel::parentTransform>("SwitchPanel+parentTransform")
+        .value("panelAllMain", SwitchPanel::parentTransform::panelAllMain)
+        .value("panelAllPop", SwitchPanel::parentTransform::panelAllPop);
+    Component_<SwitchPanel>("SwitchPanel")
+        .field("moveEff", &SwitchPanel::moveEff)
+        .field("isShow", &SwitchPanel::isShow)
+        .field("pos", &SwitchPanel::pos)
+        .field("panelClassName", &SwitchPanel::panelClassName)
+        .field("mTransform", &SwitchPanel::mTransform)
+        .field("obj", &SwitchPanel::obj)
+        .field("z", &SwitchPanel::z)
+        .method("OnClick", &SwitchPanel::OnClick);
+    Component_<HidePopup>("HidePopup")
+        .field("mainPanel", &HidePopup::mainPanel)
+        .field("tweenGroup", &HidePopup::tweenGroup)
+        .field("isTutorialDisableClick", &HidePopup::isTutorialDisableClick)
+        .field("isDestoryAfterHide", &HidePopup::isDestoryAfterHide)
+        .field("isStart", &HidePopup::isStart)
+        .property("beginHide", [](HidePopup& h) { return CallbackValue(h.beginHide); },
+                  [](HidePopup& h, const Value& v) { h.beginHide = ui::Callback::FromValue(v); })
+        .method("OnClick", &HidePopup::OnClick)
+        .method("hide", &HidePopup::hide)
+        .method("ForceDisable", &HidePopup::ForceDisable);
+    Component_<ShowTips>("ShowTips")
+        .field("reqLv", &ShowTips::reqLv)
+        .field("notActiveTips", &ShowTips::notActiveTips)
+        .field("notActiveShow", &ShowTips::notActiveShow)
+        .field("goActiveShows", &ShowTips::goActiveShows)
+        .field("labelLimitLV", &ShowTips::labelLimitLV)
+        .method("IsShow", &ShowTips::IsShow)
+        .method("RefreshMenu", &ShowTips::RefreshMenu)
+        .method("OnClick", &ShowTips::OnClick);
+    Component_<ShowLoading>("ShowLoading").field("lv", &ShowLoading::lv).method("OnClick", &ShowLoading::OnClick);
+    Component_<PanelDragScroll>("PanelDragScroll")
+        .field("draggablePanel", &PanelDragScroll::draggablePanel)
+        .field("delta", &PanelDragScroll::delta)
+        .field("isLeft", &PanelDragScroll::isLeft)
+        .method("OnClick", &PanelDragScroll::OnClick);
+    Component_<ButtonMainScale>("ButtonMainScale")
+        .field("spriteUp", &ButtonMainScale::spriteUp)
+        .field("spriteDown", &ButtonMainScale::spriteDown);
+    Component_<ShowClickEffect>("ShowClickEffect")
+        .static_field("scale", &ShowClickEffect::scale)
+        .static_field("offsetX", &ShowClickEffect::offsetX)
+        .method("OnClick", &ShowClickEffect::OnClick);
+}
+
 }  // namespace
 
 void RegisterUiBindings() {
@@ -515,6 +568,7 @@ void RegisterUiBindings() {
         BindItems();
         BindMarquees();
         BindTweens();
+        BindPanelParts();
     });
 }
 

@@ -33,7 +33,7 @@ TEST_F(ItemsTest, TipsBoxGrowsWithItsTextAndGoesAfter31Seconds) {
     Frames(3, 0.1);
     EXPECT_FALSE(Alive(made[0]));
     // The hub's tips reach it through the service table.
-    Main::ShowTipsBox(String("hello"));
+    HubServices::Get().newTipsBox(parent.Get(), String("hello"));
     EXPECT_EQ(parent->transform()->childCount(), 1);
 }
 
