@@ -5,6 +5,8 @@
 #include "platform/engine/Bindings.h"
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Bind.h"
+#include "script/RegHelper_Type.h"
+#include "script/VKS_Environment.h"
 #include "platform/reflect/Collections.h"
 #include "core/DynScirptBehaviour.h"
 #include "platform/widgets/Bindings.h"
@@ -570,6 +572,37 @@ void RegisterUiBindings() {
         BindTweens();
         BindPanelParts();
     });
+}
+
+}  // namespace gs
+
+namespace gs {
+
+std::vector<std::pair<String, const HostType*>> UiKeywords() {
+    RegisterUiBindings();
+    static const char* const names[] = {
+        "BundleType", "ResourceManager", "DiversePlatformPath", "MusicControl", "playAnimSE", "AnimationPerfabScript",
+        "LoadEffect", "AnimationIgronTime", "RenderTextureRoot", "ParabolaScript", "ParticleScaler",
+        "ParticleSystemIgnoreTime", "ParticleSystemScale", "OffsetScaleType", "PanelOffset", "PanelOffsetBoxCollider",
+        "PanelOffsetSize", "PanelOffsetIpad", "PanelOffsetIpadScale", "PanelOffsetScale", "PanelFixFullSrceen",
+        "PanelOffsetIphoneX", "MessageBox", "MessageBox2", "PanelWait", "UIManager", "PanelCurrent", "GOButton",
+        "KvoGOButton", "GOGrid", "KvoGrid", "OneTipsBox", "OneTipsTop", "OneShowText", "OneKvoPopShowTxt",
+        "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo", "OneLoadingSkill", "MoveFontAni",
+        "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight", "PanelKvoWorldHorseLight", "TweenCirclePosition",
+        "TweenEulerAngle", "TweenFillAmount", "TweenNumber", "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx",
+        "UIInputValidator", "UISpriteAnimationIgnoreTime", "UITextureEnableUV", "XinNum", "SwitchPanel", "HidePopup",
+        "ShowTips", "ShowLoading", "PanelDragScroll", "ButtonMainScale", "ShowClickEffect",
+    };
+    std::vector<std::pair<String, const HostType*>> out;
+    for (const char* n : names) out.emplace_back(String(n), HostType::Find(String(n)));
+    return out;
+}
+
+void RegisterUiKeywords(VKS_Environment& env) {
+    for (const auto& [keyword, type] : UiKeywords()) {
+        if (!type || env.GetTypeByKeywordQuiet(keyword)) continue;
+        if (auto made = RegHelper_Type::MakeType(type, keyword)) env.RegType(made);
+    }
 }
 
 }  // namespace gs
