@@ -76,3 +76,15 @@ int32_t AccountLevel() {
 void OpenLoadingOverlay() { Logger::LogInfo("ShowLoading: the loading overlay comes with the login road"); }
 
 }  // namespace gs::ui
+
+namespace gs::ui {
+
+engine::GameObject* InstantiateUnder(engine::GameObject* tmpl, engine::Transform* parent, const engine::Vector3& local) {
+    engine::GameObject* go = engine::Instantiate(tmpl, parent, false);
+    if (!engine::Alive(go)) return nullptr;
+    go->transform()->set_rotation(engine::Quaternion::identity());
+    go->transform()->set_localPosition(local);
+    return go;
+}
+
+}  // namespace gs::ui

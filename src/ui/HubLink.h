@@ -65,3 +65,17 @@ int32_t AccountLevel();
 void OpenLoadingOverlay();
 
 }  // namespace gs::ui
+
+namespace gs::engine {
+class Transform;
+struct Vector3;
+}  // namespace gs::engine
+
+namespace gs::ui {
+
+// A template instantiated under a parent with no world rotation, at a local position (what
+// instantiating at the world origin and attaching with the world kept gives once the local
+// position is set), without moving the new tree through the scene root.
+engine::GameObject* InstantiateUnder(engine::GameObject* tmpl, engine::Transform* parent, const engine::Vector3& local);
+
+}  // namespace gs::ui

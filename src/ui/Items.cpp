@@ -26,11 +26,10 @@ template <class T>
 T* MakeItem(const char* cls, GameObject* parent, Vector3 world, Vector3 local, gs::Ref<GameObject>* made) {
     GameObject* tmpl = Resources::Load<GameObject>(String("Prefab/UI/") + String(cls));
     if (!tmpl || !Alive(parent)) return nullptr;
-    GameObject* go = Instantiate(tmpl, world, Quaternion::identity());
+    (void)world;   // the local position replaces where it was made
+    GameObject* go = ui::InstantiateUnder(tmpl, parent->transform(), local);
     if (!Alive(go)) return nullptr;
     *made = gs::Ref<GameObject>(go);
-    go->transform()->SetParent(parent->transform(), true);
-    go->transform()->set_localPosition(local);
     go->transform()->set_localScale(Vector3::one());
     return go->GetComponent<T>();
 }
