@@ -16,6 +16,7 @@
 #include "ui/Items.h"
 #include "ui/Marquees.h"
 #include "ui/PanelParts.h"
+#include "ui/SkeletonColor.h"
 #include "ui/TweensWidgets.h"
 #include "ui/Panels.h"
 #include "ui/DiversePlatformPath.h"
@@ -571,6 +572,13 @@ void RegisterUiBindings() {
         BindMarquees();
         BindTweens();
         BindPanelParts();
+        Component_<SkeletonAnimationColor>("SkeletonAnimationColor")
+            .field("allChangeColor", &SkeletonAnimationColor::allChangeColor)
+            .field("allColor", &SkeletonAnimationColor::allColor)
+            .field("slotNames", &SkeletonAnimationColor::slotNames)
+            .field("slotColors", &SkeletonAnimationColor::slotColors)
+            .method("SetColor", &SkeletonAnimationColor::SetColor)
+            .method("Recovery", &SkeletonAnimationColor::Recovery);
     });
 }
 
@@ -591,7 +599,7 @@ std::vector<std::pair<String, const HostType*>> UiKeywords() {
         "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight", "PanelKvoWorldHorseLight", "TweenCirclePosition",
         "TweenEulerAngle", "TweenFillAmount", "TweenNumber", "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx",
         "UIInputValidator", "UISpriteAnimationIgnoreTime", "UITextureEnableUV", "XinNum", "SwitchPanel", "HidePopup",
-        "ShowTips", "ShowLoading", "PanelDragScroll", "ButtonMainScale", "ShowClickEffect",
+        "ShowTips", "ShowLoading", "PanelDragScroll", "ButtonMainScale", "ShowClickEffect", "SkeletonAnimationColor",
     };
     std::vector<std::pair<String, const HostType*>> out;
     for (const char* n : names) out.emplace_back(String(n), HostType::Find(String(n)));

@@ -19,7 +19,7 @@ TEST_F(UiBindingsTest, EveryTypeIsBoundAndEveryComponentMadeByName) {
         "PanelKvoWorldHorseLight", "TweenCirclePosition", "TweenEulerAngle", "TweenFillAmount", "TweenNumber",
         "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx", "UIInputValidator", "UISpriteAnimationIgnoreTime",
         "UITextureEnableUV", "XinNum", "SwitchPanel", "HidePopup", "ShowTips", "ShowLoading", "PanelDragScroll",
-        "ButtonMainScale", "ShowClickEffect",
+        "ButtonMainScale", "ShowClickEffect", "SkeletonAnimationColor",
     };
     for (const char* name : components) {
         EXPECT_NE(HostType::Find(String(name)), nullptr) << name;
