@@ -205,13 +205,17 @@ public:
     void Log_Error(const String&) override {}
 };
 
-// The host-call baseline, as the script bridge benchmark measures it, in this run.
-void BM_HostMethodCall(benchmark::State& state) {
+void BindPoint() {
     static const bool bound = [] {
         bind<BenchPoint>("BenchCore.Point").ctor<>().method("Add", &BenchPoint::Add);
         return true;
     }();
     (void)bound;
+}
+
+// The host-call baseline, as the script bridge benchmark measures it, in this run.
+void BM_HostMethodCall(benchmark::State& state) {
+    BindPoint();
     Ref<VKS_Environment> env = MakeRef<VKS_Environment>(std::make_shared<NullLogger>());
     env->RegType(Ref<IVKS_Type>(RegHelper_Type::MakeType(TypeOf<BenchPoint>(), String("Point"))));
     Ref<VKS_Content> ctx = env->CreateContent();
@@ -255,6 +259,36 @@ void BM_DynNetObjectGetIntFromScript(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 200000);
 }
 BENCHMARK(BM_DynNetObjectGetIntFromScript)->Unit(benchmark::kMillisecond);
+
+// The same loop calling a one-line host method: the interpreter's share of the loop above.
+void BM_HostMethodFromScript(benchmark::State& state) {
+    static const bool registered = [] {
+        BindPoint();
+        ScriptRunner::AddHostRegistration([](VKS_Environment& env) {
+            if (!env.GetTypeByKeywordQuiet(String("Point")))
+                env.RegType(Ref<IVKS_Type>(RegHelper_Type::MakeType(TypeOf<BenchPoint>(), String("Point"))));
+        });
+        return true;
+    }();
+    (void)registered;
+    const String program(R"(class Program {
+    public static void Main() {
+        Point p = new Point();
+        int sum = 0;
+        for (int i = 0; i < 200000; i++) sum += p.Add(0);
+        if (sum != 0) trace "wrong " + sum;
+    }
+})");
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (ScriptRunner::Run({{String("bench.cs"), program}}, String("Program.Main"), out, err) != 0 || !out.str().empty()) {
+            state.SkipWithError((out.str() + err.str()).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 200000);
+}
+BENCHMARK(BM_HostMethodFromScript)->Unit(benchmark::kMillisecond);
 
 void BM_GroupMerge1000(benchmark::State& state) {
     auto reply = [](int version) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "core/CoreDataBindings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/reflect/HostType.h"
@@ -27,15 +28,16 @@ void registerEngineTypes(gs::VKS_Environment& env) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    gs::app::CommandLine cl;
+    if (auto rc = gs::app::ParseCommandLine({argv + 1, argv + argc}, cl, std::cerr)) return *rc;
+    if (cl.version) {
         std::printf("gameshell %s\n", GS_VERSION);
         return 0;
     }
-    if (argc > 1 && std::strcmp(argv[1], "script") == 0) {
+    if (cl.script) {
         gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
         gs::ScriptRunner::AddHostRegistration(gs::RegisterCoreDataKeywords);
-        std::vector<std::string> args(argv + 2, argv + argc);
-        return gs::ScriptRunner::Main(args, std::cout, std::cerr);
+        return gs::ScriptRunner::Main(cl.scriptArgs, std::cout, std::cerr);
     }
     std::printf("gameshell %s\n", GS_VERSION);
     return 0;

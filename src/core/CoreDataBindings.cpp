@@ -24,7 +24,7 @@ namespace gs {
 namespace {
 
 // Store keys arrive as objects so that a null key is told apart from an empty one.
-String Key(const Value& v, const char* param = "key") {
+const String& Key(const Value& v, const char* param = "key") {
     if (v.IsNull()) throw ArgumentNullException(String(param));
     if (!v.IsString()) throw ArgumentException(String("the key must be a text"), String(param));
     return v.AsString();
@@ -102,30 +102,44 @@ void TypedProperty(const HostType* result, const char* name, F getter) {
     t->AddProperty(String(name), false, result, get, nullptr);
 }
 
+template <class T, class F, class S>
+void TypedProperty(const HostType* result, const char* name, F getter, S setter) {
+    HostType* t = const_cast<HostType*>(TypeOf<T>());
+    auto [getBody, getParams] = bind_detail::Instance<T>(std::move(getter), {});
+    const MethodInfo* get =
+        t->AddMethod(String("get_") + String(name), false, result, std::move(getParams), std::move(getBody));
+    auto [setBody, setParams] = bind_detail::Instance<T>(std::move(setter), {});
+    if (!setParams.empty()) setParams[0].type = result;
+    const MethodInfo* set = t->AddMethod(String("set_") + String(name), false, CoreTypes().Void, std::move(setParams),
+                                         std::move(setBody));
+    t->AddProperty(String(name), false, result, get, set);
+}
+
 void BindGlobalData() {
     const HostType* textList = ListType(CoreTypes().String);
     bind<ServerList>("ServerList")
         .ctor<>()
-        .property("Port",
-                  [](const ServerList& s) -> Value {
-                      if (!s.Port) return Value();
-                      std::vector<Value> v(s.Port->begin(), s.Port->end());
-                      return Value(ArrayObject::FromValues(CoreTypes().Int32, v));
-                  },
-                  [](ServerList& s, const Value& v) {
-                      if (v.IsNull()) {
-                          s.Port.reset();
-                          return;
-                      }
-                      std::vector<int32_t> ports;
-                      for (const Value& p : Items(v)) ports.push_back(BoxConvert::ToInt32(p));
-                      s.Port = std::move(ports);
-                  })
         .field("Host", &ServerList::Host)
         .field("HostName", &ServerList::HostName)
         .field("Id", &ServerList::Id)
         .field("state", &ServerList::state)
         .property("DumpInfo", [](const ServerList& s) { return s.DumpInfo(); });
+    TypedProperty<ServerList>(
+        CoreTypes().Int32->MakeArrayType(1), "Port",
+        [](const ServerList& s) -> Value {
+            if (!s.Port) return Value();
+            std::vector<Value> v(s.Port->begin(), s.Port->end());
+            return Value(ArrayObject::FromValues(CoreTypes().Int32, v));
+        },
+        [](ServerList& s, const Value& v) {
+            if (v.IsNull()) {
+                s.Port.reset();
+                return;
+            }
+            std::vector<int32_t> ports;
+            for (const Value& p : Items(v)) ports.push_back(BoxConvert::ToInt32(p));
+            s.Port = std::move(ports);
+        });
 
     bind<CsvTable>("CsvTable")
         .ctor<String, String>()
@@ -271,6 +285,8 @@ void BindGlobalData() {
                        std::vector<Value> v(all->begin(), all->end());
                        return Value(ArrayObject::FromValues(TypeOf<engine::TextAsset>(), v));
                    });
+    TypedStatic<G>(CoreTypes().String->MakeArrayType(1), "NewStringArray",
+                   [](int32_t length) { return Value(G::NewStringArray(length)); });
     TypedProperty<G>(DictionaryType(CoreTypes().String, TypeOf<CsvTable>()), "gCsvs", [](const G& g) {
         Ref<DictionaryObject> d = MakeDictionary(CoreTypes().String, TypeOf<CsvTable>());
         for (const auto& [k, v] : g.gCsvs) d->Set(Value(k), Value(v));
@@ -297,11 +313,8 @@ void BindGlobalData() {
 
     // Main.gData: the hub's data object, pinned so that script references never free it.
     // Binding Main again (the hub's bindings) extends the same type.
-    bind<Main>("Main").base<engine::Component>().static_property("gData", [] {
-        static const bool pinned = (Main::gData().Retain(), true);
-        (void)pinned;
-        return &Main::gData();
-    });
+    Main::gData().Retain();
+    bind<Main>("Main").base<engine::Component>().static_property("gData", [] { return &Main::gData(); });
 }
 
 void BindEncrypt() {

@@ -1,6 +1,7 @@
 #include "script/VKS_Content.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/clr/Exceptions.h"
 #include "script/SType.h"
@@ -424,19 +425,52 @@ void VKS_Content::ThrowOutStackContent(const VKS_Content* callee) const {
 
 // ---- dumps ----
 
-void VKS_Content::AppendDumpValue(String& out) const {
+namespace {
+
+// Appends one dump line unless the part is full; the first line that does not fit is replaced
+// by a note that the rest is left out.
+bool dumpLine(std::u16string& out, std::u16string_view line) {
+    static constexpr std::u16string_view cut = u"...(dump cut)\n";
+    if (out.size() >= VKS_Content::kDumpPartLimit) return false;
+    if (out.size() + line.size() + 1 > VKS_Content::kDumpPartLimit) {
+        out += cut;
+        return false;
+    }
+    out += line;
+    out += u'\n';
+    return true;
+}
+
+std::u16string dumpValueText(const String& text) {
+    std::u16string_view v = text.View();
+    if (v.size() <= VKS_Content::kDumpValueLimit) return std::u16string(v);
+    std::u16string s(v.substr(0, VKS_Content::kDumpValueLimit));
+    s += u"...(";
+    for (char c : std::to_string(v.size())) s += static_cast<char16_t>(c);
+    s += u" code units)";
+    return s;
+}
+
+}  // namespace
+
+void VKS_Content::AppendDumpValue(std::u16string& out) const {
     for (std::size_t i = stackContent_.size(); i-- > 0;) stackContent_[i]->AppendDumpValue(out);
-    out = out + String("DumpValue:") + CallName() + String("\n");
+    std::u16string head(u"DumpValue:");
+    head += CallName().View();
+    if (!dumpLine(out, head)) return;
     for (const auto& v : values_) {
-        out = out + String("V:") + v.first.Text() + String("=") + (v.second ? v.second->ToString() : String()) +
-              String("\n");
+        std::u16string line(u"V:");
+        line += v.first.Text().View();
+        line += u'=';
+        if (v.second) line += dumpValueText(v.second->ToString());
+        if (!dumpLine(out, line)) return;
     }
 }
 
 String VKS_Content::DumpValue() const {
-    String out;
+    std::u16string out;
     AppendDumpValue(out);
-    return out;
+    return String(std::u16string_view(out));
 }
 
 std::vector<const IVKS_Expression*> VKS_Content::NodeStack() const {
@@ -454,39 +488,46 @@ std::vector<const IVKS_Expression*> VKS_Content::NodeStack() const {
     return all;
 }
 
-void VKS_Content::AppendDumpStack(String& out, const VKS_TokenList* tokens) const {
+void VKS_Content::AppendDumpStack(std::u16string& out, const VKS_TokenList* tokens) const {
     if (!useDebug) return;
     if (CallType && CallType->tokenlist) tokens = CallType->tokenlist.get();
     for (std::size_t i = stackContent_.size(); i-- > 0;) stackContent_[i]->AppendDumpStack(out, tokens);
-    out = out + String("DumpStack:") + CallName() + String("\n");
+    std::u16string head(u"DumpStack:");
+    head += CallName().View();
+    if (!dumpLine(out, head)) return;
     // Token texts of a node range; indexes outside the list (a list that does not belong to
-    // the code) are skipped rather than read.
-    auto tokenText = [tokens](int32_t i) -> String {
-        if (i < 0 || static_cast<std::size_t>(i) >= tokens->size()) return String();
-        return (*tokens)[static_cast<std::size_t>(i)].text + String(" ");
+    // the code) are skipped rather than read. A string token is a value like any other.
+    auto tokenText = [tokens](std::u16string& line, int32_t i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= tokens->size()) return;
+        line += dumpValueText((*tokens)[static_cast<std::size_t>(i)].text);
+        line += u' ';
     };
     const std::vector<const IVKS_Expression*> nodes = NodeStack();
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const IVKS_Expression* e = nodes[i];
-        String line = String("<Vusk>:line(") + intText(e->lineBegin()) + String("-") + intText(e->lineEnd()) + String(")");
+        std::u16string line(u"<Vusk>:line(");
+        line += intText(e->lineBegin()).View();
+        line += u'-';
+        line += intText(e->lineEnd()).View();
+        line += u')';
         int32_t b = e->tokenBegin(), en = e->tokenEnd();
         if (tokens && !(b == 0 && en == 0)) {
             if (static_cast<int64_t>(en) - b >= 20) {
-                for (int32_t k = b; k <= b + 7; ++k) line = line + tokenText(k);
-                line = line + String("...");
-                for (int32_t k = en - 7; k <= en; ++k) line = line + tokenText(k);
+                for (int32_t k = b; k <= b + 7; ++k) tokenText(line, k);
+                line += u"...";
+                for (int32_t k = en - 7; k <= en; ++k) tokenText(line, k);
             } else {
-                for (int64_t k = b; k <= en; ++k) line = line + tokenText(static_cast<int32_t>(k));
+                for (int64_t k = b; k <= en; ++k) tokenText(line, static_cast<int32_t>(k));
             }
         }
-        out = out + line + String("\n");
+        if (!dumpLine(out, line)) return;
     }
 }
 
 String VKS_Content::DumpStack(const VKS_TokenList* tokens) const {
-    String out;
+    std::u16string out;
     AppendDumpStack(out, tokens);
-    return out;
+    return String(std::u16string_view(out));
 }
 
 Ref<VKS_Content> VKS_Content::Clone() const {

@@ -185,6 +185,10 @@ public:
     const std::vector<Ref<VKS_Content>>& stackContent() const noexcept { return stackContent_; }
 
     // ---- dumps ----
+    // A value longer than kDumpValueLimit code units is cut there, with its length noted; each
+    // of the two parts stops at about kDumpPartLimit (a run error's dump goes to a log).
+    static constexpr std::size_t kDumpValueLimit = 1000;
+    static constexpr std::size_t kDumpPartLimit = 64 * 1024;
     String DumpValue() const;
     String DumpStack(const VKS_TokenList* tokens) const;
     String Dump() const { return DumpValue() + DumpStack(nullptr); }
@@ -228,8 +232,8 @@ private:
     void Push(VKS_Symbol name, VKS_CellRef cell);
     void PopTo(std::size_t size);
     VKS_CellRef* FindField(VKS_Symbol name, bool& found);
-    void AppendDumpStack(String& out, const VKS_TokenList* tokens) const;
-    void AppendDumpValue(String& out) const;
+    void AppendDumpStack(std::u16string& out, const VKS_TokenList* tokens) const;
+    void AppendDumpValue(std::u16string& out) const;
 
     std::vector<std::pair<VKS_Symbol, VKS_CellRef>> values_;
     std::vector<uint32_t> scopes_;   // start index in values_ of each open scope

@@ -359,7 +359,9 @@ std::optional<VKS_Project> VKS_Environment::Project_FromPacketStream(VKS_ByteRea
             uint8_t len = in.ReadU8();
             std::string_view name = in.ReadBytes(len);
             String fileName = String::FromUtf8(name);
-            project.Set(fileName, tokenParser_->ReadTokenList(in));
+            std::vector<Token> tokens = tokenParser_->ReadTokenList(in);
+            DropByteOrderMark(*tokenParser_, tokens);
+            project.Set(fileName, std::move(tokens));
         }
     } catch (const IOException& e) {
         throw IOException(String("工程包数据不完整:") + e.Message());

@@ -83,15 +83,21 @@ int32_t VKS_Expression_Compiler::KeywordEnd(const VKS_TokenList& t, int32_t k, F
         return any(b + 1);
     }
     if (Is(kw, u"if")) {
-        int32_t h = any(k + 1);
-        if (h < k) return -1;
-        int32_t from = h + 1, s = 0;
-        int32_t then = FindCodeAny(t, from, s);
-        if (then < 0) return -1;
-        int32_t cand = s != 0 ? then + 1 : then + 2;
-        while (cand < n && t[static_cast<std::size_t>(cand)].type == TokenType::COMMENT) ++cand;
-        if (cand < n && IsKeyword(t, cand, u"else")) return any(cand + 1);
-        return then;
+        // An else-if chain is walked arm by arm rather than one finder level per arm.
+        for (int32_t arm = k;;) {
+            int32_t h = any(arm + 1);
+            if (h < arm) return -1;
+            int32_t from = h + 1, s = 0;
+            int32_t then = FindCodeAny(t, from, s);
+            if (then < 0) return -1;
+            int32_t cand = s != 0 ? then + 1 : then + 2;
+            while (cand < n && t[static_cast<std::size_t>(cand)].type == TokenType::COMMENT) ++cand;
+            if (!(cand < n && IsKeyword(t, cand, u"else"))) return then;
+            int32_t next = cand + 1;
+            while (next < n && t[static_cast<std::size_t>(next)].type == TokenType::COMMENT) ++next;
+            if (!IsKeyword(t, next, u"if")) return any(cand + 1);
+            arm = next;
+        }
     }
     if (Is(kw, u"return")) {
         if (IsPunct(t, k + 1, u";")) return k;
@@ -269,6 +275,16 @@ VKS_ExprPtr VKS_Expression_Compiler::Compile_NoBlock(const VKS_TokenList& tlist,
 
 // ---- block compiler ----
 
+namespace {
+// Whether index i follows the start of the list, a ";" or a brace: a statement of its own,
+// not the tail of a form such as "(int)a" or "=> a".
+bool StartsStatement(const VKS_TokenList& t, int32_t i) {
+    int32_t p = i - 1;
+    while (p >= 0 && t[static_cast<std::size_t>(p)].type == TokenType::COMMENT) --p;
+    return p < 0 || IsPunct(t, p, u";") || IsPunct(t, p, u"{") || IsPunct(t, p, u"}");
+}
+}  // namespace
+
 bool VKS_Expression_Compiler::Compiler_Expression_Block(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
                                                         int32_t posend, VKS_ExprPtr& value) {
     VKS_CompilerNesting guard(*this, t, pos);
@@ -291,6 +307,11 @@ bool VKS_Expression_Compiler::Compiler_Expression_Block(const VKS_TokenList& t, 
             // A statement that begins with "," or a closer, or a bracket left open: nothing
             // after this point could be placed, so the block fails instead of losing it.
             LogError(t, String("无法识别的表达式:"), cursor, posend);
+            return false;
+        }
+        if (end == cursor && tok.type == TokenType::IDENTIFIER && StartsStatement(t, cursor)) {
+            // A lone name does nothing: most likely the rest of a statement went missing.
+            LogError(t, String("无法识别的表达式:"), cursor, end);
             return false;
         }
         VKS_ExprPtr node;
@@ -643,28 +664,71 @@ VKS_ExprPtr VKS_Expression_Compiler::Build_DoWhile(const VKS_TokenList& t, IVKS_
 VKS_ExprPtr VKS_Expression_Compiler::Build_If(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
                                               int32_t posend) {
     const int32_t n = static_cast<int32_t>(t.size());
-    int32_t open = pos + 1, ds = 0;
-    int32_t h = FindCodeAny(t, open, ds);
-    if (ds != 1 || h <= open) return nullptr;
-    VKS_ExprPtr cond;
-    if (!Compiler_Expression(t, env, open, h, cond) || !cond) return nullptr;
-    int32_t from = h + 1, s = 0;
-    int32_t then = FindCodeAny(t, from, s);
-    if (then < 0) return nullptr;
-    VKS_ExprPtr thenBranch, elseBranch;
-    if (!Compiler_Expression_Block(t, env, h + 1, then, thenBranch)) return nullptr;
-    int32_t cand = s != 0 ? then + 1 : then + 2;
-    while (cand < n && t[static_cast<std::size_t>(cand)].type == TokenType::COMMENT) ++cand;
-    bool hasElse = false;
-    if (cand < n && cand <= posend && IsKeyword(t, cand, u"else")) {
-        int32_t efrom = cand + 1;
-        int32_t e = FindCodeAny(t, efrom);
-        if (e < 0) return nullptr;
-        if (!Compiler_Expression_Block(t, env, cand + 1, e, elseBranch)) return nullptr;
-        hasElse = true;
+    // An else branch that is one "if" statement is the next arm of the loop, not a nested
+    // compile; the arms are joined from the last one back, as the nesting would have done.
+    struct Arm {
+        int32_t pos, posend;
+        VKS_ExprPtr cond, thenBranch;
+    };
+    std::vector<Arm> arms;
+    int32_t armPos = pos, armEnd = posend;
+    VKS_ExprPtr node;
+    bool failed = false;
+    for (;;) {
+        int32_t open = armPos + 1, ds = 0;
+        int32_t h = FindCodeAny(t, open, ds);
+        VKS_ExprPtr cond;
+        if (ds != 1 || h <= open || !Compiler_Expression(t, env, open, h, cond) || !cond) {
+            failed = true;
+            break;
+        }
+        int32_t from = h + 1, s = 0;
+        int32_t then = FindCodeAny(t, from, s);
+        VKS_ExprPtr thenBranch, elseBranch;
+        if (then < 0 || !Compiler_Expression_Block(t, env, h + 1, then, thenBranch)) {
+            failed = true;
+            break;
+        }
+        int32_t cand = s != 0 ? then + 1 : then + 2;
+        while (cand < n && t[static_cast<std::size_t>(cand)].type == TokenType::COMMENT) ++cand;
+        bool hasElse = false;
+        if (cand < n && cand <= armEnd && IsKeyword(t, cand, u"else")) {
+            int32_t efrom = cand + 1;
+            int32_t e = FindCodeAny(t, efrom);
+            if (e < 0) {
+                failed = true;
+                break;
+            }
+            if (IsKeyword(t, efrom, u"if") && e > efrom) {
+                arms.push_back({armPos, armEnd, std::move(cond), std::move(thenBranch)});
+                armPos = efrom;
+                armEnd = e;
+                continue;
+            }
+            if (!Compiler_Expression_Block(t, env, cand + 1, e, elseBranch)) {
+                failed = true;
+                break;
+            }
+            hasElse = true;
+        }
+        cnodes::Place pl{armPos, armEnd, LineAt(t, armPos), LineAt(t, armEnd)};
+        node = cnodes::LoopIf(pl, cond, thenBranch, elseBranch, hasElse);
+        break;
     }
-    cnodes::Place pl{pos, posend, LineAt(t, pos), LineAt(t, posend)};
-    return cnodes::LoopIf(pl, cond, thenBranch, elseBranch, hasElse);
+    for (std::size_t i = arms.size(); i-- > 0;) {
+        const Arm& a = arms[i];
+        if (failed) {
+            // A failed arm is reported by each enclosing one as its statement and else block would.
+            const int32_t innerPos = i + 1 < arms.size() ? arms[i + 1].pos : armPos;
+            const int32_t innerEnd = i + 1 < arms.size() ? arms[i + 1].posend : armEnd;
+            LogError(t, String("不可识别的if判断:"), innerPos, innerEnd);
+            LogError(t, String("表达式编译失败"), innerPos, innerEnd);
+            continue;
+        }
+        cnodes::Place pl{a.pos, a.posend, LineAt(t, a.pos), LineAt(t, a.posend)};
+        node = cnodes::LoopIf(pl, a.cond, a.thenBranch, node, true);
+    }
+    return failed ? nullptr : node;
 }
 
 VKS_ExprPtr VKS_Expression_Compiler::Build_Try(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,

@@ -20,6 +20,7 @@
 namespace gs {
 
 class VKS_Type_Class;
+class VKType;
 
 class VKS_Expression_Compiler : public IVKS_Expression_Compiler {
 public:
@@ -84,6 +85,9 @@ public:
     std::vector<int32_t> SplitExpressionWithOp(const VKS_TokenList& t, int32_t pos, int32_t posend, bool& broken);
     int32_t GetLowestMathOp(const VKS_TokenList& t, const std::vector<int32_t>& list);
     VKS_ExprPtr Compiler_Expression_Math(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos, int32_t posend);
+    // A run of left-associative operators of one priority, compiled without recursing per operator.
+    VKS_ExprPtr Compiler_Expression_Chain(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos, int32_t posend,
+                                          const std::vector<int32_t>& cands, int32_t priority);
     VKS_ExprPtr Compiler_Expression_Value(const Token& value, int32_t pos);
     VKS_ExprPtr Compiler_Expression_SubValue(const Token& value);
     VKS_ExprPtr Compiler_Expression_NegativeValue(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
@@ -103,6 +107,10 @@ public:
     VKS_ExprPtr CompileAssignedValue(const VKS_TokenList& t, IVKS_Environment& env, int32_t first, int32_t pos,
                                      int32_t posend);
     VKS_ExprPtr Compiler_Expression_MathSelf(const VKS_TokenList& t, int32_t pos, int32_t posend);
+    // An integer literal (or its negation) over [first, last] that initialises a variable of
+    // an integer type must fit that type (a compile error naming it otherwise); a 64-bit
+    // variable gets the literal's own value where the int reading would have wrapped it.
+    void CheckDeclaredLiteral(const VKS_TokenList& t, int32_t first, int32_t last, VKType* type, VKS_ExprPtr& init);
     VKS_ExprPtr Compiler_Expression_Function(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,
                                              int32_t posend);
     VKS_ExprPtr Compiler_Expression_FunctionNew(const VKS_TokenList& t, IVKS_Environment& env, int32_t pos,

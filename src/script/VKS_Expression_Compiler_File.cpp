@@ -132,9 +132,10 @@ Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, co
     st.ClearMembers();
     if (debugTokens) type->EmbDebugToken(debugTokens);
 
-    auto duplicate = [&](const String& name) {
+    auto duplicate = [&](int32_t nameAt) {
         ++failures_;
-        throw ArgumentException(String("An item with the same key has already been added. Key: ") + name);
+        const Token& at = TokenAt(t, nameAt);
+        throw Exception(classname + String(":成员重复定义:") + at.text + at.SourcePos());
     };
 
     bool isPublic = false, isStatic = false;
@@ -226,7 +227,7 @@ Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, co
                 ++failures_;
                 throw Exception(filename + String(":不可识别的函数表达式:") + after.ToString() + after.SourcePos());
             }
-            if (st.functions.count(sym)) duplicate(name);
+            if (st.functions.count(sym)) duplicate(a + 1);
             st.functions.emplace(sym, std::move(fn));
             isPublic = isStatic = false;
             i = next;
@@ -244,7 +245,7 @@ Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, co
             m.bStatic = isStatic;
             m.bPublic = isPublic;
             m.bReadOnly = !(settable && readable);
-            if (st.FindMember(sym)) duplicate(name);
+            if (st.FindMember(sym)) duplicate(a + 1);
             st.AddMember(sym, std::move(m));
             isPublic = isStatic = false;
             i = a + 1;
@@ -275,11 +276,13 @@ Ref<IVKS_Type> VKS_Expression_Compiler::Compiler_Class(IVKS_Environment& env, co
                     if (logger_) logger_->Log_Error(classname + String("成员定义错误"));
                     LogError(t, String("表达式编译失败"), first, last);
                     init = nullptr;
+                } else if (memberType) {
+                    CheckDeclaredLiteral(t, first, last, memberType->type(), init);
                 }
                 m.expr_defvalue = init;
                 next = last + 1;
             }
-            if (st.FindMember(sym)) duplicate(name);
+            if (st.FindMember(sym)) duplicate(a + 1);
             st.AddMember(sym, std::move(m));
             isPublic = isStatic = false;
             i = next;

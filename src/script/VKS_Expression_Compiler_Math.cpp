@@ -48,6 +48,11 @@ int32_t SkipComments(const VKS_TokenList& t, int32_t i) {
 
 VKType* TypeIdOf(IVKS_Type* type) { return type ? type->type() : nullptr; }
 
+// An integer literal its type cannot hold would wrap round silently.
+[[noreturn]] void OutOfRange(const Token& tok, bool negative = false) {
+    throw Exception(String("数值超出范围:") + (negative ? String("-") : String()) + tok.text + tok.SourcePos());
+}
+
 }  // namespace
 
 // ---- operator candidates ----
@@ -111,6 +116,87 @@ int32_t VKS_Expression_Compiler::GetLowestMathOp(const VKS_TokenList& t, const s
 
 // ---- operator expression ----
 
+namespace {
+
+// Left-associative operators whose long flat runs (a + b + ... + z) are compiled in a loop.
+bool Chainable(std::u16string_view x) {
+    const int32_t p = Priority(x, false);
+    return p >= 3 && p <= 7;
+}
+
+// The node of a chainable operator (none for any other).
+VKS_ExprPtr ChainNode(std::u16string_view x, const cnodes::Place& whole, VKS_ExprPtr left, VKS_ExprPtr right) {
+    if (x == u"&&" || x == u"||") return cnodes::Math2ValueAndOr(whole, x[0], left, right);
+    if (x == u"<" || x == u"<=" || x == u">" || x == u">=" || x == u"==" || x == u"!=") {
+        logictoken code = x == u"<"    ? logictoken::less
+                          : x == u"<=" ? logictoken::less_equal
+                          : x == u">"  ? logictoken::more
+                          : x == u">=" ? logictoken::more_equal
+                          : x == u"==" ? logictoken::equal
+                                       : logictoken::not_equal;
+        return cnodes::Math2ValueLogic(whole, code, left, right);
+    }
+    if (x == u"+" || x == u"-" || x == u"*" || x == u"/" || x == u"%") return cnodes::Math2Value(whole, x[0], left, right);
+    return nullptr;
+}
+
+}  // namespace
+
+// The operator expression splits at the last operator of the lowest priority and compiles its
+// left part the same way again, so a flat run of n operators would recurse n levels deep.
+// The loop below builds the same tree, with the same messages, bottom-up: level k is the
+// expression up to just before operator k+1 of the run, split at operator k.
+VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Chain(const VKS_TokenList& t, IVKS_Environment& env,
+                                                               int32_t pos, int32_t posend,
+                                                               const std::vector<int32_t>& cands, int32_t priority) {
+    std::vector<int32_t> ops;
+    for (int32_t c : cands)
+        if (!(c & kCastFlag) && Priority(Text(t, c), false) == priority) ops.push_back(c);
+    const int32_t m = static_cast<int32_t>(ops.size());
+
+    // How the dispatcher compiles a left part [pos, e]: 0 not as an operator expression,
+    // 1 as "the rest is one operator expression", 2 as a single unit handed to it.
+    const Token& f = TokenAt(t, pos);
+    int32_t first = pos, ds = 0;
+    const bool plainStart = f.type == TokenType::IDENTIFIER || f.type == TokenType::VALUE ||
+                            f.type == TokenType::STRING || IsPunct(f, u"(");
+    const int32_t end0 = plainStart ? FindCodeAny(t, first, ds) : -1;
+    auto route = [&](int32_t e) -> int {
+        if (end0 < pos || first != pos) return 0;
+        if (end0 >= e) {
+            if (ds != 0 || IsPunct(f, u"(")) return 0;
+            if (f.type == TokenType::IDENTIFIER && IsPunct(t, pos + 1, u"=")) return 0;
+            return 2;
+        }
+        int32_t after = end0 + 1;
+        while (after <= e && t[static_cast<std::size_t>(after)].type == TokenType::COMMENT) ++after;
+        return after <= e && !IsPunct(t, after, u";") ? 1 : 0;
+    };
+    int32_t s = m - 1;
+    while (s > 0 && route(ops[static_cast<std::size_t>(s)] - 1) != 0) --s;
+
+    VKS_ExprPtr node;
+    bool ok = Compiler_Expression(t, env, pos, ops[static_cast<std::size_t>(s)] - 1, node);
+    for (int32_t k = s; k < m; ++k) {
+        const int32_t op = ops[static_cast<std::size_t>(k)];
+        const int32_t e = k + 1 < m ? ops[static_cast<std::size_t>(k + 1)] - 1 : posend;
+        if (k > s) {
+            // node is level k-1's answer as the dispatcher would have handed it on.
+            ok = node != nullptr;
+            if (!ok) LogError(t, String(route(op - 1) == 2 ? "无法识别的表达式:" : "表达式编译失败"), pos, op - 1);
+        }
+        VKS_ExprPtr right;
+        const bool rightOk = Compiler_Expression(t, env, op + 1, e, right);
+        if (!ok || !node || !rightOk || !right) {
+            LogError(t, String("编译表达式失败"), op + 1, e);
+            node = nullptr;
+            continue;
+        }
+        node = ChainNode(Text(t, op), Span(t, pos, e), node, right);
+    }
+    return node;
+}
+
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Math(const VKS_TokenList& t, IVKS_Environment& env,
                                                               int32_t pos, int32_t posend) {
     VKS_CompilerNesting guard(*this, t, pos);
@@ -131,6 +217,8 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Math(const VKS_TokenLis
     const std::u16string_view x = opTok.text.View();
 
     if (!cast && x == u"=>") return Compiler_Expression_Lambda(t, env, pos, posend);
+    // An increment with operands on both sides is no operator: "x++ y" would lose the "++".
+    if (!cast && (x == u"++" || x == u"--")) return nullptr;
 
     if (!cast && x == u"." && op == pos + 1 && TokenAt(t, pos).type == TokenType::TYPE) {
         VKS_ExprPtr r;
@@ -165,6 +253,9 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Math(const VKS_TokenLis
         return cnodes::TypeConvert(whole, type->type(), operand);
     }
 
+    if (!cast && opTok.type == TokenType::PUNCTUATION && Chainable(x))
+        return Compiler_Expression_Chain(t, env, pos, posend, cands, Priority(x, false));
+
     VKS_ExprPtr left;
     bool leftOk = Compiler_Expression(t, env, pos, op - 1, left);
     if (x == u"[") {
@@ -195,6 +286,7 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Math(const VKS_TokenLis
         LogError(t, String("编译表达式失败"), op + 1, posend);
         return nullptr;
     }
+    if (VKS_ExprPtr chained = ChainNode(x, whole, left, right)) return chained;
     if (x == u"=") {
         cnodes::Info l = cnodes::Inspect(left);
         switch (l.kind) {
@@ -225,16 +317,6 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Math(const VKS_TokenLis
     }
     if (x == u"+=" || x == u"-=" || x == u"*=" || x == u"/=" || x == u"%=")
         return cnodes::SelfOpWithValue(whole, x[0], left, right);
-    if (x == u"&&" || x == u"||") return cnodes::Math2ValueAndOr(whole, x[0], left, right);
-    if (x == u"<" || x == u"<=" || x == u">" || x == u">=" || x == u"==" || x == u"!=") {
-        logictoken code = x == u"<"    ? logictoken::less
-                          : x == u"<=" ? logictoken::less_equal
-                          : x == u">"  ? logictoken::more
-                          : x == u">=" ? logictoken::more_equal
-                          : x == u"==" ? logictoken::equal
-                                       : logictoken::not_equal;
-        return cnodes::Math2ValueLogic(whole, code, left, right);
-    }
     if (x == u"?") {
         cnodes::Info r = cnodes::Inspect(right);
         if (r.kind == cnodes::Kind::Math2Value && r.mathop == u':') {
@@ -268,7 +350,10 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Value(const Token& valu
                 }
                 if (s.Contains(u'.')) return cnodes::DoubleLiteral(Number::ParseDouble(s));
                 uint64_t u = Number::ParseUInt64(s);
+                // Upper 32 bits 0: the int of the lower 32 (4294967295 is -1); else a long, which
+                // must hold it (a declared type is checked by CheckDeclaredLiteral).
                 if ((u >> 32) == 0) return cnodes::IntLiteral(static_cast<int32_t>(static_cast<uint32_t>(u)));
+                if (u > INT64_MAX) OutOfRange(value);
                 return cnodes::LongLiteral(static_cast<int64_t>(u));
             } catch (const Exception&) {
                 ++failures_;
@@ -298,6 +383,7 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_SubValue(const Token& v
         if (s.Contains(u'.')) return cnodes::DoubleLiteral(-Number::ParseDouble(s));
         uint64_t u = Number::ParseUInt64(s);
         if ((u >> 32) == 0) return cnodes::IntLiteral(static_cast<int32_t>(0u - static_cast<uint32_t>(u)));
+        if (u > uint64_t{1} << 63) OutOfRange(value, true);
         return cnodes::LongLiteral(static_cast<int64_t>(0ull - u));
     } catch (const Exception&) {
         ++failures_;
@@ -370,11 +456,45 @@ VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_Define(const VKS_TokenL
 
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineAndSet(const VKS_TokenList& t, IVKS_Environment& env,
                                                                       int32_t pos, int32_t posend) {
-    VKS_ExprPtr init = CompileAssignedValue(t, env, SkipComments(t, pos + 3), pos, posend);
+    const int32_t first = SkipComments(t, pos + 3);
+    VKS_ExprPtr init = CompileAssignedValue(t, env, first, pos, posend);
     if (!init) return nullptr;
     VKType* type = DeclaredType(env, TokenAt(t, pos).text);
     if (!type) return nullptr;
+    CheckDeclaredLiteral(t, first, posend, type, init);
     return cnodes::Define(Span(t, pos, posend), TokenAt(t, pos + 1).text, type, init);
+}
+
+void VKS_Expression_Compiler::CheckDeclaredLiteral(const VKS_TokenList& t, int32_t first, int32_t last, VKType* type,
+                                                   VKS_ExprPtr& init) {
+    const bool negative = IsPunct(t, first, u"-") && last == first + 1;
+    const Token& lit = TokenAt(t, negative ? first + 1 : first);
+    if ((!negative && last != first) || lit.type != TokenType::VALUE) return;
+    const String& s = lit.text;
+    if (s.IsEmpty() || s.EndsWith(String("f")) || s.Contains(u'\'') || s.Contains(u'.')) return;
+    const VKS_CoreIds& ids = CoreIds();
+    struct Range {
+        VKType* type;
+        int64_t min;
+        uint64_t max;
+    } const ranges[] = {
+        {ids.SByte, INT8_MIN, INT8_MAX},   {ids.Byte, 0, UINT8_MAX},       {ids.Int16, INT16_MIN, INT16_MAX},
+        {ids.UInt16, 0, UINT16_MAX},       {ids.Int32, INT32_MIN, INT32_MAX}, {ids.UInt32, 0, UINT32_MAX},
+        {ids.Int64, INT64_MIN, INT64_MAX}, {ids.UInt64, 0, INT64_MAX},
+    };
+    const Range* r = nullptr;
+    for (const Range& c : ranges)
+        if (c.type == type) r = &c;
+    if (!r) return;
+    const uint64_t u = Number::ParseUInt64(s);   // read once already by the value builder
+    const bool fits = negative ? (u == 0 || (r->min < 0 && u <= static_cast<uint64_t>(-(r->min + 1)) + 1)) : u <= r->max;
+    if (!fits) {
+        ++failures_;
+        OutOfRange(lit, negative);
+    }
+    // A 64-bit variable takes the number itself, not the int its lower 32 bits make.
+    if ((type == ids.Int64 || type == ids.UInt64) && (u >> 31) != 0 && (u >> 32) == 0)
+        init = cnodes::LongLiteral(negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u));
 }
 
 VKS_ExprPtr VKS_Expression_Compiler::Compiler_Expression_DefineArray(const VKS_TokenList& t, IVKS_Environment& env,

@@ -202,7 +202,9 @@ std::vector<Token> VKS_TokenParser::Parse(const String& text) {
     line_ = 1;
     interned_.clear();
     parseBudget_ = kParseBudgetFloor + kParseBudgetPerChar * s.len;
-    int32_t pos = 0;
+    // Editors put a byte order mark before the first line: the tokens start after it
+    // (positions still count from the text's start).
+    int32_t pos = s.len > 0 && s.d[0] == kByteOrderMark ? 1 : 0;
     try {
         for (;;) {
             int32_t start = FindStart(s, pos, true);
@@ -622,6 +624,23 @@ std::vector<Token> VKS_TokenParser::ReadTokenList(VKS_ByteReader& in) {
         }
     }
     return tokens;
+}
+
+void DropByteOrderMark(IVKS_TokenParser& parser, std::vector<Token>& tokens) {
+    if (tokens.empty() || tokens[0].type != TokenType::UNKNOWN || tokens[0].text.Length() == 0 ||
+        tokens[0].text[0] != kByteOrderMark)
+        return;
+    const int32_t line = tokens[0].line;
+    const String rest = tokens[0].text.Substring(1);
+    std::vector<Token> again;
+    try {
+        if (!rest.IsEmpty()) again = parser.Parse(rest);
+    } catch (const Exception&) {
+        again = {Token(rest, 0, line, TokenType::UNKNOWN)};   // the compiler reports it
+    }
+    for (Token& t : again) t.line = line + (t.line > 0 ? t.line - 1 : 0);
+    tokens.erase(tokens.begin());
+    tokens.insert(tokens.begin(), again.begin(), again.end());
 }
 
 }  // namespace gs

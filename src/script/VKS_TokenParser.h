@@ -118,4 +118,10 @@ private:
     std::unordered_map<std::u16string_view, NameInfo, ViewHash> interned_;
 };
 
+// Editors put a byte order mark before the first line of a file.
+inline constexpr char16_t kByteOrderMark = 0xFEFF;
+// A token list made from text that kept its mark starts with it, alone or glued to what
+// followed: drops it, so the list reads as if the mark had been dropped with the text.
+void DropByteOrderMark(IVKS_TokenParser& parser, std::vector<Token>& tokens);
+
 }  // namespace gs

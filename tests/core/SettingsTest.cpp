@@ -33,18 +33,60 @@ TEST_F(SettingsTest, BadDocumentsAreRefusedAndKeepThePreviousSettings) {
 TEST_F(SettingsTest, NetSectionOverridesCipherNumbersAndKeepsTheRest) {
     NetSettings net;
     uint32_t before = net.SecretFor(2802);
-    Settings::LoadText(R"({"net":{"secretNumbers":{"2880":5},"dataFileSecret":77,"serverPort":70000}})");
+    Settings::LoadText(R"({"net":{"secretNumbers":{"2880":5},"dataFileSecret":77,"sendTimeoutMs":300}})");
     Settings::ApplyTo(net);
     EXPECT_EQ(net.SecretFor(2880), 5u);
     EXPECT_EQ(net.SecretFor(2802), before);
     EXPECT_EQ(net.dataFileSecret, 77u);
-    EXPECT_EQ(net.defaultServerPort, 10000);  // out of range: default kept
+    EXPECT_EQ(net.sendTimeoutMs, 300);
+    EXPECT_EQ(net.defaultServerPort, 10000);
+}
 
-    for (const char* bad : {R"({"net":{"secretNumbers":{"abc":5}}})", R"({"net":{"secretNumbers":{"2880":-1}}})",
-                            R"({"net":{"secretNumbers":{"70000":1}}})"}) {
-        Settings::LoadText(bad);
-        EXPECT_THROW(Settings::ApplyTo(net), std::runtime_error) << bad;
+TEST_F(SettingsTest, BadValuesOfKnownKeysAreErrorsNamingKeyAndValue) {
+    struct Case {
+        std::string text, key, value;
+    } cases[] = {
+        {R"({"net":{"serverPort":-1}})", "net.serverPort", "-1"},
+        {R"({"net":{"serverPort":"abc"}})", "net.serverPort", R"("abc")"},
+        {R"({"net":{"serverPort":70000}})", "net.serverPort", "70000"},
+        {R"({"net":{"serverPort":80.5}})", "net.serverPort", "80.5"},
+        {R"({"net":{"connectTimeoutMs":-5}})", "net.connectTimeoutMs", "-5"},
+        {R"({"net":{"sendTimeoutMs":0}})", "net.sendTimeoutMs", "0"},
+        {R"({"net":{"serverHost":123}})", "net.serverHost", "123"},
+        {R"({"net":{"dataFileSecret":4294967296}})", "net.dataFileSecret", "4294967296"},
+        {R"({"net":"x"})", "net", R"("x")"},
+        {R"({"net":{"secretNumbers":[1,2,3]}})", "net.secretNumbers", "[1,2,3]"},
+        {R"({"net":{"secretNumbers":{"2880abc":5}}})", "net.secretNumbers", R"("2880abc")"},
+        {R"({"net":{"secretNumbers":{" 2880":5}}})", "net.secretNumbers", R"(" 2880")"},
+        {R"({"net":{"secretNumbers":{"-1":5}}})", "net.secretNumbers", R"("-1")"},
+        {R"({"net":{"secretNumbers":{"70000":1}}})", "net.secretNumbers", R"("70000")"},
+        {R"({"net":{"secretNumbers":{"2880":-1}}})", "net.secretNumbers.2880", "-1"},
+        {R"({"engine":{"internetReachability":3}})", "engine.internetReachability", "3"},
+        {R"({"engine":{"dpi":0}})", "engine.dpi", "0"},
+        {R"({"engine":{"permissions":{"camera":"yes"}}})", "engine.permissions.camera", R"("yes")"},
+        {R"({"engine":{"shaders":["a",1]}})", "engine.shaders", R"(["a",1])"},
+        {std::string(R"({"net":{"serverPort":1}})") + '\0' + R"({"net":{"serverPort":2}})", "NUL byte at offset", "24"},
+    };
+    Settings::LoadText(R"({"net":{"serverPort":12001}})");
+    for (const auto& c : cases) {
+        try {
+            Settings::LoadText(c.text, "s.json");
+            ADD_FAILURE() << c.text << " was taken";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("s.json: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.key), std::string::npos) << what;
+            EXPECT_NE(what.find(c.value), std::string::npos) << what;
+        }
     }
+    EXPECT_EQ(Settings::GetInt("net.serverPort", 0), 12001);   // the last good file stays
+}
+
+TEST_F(SettingsTest, UnknownKeysAreKeptAsWarnings) {
+    Settings::LoadText(R"({"net":{"serverPrt":1,"serverPort":2},"nett":{},"engine":{"android":{"IsLiuHai":false}}})", "s.json");
+    EXPECT_EQ(Settings::Warnings(), (std::vector<std::string>{"s.json: unknown key net.serverPrt", "s.json: unknown key nett"}));
+    Settings::LoadText("{}");
+    EXPECT_TRUE(Settings::Warnings().empty());
 }
 
 }  // namespace

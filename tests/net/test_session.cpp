@@ -1,7 +1,16 @@
 // End to end: the client's connection against the in-process test game server.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +20,7 @@
 #include "GameServer.h"
 #include "NetFixture.h"
 #include "net/NetSettings.h"
+#include "platform/reflect/Json.h"
 
 namespace gs {
 namespace {
@@ -346,6 +356,100 @@ TEST_F(Session, ConnectFailureIsReported) {
     ASSERT_TRUE(PumpUntil([] { return NetSession::isConnectionLost.load(); }));
     Conn()->JoinReceiveThread();
     EXPECT_TRUE(log_.Has("ReceiveLoop:Socket error:"));
+}
+
+int CountEntries(const char* dir) {
+    int n = 0;
+    if (DIR* d = ::opendir(dir)) {
+        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
+        ::closedir(d);
+    }
+    return n;   // for /proc/self/fd this includes the descriptor reading it, every time
+}
+
+// The peer side of the churn: a child process, so only the server meets the descriptor limit.
+// Connections are held in batches until the server drops one; raw system calls only (the
+// parent has threads). Exits 0 after `total` connections, 1 when the server stops answering.
+[[noreturn]] void ChurnClient(uint16_t port, int total) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    static const uint8_t hello[10] = {10};
+    const timeval wait{5, 0};
+    int held[200];
+    int made = 0;
+    while (made < total) {
+        int n = 0;
+        bool dropped = false;
+        while (!dropped && n < 200 && made < total) {
+            int c = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (c < 0) ::_exit(1);
+            held[n++] = c;
+            ++made;
+            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            if (::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(1);
+            ::send(c, hello, sizeof hello, MSG_NOSIGNAL);
+            uint8_t key[264];
+            std::size_t got = 0;
+            ssize_t k = 0;
+            while (got < sizeof key && (k = ::recv(c, key + got, sizeof key - got, 0)) > 0) got += static_cast<std::size_t>(k);
+            if (k < 0 && errno != ECONNRESET) ::_exit(1);   // neither served nor dropped
+            dropped = got < sizeof key;
+        }
+        for (int i = 0; i < n; ++i) ::close(held[i]);
+    }
+    ::_exit(0);
+}
+
+TEST_F(Session, ConnectionChurnUnderALowDescriptorLimitLeavesNothingBehind) {
+    const int fds = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(fds + 40);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    struct Restore {
+        rlimit r;
+        ~Restore() { ::setrlimit(RLIMIT_NOFILE, &r); }
+    } restore{saved};
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        ChurnClient(server_->Port(), 5000);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GE(server_->SessionsAccepted(), 4000);
+    EXPECT_GT(server_->DroppedConnections(), 0);
+    ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 20000)) << server_->LiveSessions();
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    Login();
+}
+
+TEST_F(Session, DeepJsonIsRefusedAndTheConnectionStays) {
+    // The server's own command echo, so the deep text meets its parser rather than the fixture's.
+    server_->Stop();
+    server_ = std::make_unique<GameServer>();
+    NetSession::Get().serverPort = server_->Start(0);
+    Login();
+    auto nest = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+    // Too deep for the server: echoed as text, like any command that is not JSON.
+    Command(nest(5000));
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":"[[[[)"); })) << log_.Dump().substr(0, 2000);
+    // As deep as the server takes: its reply, one level deeper, is too deep for the client.
+    Command(nest(Json::kMaxDepth));
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_SendComman:unpack json faild"); })) << log_.Dump().substr(0, 2000);
+    EXPECT_TRUE(log_.Has("nesting deeper than 512"));
+    Command(R"({"n":1})");
+    EXPECT_TRUE(PumpUntil([&] { return log_.Has(R"(ReceiveNetData:{"cmd":{"n":1},"ret":0})"); })) << log_.Dump().substr(0, 2000);
+    EXPECT_EQ(server_->BadFrames(), 0);
+    EXPECT_TRUE(Conn()->socketReady.load());
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ TEST(CompilerShapes, GroupingTable) {
         {"x = a ? b : c;", "SetValue|x=[Math3Value|a?b:c[GetValue|a GetValue|b GetValue|c]]"},
         {"4294967295;", "Int32|-1"},
         {"4294967296;", "Int64|4294967296"},
+        {"long y = 4294967295;", "Define|Int64 y=[Int64|4294967295]"},
+        {"long y = -3000000000;", "Define|Int64 y=[Int64|-3000000000]"},
+        {"int y = -2147483648;", "Define|Int32 y=[Int32|-2147483648]"},
         {"1.5f;", "Single|1.5"},
         {"1.5;", "Double|1.5"},
         {"'.';", "Char|."},
@@ -170,6 +173,11 @@ TEST(CompilerMessages, FailuresAreLoggedWithTheirRange) {
         {"f = (int a, else) => { };", "表达式编译失败:else (6-6)"},
         {"a = 1 & 2;", "无法识别的符号:UNKNOWN|&|"},
         {"if (a) x = ;", "不可识别的if判断::if ( a ) x = (0-5)"},
+        // Statements that lost a part are errors, not shorter statements.
+        {"for (int i = 0; i < 3; i++ d) trace(i);", "不可识别的For头::for ( int i = 0 ; i < 3 ; i ++ d ) trace ( i ) (0-18)"},
+        {"int d = 0; d; trace(d);", "无法识别的表达式::d (5-5)"},
+        {"while (x < 3) x++ x++;", "不可识别的while头::while ( x < 3 ) x ++ x ++ (0-9)"},
+        {"if (a) x = 1; else if (b) x = ; else x = 3;", "不可识别的if判断::if ( b ) x = ; else x = 3 (9-19)"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -210,6 +218,11 @@ TEST(CompilerMessages, CompileErrorsCarryTheTokenPosition) {
         {"x = new int[else];", "数组数量无法识别:KEYWORD|new|"},
         {"f() = 1;", "非法的Member Set表达式Call|f(params[0)"},
         {"x = a.(1);", "不可识别的表达式GetValue|a."},
+        {"int x = 2147483648;", "数值超出范围:2147483648@line1,pos8"},
+        {"int x = -2147483649;", "数值超出范围:-2147483649@line1,pos9"},
+        {"byte b = 256;", "数值超出范围:256@line1,pos9"},
+        {"long y = 9223372036854775808;", "数值超出范围:9223372036854775808@line1,pos9"},
+        {"x = -9223372036854775809;", "数值超出范围:-9223372036854775809@line1,pos5"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -279,7 +292,7 @@ TEST(CompilerNesting, DeepInputIsACompileErrorNotACrash) {
         for (int i = 0; i < n; ++i) s += "if (a) ";
         return s + "x = 1;";
     };
-    for (const std::string& src : {nested(20000), chain(20000), ifs(20000), std::string(20000, '{') + "x;"}) {
+    for (const std::string& src : {nested(20000), ifs(20000), std::string(20000, '{') + "x;"}) {
         Fixture f;
         try {
             f.Block(src.c_str());
@@ -299,6 +312,23 @@ TEST(CompilerNesting, DeepInputIsACompileErrorNotACrash) {
     Fixture g;
     EXPECT_TRUE(g.Block(chain(100).c_str())) << g.log->Errors();
     EXPECT_TRUE(g.Block(nested(60).c_str())) << g.log->Errors();
+}
+
+TEST(CompilerNesting, FlatChainsAreNoNesting) {
+    auto chain = [](const std::string& head, const std::string& op, const std::string& operand, int n) {
+        std::string s = head + operand;
+        for (int i = 1; i < n; ++i) s += op + operand;
+        return s + ";";
+    };
+    std::string arms = "if (a == 0) x = 0;";
+    for (int i = 1; i < 2000; ++i) arms += " else if (a == " + std::to_string(i) + ") x = " + std::to_string(i) + ";";
+    arms += " else x = -1;";
+    for (const std::string& src : {chain("x = ", " + ", "1", 10000), chain("s = ", " + ", "\"a\"", 10000),
+                                   chain("b = ", " && ", "a", 10000), chain("b = ", " < ", "a - b * c", 3000), arms}) {
+        Fixture f;
+        EXPECT_TRUE(f.Block(src.c_str())) << src.substr(0, 40) << "\n" << f.log->Errors().substr(0, 400);
+        EXPECT_EQ(f.compiler->FailureCount(), 0);
+    }
 }
 
 // ---- files and classes ----
@@ -394,8 +424,10 @@ TEST(FileCompiler, ClassLevelCompileErrors) {
         {"class A { void F(Foo x) { } }", "A:不可识别的函数头参数:PUNCTUATION|(|"},
         {"class A { void F() x }", "a.cs:不可识别的函数表达式:IDENTIFIER|x|"},
         {"class A { int 5; }", "A:不可识别的表达式:TYPE|int|"},
-        {"class A { void F() { } void F() { } }", "An item with the same key has already been added"},
-        {"class A { int x; int x; }", "An item with the same key has already been added"},
+        {"class A { void F() { } void F() { } }", "A:成员重复定义:F@line1,pos28"},
+        {"class A { int x; int x; }", "A:成员重复定义:x@line1,pos21"},
+        {"class A { long x = 1; int x = 2; }", "A:成员重复定义:x@line1,pos26"},
+        {"class A { int x = 3000000000; }", "数值超出范围:3000000000@line1,pos18"},
         {"class A { int P { get { return (int)x; } } }", "A:不可识别的表达式:"},
     };
     for (const Case& c : cases) {

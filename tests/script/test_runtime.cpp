@@ -356,6 +356,21 @@ TEST(Content, DumpTexts) {
     outer->OutStack(callee.Get());
 }
 
+TEST(Content, DumpsAreBounded) {
+    Ref<VKS_Content> c = debugContext();
+    const std::u16string big(50000, u'x');
+    c->DefineAndSet(S("big"), CoreIds().String, Value(String(std::u16string_view(big))));
+    c->DefineAndSet(S("n"), intId(), Value(int32_t(7)));
+    const std::string dump = c->DumpValue().ToUtf8();
+    const std::string kept = "V:big=<System.String>" + std::string(VKS_Content::kDumpValueLimit - 15, 'x');
+    EXPECT_NE(dump.find(kept + "...(50015 code units)\nV:n=<System.Int32>7\n"), std::string::npos) << dump.substr(0, 200);
+    // Many values: the dump stops at its bound and says so.
+    for (int i = 0; i < 200; ++i) c->DefineAndSet(S(("v" + std::to_string(i)).c_str()), CoreIds().String, Value(String(std::u16string_view(big))));
+    const String all = c->DumpValue();
+    EXPECT_LE(static_cast<std::size_t>(all.Length()), VKS_Content::kDumpPartLimit + 20);
+    EXPECT_TRUE(all.ToUtf8().ends_with("...(dump cut)\n"));
+}
+
 TEST(Content, CloneSharesCellsNotDefinitions) {
     ClassFixture f;
     Ref<VKS_Content> c = f.context();

@@ -53,6 +53,8 @@ const std::vector<Case>& Cases() {
         {"declaration", "int x = 5;", {},
          {{TT::TYPE, "int", 0, 1}, {TT::IDENTIFIER, "x", 4, 1}, {TT::PUNCTUATION, "=", 6, 1},
           {TT::VALUE, "5", 8, 1}, {TT::PUNCTUATION, ";", 9, 1}}},
+        {"one byte order mark is dropped", "\xEF\xBB\xBFint x", {}, {{TT::TYPE, "int", 1, 1}, {TT::IDENTIFIER, "x", 5, 1}}},
+        {"a second one is a symbol", "\xEF\xBB\xBF\xEF\xBB\xBF x", {}, {{TT::UNKNOWN, "\xEF\xBB\xBF", 1, 1}, {TT::IDENTIFIER, "x", 3, 1}}},
         {"keywords", "if(a)return null;else break", {},
          {{TT::KEYWORD, "if", 0, 1}, {TT::PUNCTUATION, "(", 2, 1}, {TT::IDENTIFIER, "a", 3, 1},
           {TT::PUNCTUATION, ")", 4, 1}, {TT::KEYWORD, "return", 5, 1}, {TT::KEYWORD, "null", 12, 1},

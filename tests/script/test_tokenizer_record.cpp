@@ -107,6 +107,27 @@ TEST(TokenRecord, RoundTripKeepsTextsTypesLines) {
     }
 }
 
+// What the project packet reader does with each entry.
+TEST(TokenRecord, AnEntryThatKeptAByteOrderMarkReadsWithoutIt) {
+    VKS_TokenParser p;
+    const String bom = String::FromUtf8("\xEF\xBB\xBF");
+    for (const std::vector<Token>& made :
+         {std::vector<Token>{Token(bom + String("class"), 0, 1, TokenType::UNKNOWN), Token(String("A"), 6, 1, TokenType::IDENTIFIER)},
+          std::vector<Token>{Token(bom, 0, 1, TokenType::UNKNOWN), Token(String("class"), 2, 2, TokenType::KEYWORD),
+                             Token(String("A"), 8, 2, TokenType::IDENTIFIER)}}) {
+        Bytes out;
+        p.SaveTokenList(made, out);
+        VKS_ByteReader in(out);
+        auto back = p.ReadTokenList(in);
+        DropByteOrderMark(p, back);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].text.ToUtf8(), "class");
+        EXPECT_EQ(back[0].type, TokenType::KEYWORD);
+        EXPECT_EQ(back[1].text.ToUtf8(), "A");
+        EXPECT_EQ(back[0].line, back[1].line);
+    }
+}
+
 TEST(TokenRecord, RecordsFollowOneAnother) {
     VKS_TokenParser p;
     Bytes out;

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,19 +21,32 @@
 #include "net/PacketAES.h"
 #include "net/PacketBuff.h"
 #include "net/RPCServices.h"
+#include "platform/reflect/Json.h"
 
 namespace gs::devserver {
 
 struct GameServer::Session {
     int fd = -1;
     std::mutex sendLock;   // encoder, cipher and socket writes
+    std::mutex fdLock;     // a shutdown from another thread against the final close
     AHuffman encoder;      // server to client
     AHuffman decoder;      // client to server
     BlockCipher cipher;
     std::atomic<bool> open{true};
+    std::thread thread;
+    bool finished = false;   // under the server's lock_: the thread may be joined
 
     void Close() {
-        if (open.exchange(false)) ::shutdown(fd, SHUT_RDWR);
+        std::lock_guard l(fdLock);
+        if (open.exchange(false) && fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    }
+    // The serving thread's last act: no writer and no Close() touches the descriptor after it.
+    void Release() {
+        Close();
+        std::lock_guard sl(sendLock);
+        std::lock_guard l(fdLock);
+        if (fd >= 0) ::close(fd);
+        fd = -1;
     }
 };
 
@@ -64,6 +79,41 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
     return true;
 }
 
+template <class T>
+void PushBounded(std::deque<T>& log, T v) {
+    if (log.size() >= GameServer::kLogLimit) log.pop_front();
+    log.push_back(std::move(v));
+}
+
+// Counts nesting only, so a document too deep for the recursive copy and writer is refused
+// before it is built.
+class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth_ <= Json::kMaxDepth; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return ++depth_ <= Json::kMaxDepth; }
+    bool end_array() override { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int depth_ = 0;
+};
+
+// JSON from the wire, as deep as the client's reader takes; discarded when it is not.
+nlohmann::json ParseWire(const std::string& text) {
+    DepthCheck check;
+    if (!nlohmann::json::sax_parse(text, &check)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
 // A plain reply frame: header, zero context, then the body the writer adds.
 PacketBuff::Ptr Reply(uint16_t rpc) {
     auto p = std::make_unique<PacketBuff>();
@@ -84,7 +134,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
 GameServer::~GameServer() { Stop(); }
 
 uint16_t GameServer::Start(uint16_t port) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return 0;
     int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -100,6 +150,7 @@ uint16_t GameServer::Start(uint16_t port) {
     socklen_t len = sizeof addr;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
+    spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
     return port_;
 }
@@ -108,33 +159,69 @@ void GameServer::Stop() {
     if (stop_.exchange(true)) return;
     if (acceptThread_.joinable()) acceptThread_.join();
     if (listenFd_ >= 0) ::close(listenFd_);
-    std::vector<std::thread> threads;
+    if (spareFd_ >= 0) ::close(spareFd_);
+    listenFd_ = spareFd_ = -1;
+    std::list<std::shared_ptr<Session>> sessions;
     {
         std::lock_guard l(lock_);
         for (auto& s : sessions_) s->Close();
-        threads.swap(threads_);
+        sessions.swap(sessions_);
     }
-    for (auto& t : threads) t.join();
-    std::lock_guard l(lock_);
-    for (auto& s : sessions_) ::close(s->fd);
-    sessions_.clear();
+    // Each thread closes its own descriptor on the way out.
+    for (auto& s : sessions)
+        if (s->thread.joinable()) s->thread.join();
+}
+
+void GameServer::Reap() {
+    std::list<std::shared_ptr<Session>> done;
+    {
+        std::lock_guard l(lock_);
+        for (auto it = sessions_.begin(); it != sessions_.end();) {
+            auto next = std::next(it);
+            if ((*it)->finished) done.splice(done.end(), sessions_, it);
+            it = next;
+        }
+    }
+    for (auto& s : done) s->thread.join();
 }
 
 void GameServer::AcceptLoop() {
     while (!stop_.load()) {
+        Reap();
         pollfd pfd{listenFd_, POLLIN, 0};
         if (::poll(&pfd, 1, 50) <= 0) continue;
-        int fd = ::accept(listenFd_, nullptr, nullptr);
-        if (fd < 0) continue;
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE) {
+                // Out of descriptors: the listener stays readable, so drop the waiting
+                // connection with the spare descriptor and give sessions time to end.
+                if (spareFd_ >= 0) {
+                    ::close(spareFd_);
+                    int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+                    if (c >= 0) {
+                        ::close(c);
+                        dropped_.fetch_add(1);
+                    }
+                    spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            continue;
+        }
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto s = std::make_shared<Session>();
         s->fd = fd;
         s->cipher.KeyExpansion(options_.keyBlock.data(), options_.keyBlock.size(), 256);
         std::lock_guard l(lock_);
+        try {
+            s->thread = std::thread([this, s] { Serve(s); });
+        } catch (const std::system_error&) {
+            ::close(fd);   // no thread to serve it: the client sees the connection closed
+            continue;
+        }
         sessions_.push_back(s);
         accepted_.fetch_add(1);
-        threads_.emplace_back([this, s] { Serve(s); });
         changed_.notify_all();
     }
 }
@@ -146,20 +233,25 @@ int GameServer::OpenSessions() const {
     return n;
 }
 
+int GameServer::LiveSessions() const {
+    std::lock_guard l(lock_);
+    return static_cast<int>(sessions_.size());
+}
+
 void GameServer::SetLoginResult(uint16_t result) { loginResult_.store(result); }
 void GameServer::SetFault(FaultMode mode) { fault_.store(mode); }
 
 std::vector<uint16_t> GameServer::ReceivedRpcIds() const {
     std::lock_guard l(lock_);
-    return rpcIds_;
+    return {rpcIds_.begin(), rpcIds_.end()};
 }
 std::vector<std::string> GameServer::Commands() const {
     std::lock_guard l(lock_);
-    return commands_;
+    return {commands_.begin(), commands_.end()};
 }
 std::size_t GameServer::CommandCount() const {
     std::lock_guard l(lock_);
-    return commands_.size();
+    return commandCount_;
 }
 std::string GameServer::LastCommand() const {
     std::lock_guard l(lock_);
@@ -167,7 +259,7 @@ std::string GameServer::LastCommand() const {
 }
 std::vector<std::string> GameServer::LoginNames() const {
     std::lock_guard l(lock_);
-    return loginNames_;
+    return {loginNames_.begin(), loginNames_.end()};
 }
 
 bool GameServer::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
@@ -287,8 +379,9 @@ void GameServer::CloseAll() {
 
 void GameServer::Serve(std::shared_ptr<Session> s) {
     auto finish = [&] {
-        s->Close();
+        s->Release();
         std::lock_guard l(lock_);
+        s->finished = true;
         changed_.notify_all();
     };
     uint8_t hello[10];
@@ -329,7 +422,7 @@ void GameServer::Serve(std::shared_ptr<Session> s) {
             p.context.Read(p);
             {
                 std::lock_guard l(lock_);
-                rpcIds_.push_back(p.header.RPCID);
+                PushBounded(rpcIds_, p.header.RPCID);
             }
             if (fault_.load() != FaultMode::Stall) Handle(*s, p.header.RPCID, p);
         } catch (const std::exception&) {
@@ -362,7 +455,7 @@ void GameServer::Handle(Session& s, uint16_t rpc, PacketBuff& p) {
             p.Read(dump);
             {
                 std::lock_guard l(lock_);
-                loginNames_.push_back(name.ToUtf8());
+                PushBounded(loginNames_, name.ToUtf8());
             }
             const uint16_t result = loginResult_.load();
             auto r = Reply(RPC_MessageService_CB_LoginResult);
@@ -393,15 +486,17 @@ void GameServer::Handle(Session& s, uint16_t rpc, PacketBuff& p) {
             const std::string text = json.ToUtf8();
             {
                 std::lock_guard l(lock_);
-                commands_.push_back(text);
+                PushBounded(commands_, text);
+                ++commandCount_;
             }
             std::string answer;
             if (options_.commandHandler) {
                 answer = options_.commandHandler(text);
             } else {
-                auto parsed = nlohmann::json::parse(text, nullptr, false);
+                // A command that is not JSON, or nests too deeply, comes back as text.
+                auto parsed = ParseWire(text);
                 nlohmann::json reply = {{"ret", 0}};
-                reply["cmd"] = parsed.is_discarded() ? nlohmann::json(text) : parsed;
+                reply["cmd"] = parsed.is_discarded() ? nlohmann::json(text) : std::move(parsed);
                 answer = reply.dump();
             }
             auto r = Reply(RPC_Player_CB_SendComman);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -60,41 +61,50 @@ public:
     void SendBurst(int count);
     void CloseAll();
 
-    // What the server has seen, for tests.
+    // What the server has seen, for tests. The logs keep the last kLogLimit entries.
+    static constexpr std::size_t kLogLimit = 4096;
     int SessionsAccepted() const { return accepted_.load(); }
     int OpenSessions() const;
+    // Sessions whose thread has not been joined yet.
+    int LiveSessions() const;
     std::vector<uint16_t> ReceivedRpcIds() const;
     std::vector<std::string> Commands() const;
+    // Every command seen, including those the log no longer keeps.
     std::size_t CommandCount() const;
     std::string LastCommand() const;
     std::vector<std::string> LoginNames() const;
     int BadFrames() const { return badFrames_.load(); }
+    // Connections closed unserved because the process was out of descriptors.
+    int DroppedConnections() const { return dropped_.load(); }
     // Waits (up to timeoutMs) until pred holds; pred may call the getters above.
     bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
 
 private:
     struct Session;
     void AcceptLoop();
+    void Reap();
     void Serve(std::shared_ptr<Session> s);
     void Handle(Session& s, uint16_t rpc, ::gs::PacketBuff& p);
 
     ServerOptions options_;
     int listenFd_ = -1;
+    int spareFd_ = -1;   // given up to accept and drop a connection when descriptors run out
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread acceptThread_;
     std::atomic<int> accepted_{0};
     std::atomic<int> badFrames_{0};
+    std::atomic<int> dropped_{0};
     std::atomic<FaultMode> fault_{FaultMode::None};
     std::atomic<uint16_t> loginResult_{0};
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
-    std::list<std::shared_ptr<Session>> sessions_;
-    std::vector<std::thread> threads_;
-    std::vector<uint16_t> rpcIds_;
-    std::vector<std::string> commands_;
-    std::vector<std::string> loginNames_;
+    std::list<std::shared_ptr<Session>> sessions_;   // each with its thread, until reaped
+    std::deque<uint16_t> rpcIds_;
+    std::deque<std::string> commands_;
+    std::size_t commandCount_ = 0;
+    std::deque<std::string> loginNames_;
 };
 
 }  // namespace gs::devserver

@@ -26,17 +26,24 @@ int main(int argc, char** argv) {
         if (a == "--game-port" && i + 1 < argc) {
             char* end = nullptr;
             port = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || port < 0 || port > 65535) {
+            if (*end != '\0' || end == argv[i] || port < 0 || port > 65535) {
                 std::fprintf(stderr, "bad port: %s\n", argv[i]);
                 return 2;
             }
         } else if (a == "--login-result" && i + 1 < argc) {
-            options.loginResult = static_cast<uint16_t>(std::strtoul(argv[++i], nullptr, 10));
+            char* end = nullptr;
+            const long result = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || end == argv[i] || result < 0 || result > 65535) {
+                std::fprintf(stderr, "bad login result: %s\n", argv[i]);
+                return 2;
+            }
+            options.loginResult = static_cast<uint16_t>(result);
         } else if (a == "--settings" && i + 1 < argc) {
             // The cipher numbers must match the client's, so both read the same file.
             try {
                 gs::Settings::LoadFile(argv[++i]);
                 gs::Settings::ApplyTo(gs::GetNetSettings());
+                for (const std::string& w : gs::Settings::Warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s\n", e.what());
                 return 2;

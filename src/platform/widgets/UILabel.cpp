@@ -249,7 +249,17 @@ void UILabel::Process() const {
 void UILabel::Serialize(engine::FieldIO& io) {
     UIWidget::Serialize(io);
     io.field("text", mText);
-    io.field("font", mFont);
+    if (io.reading()) {
+        // A font is a template carrying a UIFont: either may be named.
+        gs::Ref<engine::EngineObject> f(mFont.Get());
+        io.field("font", f);
+        if (auto* go = dynamic_cast<engine::GameObject*>(f.Get()))
+            mFont = gs::Ref<UIFont>(go->GetComponent<UIFont>());
+        else
+            mFont = gs::Ref<UIFont>(dynamic_cast<UIFont*>(f.Get()));
+    } else {
+        io.field("font", mFont);
+    }
     io.field("supportEncoding", mEncoding);
     io.field("symbolStyle", mSymbols);
     io.field("lineWidth", mLineWidth);

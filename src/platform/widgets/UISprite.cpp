@@ -82,7 +82,17 @@ void UISprite::OnFill() {
 
 void UISprite::Serialize(engine::FieldIO& io) {
     UIWidget::Serialize(io);
-    io.field("atlas", mAtlas);
+    if (io.reading()) {
+        // An atlas is a template carrying a UIAtlas: either may be named.
+        gs::Ref<engine::EngineObject> a(mAtlas.Get());
+        io.field("atlas", a);
+        if (auto* go = dynamic_cast<engine::GameObject*>(a.Get()))
+            mAtlas = gs::Ref<UIAtlas>(go->GetComponent<UIAtlas>());
+        else
+            mAtlas = gs::Ref<UIAtlas>(dynamic_cast<UIAtlas*>(a.Get()));
+    } else {
+        io.field("atlas", mAtlas);
+    }
     io.field("spriteName", mSpriteName);
     Type t = mType;
     FillDirection d = mFillDirection;

@@ -11,6 +11,7 @@
 // expect: null key True
 // expect: bad index True
 // expect: 7 mapped
+// expect: 3 0
 class Program {
     public static void Main() {
         GlobalData g = Main.gData;
@@ -50,5 +51,6 @@ class Program {
         try { group.GetChild(-1); } catch (TargetInvocationException e) { trace "bad index " + (e.InnerException is ArgumentOutOfRangeException); }
         g.SetInt("hp", 7);
         trace g.GetInt("hp", 0) + " " + GlobalData.MapIntKey("hp");
+        trace GlobalData.NewStringArray(3).Length + " " + g.gServerList.Count;
     }
 }

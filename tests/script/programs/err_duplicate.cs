@@ -1,5 +1,5 @@
 // exit: 1
-// stderr: compile error: An item with the same key has already been added
+// stderr: compile error: Program:成员重复定义:F@line5
 class Program {
     static void F() { }
     static void F() { }
