@@ -6,6 +6,7 @@
 
 #include "core/Logger.h"
 #include "platform/clr/Log.h"
+#include "platform/engine/Media.h"
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Value.h"
 #include "platform/widgets/UIAtlas.h"
@@ -238,6 +239,78 @@ void UIButtonMessageEx::Send() {
 void UIButtonMessageEx::Serialize(FieldIO& io) {
     UIButtonMessage::Serialize(io);
     io.field("functionNameEx", functionNameEx);
+}
+
+// ---- UIButtonPressColor
+
+void UIButtonPressColor::Init() {
+    if (mStarted) return;
+    mStarted = true;
+    if (!Alive(tweenTarget)) tweenTarget = gs::Ref<GameObject>(gameObject());
+    if (auto* w = tweenTarget->GetComponent<widgets::UIWidget>()) {
+        mColor = w->color();
+    } else if (auto* r = tweenTarget->GetComponent<Renderer>(); r && r->sharedMaterial()) {
+        mColor = r->sharedMaterial()->color();
+    } else {
+        String path = tweenTarget->name();
+        for (Transform* t = tweenTarget->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + String("/") + path;
+        log::Warning(path + String(" has nothing for UIButtonPressColor to colour"));
+        set_enabled(false);
+    }
+}
+
+Color UIButtonPressColor::defaultColor() {
+    Init();
+    return mColor;
+}
+
+void UIButtonPressColor::set_defaultColor(Color c) {
+    Init();
+    mColor = c;
+}
+
+void UIButtonPressColor::OnPress(bool isPressed) {
+    if (!enabled()) return;
+    Init();
+    if (!enabled() || !Alive(tweenTarget)) return;
+    if (!Alive(mTC)) {
+        mTC = gs::Ref<widgets::TweenColor>(widgets::TweenColor::Begin(tweenTarget.Get(), duration, isPressed ? pressed : mColor));
+        return;
+    }
+    if (isPressed) {
+        mTC->from = mColor;
+        mTC->to = pressed;
+        mTC->delay = 0;
+        mTC->PlayForward();
+    } else {
+        mTC->from = pressed;
+        mTC->to = mColor;
+        mTC->delay = delayHideTime;
+        mTC->Reset();
+        mTC->PlayForward();
+    }
+}
+
+void UIButtonPressColor::OnDisable() {
+    if (!mStarted || !Alive(tweenTarget)) return;
+    if (auto* tc = tweenTarget->GetComponent<widgets::TweenColor>()) {
+        tc->set_color(mColor);
+        tc->set_enabled(false);
+    }
+}
+
+bool UIButtonPressColor::ReceiveMessage(const String& name, const gs::Value* arg) {
+    if (name != String("OnPress")) return Component::ReceiveMessage(name, arg);
+    OnPress(arg && arg->Kind() == ValueKind::Bool && arg->AsBool());
+    return true;
+}
+
+void UIButtonPressColor::Serialize(FieldIO& io) {
+    Component::Serialize(io);
+    io.field("tweenTarget", tweenTarget);
+    io.field("pressed", pressed);
+    io.field("duration", duration);
+    io.field("delayHideTime", delayHideTime);
 }
 
 // ---- UIInputValidator

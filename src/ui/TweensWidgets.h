@@ -12,6 +12,7 @@
 #include "platform/widgets/UILabel.h"
 #include "platform/widgets/UISprite.h"
 #include "platform/widgets/UITexture.h"
+#include "platform/widgets/Tweens.h"
 #include "platform/widgets/UITweener.h"
 
 namespace gs {
@@ -107,6 +108,31 @@ public:
     String functionNameEx;
     void Send() override;
     void Serialize(engine::FieldIO& io) override;
+};
+
+// Tints its target while pressed, through the toolkit's colour tween.
+class UIButtonPressColor final : public engine::Component {
+public:
+    GS_HOST_OBJECT(UIButtonPressColor)
+    const char* KindName() const noexcept override { return "UIButtonPressColor"; }
+    gs::Ref<engine::GameObject> tweenTarget;
+    engine::Color pressed = engine::Color::white();
+    float duration = 0.2f;
+    float delayHideTime = 0.5f;
+    engine::Color mColor = engine::Color::white();
+    bool mStarted = false;
+    gs::Ref<widgets::TweenColor> mTC;
+
+    engine::Color defaultColor();
+    void set_defaultColor(engine::Color c);
+    void OnPress(bool isPressed);
+    void Start() override { Init(); }
+    void OnDisable() override;
+    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
+    void Serialize(engine::FieldIO& io) override;
+
+private:
+    void Init();
 };
 
 class UIInputValidator final : public engine::Component {

@@ -471,6 +471,14 @@ void BindTweens() {
         .base<widgets::UIButtonMessage>()
         .field("functionNameEx", &UIButtonMessageEx::functionNameEx)
         .method("Send", [](UIButtonMessageEx& b) { b.Send(); });
+    Component_<UIButtonPressColor>("UIButtonPressColor")
+        .field("tweenTarget", &UIButtonPressColor::tweenTarget)
+        .field("pressed", &UIButtonPressColor::pressed)
+        .field("duration", &UIButtonPressColor::duration)
+        .field("delayHideTime", &UIButtonPressColor::delayHideTime)
+        .property("defaultColor", [](UIButtonPressColor& b) { return b.defaultColor(); },
+                  [](UIButtonPressColor& b, const Color& c) { b.set_defaultColor(c); })
+        .method("OnPress", &UIButtonPressColor::OnPress);
     gs::bind_enum<UIInputValidator::Validation>("UIInputValidator+Validation")
         .value("None", UIInputValidator::Validation::None)
         .value("Username", UIInputValidator::Validation::Username)
@@ -598,7 +606,8 @@ std::vector<std::pair<String, const HostType*>> UiKeywords() {
         "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo", "OneLoadingSkill", "MoveFontAni",
         "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight", "PanelKvoWorldHorseLight", "TweenCirclePosition",
         "TweenEulerAngle", "TweenFillAmount", "TweenNumber", "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx",
-        "UIInputValidator", "UISpriteAnimationIgnoreTime", "UITextureEnableUV", "XinNum", "SwitchPanel", "HidePopup",
+        "UIInputValidator", "UIButtonPressColor", "UISpriteAnimationIgnoreTime", "UITextureEnableUV", "XinNum",
+        "SwitchPanel", "HidePopup",
         "ShowTips", "ShowLoading", "PanelDragScroll", "ButtonMainScale", "ShowClickEffect", "SkeletonAnimationColor",
     };
     std::vector<std::pair<String, const HostType*>> out;

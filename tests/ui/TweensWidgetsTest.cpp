@@ -156,3 +156,35 @@ TEST_F(TweensWidgetsTest, FlipBookRunsOnRealTime) {
 
 }  // namespace
 }  // namespace gs::ui::test
+
+namespace gs::ui::test {
+namespace {
+
+TEST_F(TweensWidgetsTest, PressColorTintsWhilePressedAndRestoresWhenReleasedOrDisabled) {
+    auto go = Obj("Button");
+    auto* w = go->AddComponent<UISprite>();
+    w->set_color(Color::green());
+    auto* p = go->AddComponent<UIButtonPressColor>();
+    p->pressed = Color::red();
+    EXPECT_EQ(p->defaultColor(), Color::green());   // set-up on first use
+    gs::Value down(true), up(false);
+    go->SendMessage(String("OnPress"), &down);
+    Frames(10, 0.05);
+    EXPECT_EQ(w->color(), Color::red());
+    go->SendMessage(String("OnPress"), &up);
+    Frames(5, 0.05);
+    EXPECT_EQ(w->color(), Color::red());   // the release waits delayHideTime
+    Frames(20, 0.05);
+    EXPECT_EQ(w->color(), Color::green());
+    go->SendMessage(String("OnPress"), &down);
+    Frames(1, 0.05);
+    p->set_enabled(false);
+    EXPECT_EQ(w->color(), Color::green());
+    auto bare = Obj("Nothing");
+    bare->AddComponent<UIButtonPressColor>();
+    Frames(1);
+    EXPECT_TRUE(Logged("Nothing has nothing for UIButtonPressColor to colour"));
+}
+
+}  // namespace
+}  // namespace gs::ui::test

@@ -18,7 +18,7 @@ TEST_F(UiBindingsTest, EveryTypeIsBoundAndEveryComponentMadeByName) {
         "OneLoadingSkill", "MoveFontAni", "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight",
         "PanelKvoWorldHorseLight", "TweenCirclePosition", "TweenEulerAngle", "TweenFillAmount", "TweenNumber",
         "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx", "UIInputValidator", "UISpriteAnimationIgnoreTime",
-        "UITextureEnableUV", "XinNum", "SwitchPanel", "HidePopup", "ShowTips", "ShowLoading", "PanelDragScroll",
+        "UITextureEnableUV", "XinNum", "UIButtonPressColor", "SwitchPanel", "HidePopup", "ShowTips", "ShowLoading", "PanelDragScroll",
         "ButtonMainScale", "ShowClickEffect", "SkeletonAnimationColor",
     };
     for (const char* name : components) {
