@@ -1,6 +1,9 @@
 # All set-up lives here, so a fresh Debian machine needs only `make run` or `make test`.
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+# The tests that run script code on several threads.
+TSAN_TESTS := tests/core/test_core:ScriptThread*:ForTestScript*:BehaviourTest.Worker* tests/app/test_app:RunnerThreads*
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
@@ -8,7 +11,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config googletest libgtest-dev libgmoc
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev libasio-dev libzip-dev \
   libstb-dev libicu-dev libsqlite3-dev libcpp-httplib-dev zlib1g-dev lua5.4 python3
 
-.PHONY: deps build test run bench test-sanitize clean
+.PHONY: deps build test run bench test-sanitize test-tsan clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -38,5 +41,12 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGS_TSAN=ON -DGS_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core test_app
+	@for t in $(TSAN_TESTS); do bin=$${t%%:*}; filter=$${t#*:}; \
+	  echo "== $$bin $$filter"; \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/$$bin --gtest_filter="$$filter" || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)

@@ -5,27 +5,8 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "core/CoreDataBindings.h"
-#include "platform/engine/Bindings.h"
-#include "platform/reflect/HostType.h"
-#include "script/RegHelper_Type.h"
+#include "app/ScriptHost.h"
 #include "script/ScriptRunner.h"
-#include "script/VKS_Environment.h"
-
-namespace {
-
-// The engine's classes under their short names ("Vector3", "GameObject" ...), so that scripts
-// run by hand see the same vocabulary as the game's.
-void registerEngineTypes(gs::VKS_Environment& env) {
-    gs::engine::RegisterEngineBindings();
-    for (const gs::HostType* t : gs::HostType::Registered(gs::String("UnityEngine."))) {
-        const gs::String& keyword = t->Name();
-        if (env.GetTypeByKeywordQuiet(keyword)) continue;
-        if (auto made = gs::RegHelper_Type::MakeType(t, keyword)) env.RegType(made);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     gs::app::CommandLine cl;
@@ -35,8 +16,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.script) {
-        gs::ScriptRunner::AddHostRegistration(registerEngineTypes);
-        gs::ScriptRunner::AddHostRegistration(gs::RegisterCoreDataKeywords);
+        gs::app::InstallRunnerPool();
         return gs::ScriptRunner::Main(cl.scriptArgs, std::cout, std::cerr);
     }
     std::printf("gameshell %s\n", GS_VERSION);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clr/String.h"
+#include "platform/reflect/Collections.h"
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "platform/reflect/Value.h"

@@ -4,6 +4,7 @@
 // name to the script instance (ScriptInstanceHelper). Its statics are the script layer's
 // panel manager (the registry of open script panels) and the network receiver.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/clr/String.h"
+#include "platform/reflect/Collections.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/reflect/Value.h"
@@ -65,6 +67,8 @@ public:
                                            engine::Vector3 localScale);
     // The panel template: LoadInterface(name), else the built-in "Interface/Prefab/" + name.
     static engine::GameObject* LoadHotUpdatePrefab(const String& name);
+    // The script-panel bundle's loader (the resource layer installs it; LoadInterface).
+    static void SetInterfaceLoader(std::function<engine::GameObject*(const String&)> loader);
     // The network receiver, made on first use from the template "ProcessNetwork".
     static DynScirptBehaviour* ProcessNetwork();
     static bool HasProcessNetwork();
@@ -137,7 +141,6 @@ private:
     std::unique_ptr<std::map<String, float>> mFloatDatas;
     std::unique_ptr<std::map<String, bool>> mBoolDatas;
     bool helperFailed_ = false;
-    engine::RoutineId hideRoutine_;
 };
 
 // Binds DynScirptBehaviour, its delegate types and the helper, pool, worker and thread types.

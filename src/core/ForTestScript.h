@@ -34,9 +34,12 @@ public:
     struct Platform {
         std::function<int()> processorCount;                        // hardware threads
         std::function<std::chrono::steady_clock::time_point()> now; // waits measure with this
-        // Blocks up to `d`, or less once `wake` answers true (checked when the condition is
-        // signalled). The default waits on the pool's condition.
+        // GetScriptType's pause between checks (the default waits on the pool's condition,
+        // woken when a class is recorded, the book cleared or the thread stopped).
         std::function<void(std::chrono::milliseconds d)> sleep;
+        // Makes environment `index` before its registrations (the runner's logger and
+        // keywords for environment 0); null or an empty answer: a new one with a ScriptLogger.
+        std::function<Ref<VKS_Environment>(int index)> makeEnvironment;
     };
     static void SetPlatform(Platform p);
     static const Platform& platform();
@@ -98,6 +101,7 @@ public:
     static void Shutdown();
 
     void Start() override;
+    void OnDestroy() override;
     bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 
 protected:
@@ -105,6 +109,7 @@ protected:
 
 private:
     static String GetLoadedScript(const String& name, bool bFirst);
+    engine::Routine CsLoadState();
 };
 
 }  // namespace gs

@@ -1,36 +1,229 @@
 #include "core/ScriptInstanceHelper.h"
 
 #include "core/DynScirptBehaviour.h"
+#include "core/ForTestScript.h"
+#include "core/Logger.h"
+#include "platform/clr/Exceptions.h"
+#include "platform/engine/GameObject.h"
+#include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "script/IVKS_Type.h"
+#include "script/SType.h"
 #include "script/VKS_Content.h"
+#include "script/VKS_Type_Class.h"
+#include "script/VKType.h"
 
 namespace gs {
 
-ScriptInstanceHelper::ScriptInstanceHelper(const String&, DynScirptBehaviour*) {}
+namespace {
+std::atomic<int64_t> gLockTimeoutMs{2000};
+thread_local String tLastFailureStack;
+
+VKS_Symbol Sym(const char* s) { return VKS_Symbol::Intern(String(s)); }
+
+const HostType* ObjectType() { return CoreTypes().Object; }
+}  // namespace
+
+// Takes the helper's lock: at once on the thread that holds it, else within the timeout.
+class ScriptInstanceHelper::CallLock {
+public:
+    explicit CallLock(ScriptInstanceHelper& h, const String& name) : h_(h) {
+        if (!h_.lock_.try_lock_for(std::chrono::milliseconds(gLockTimeoutMs.load()))) {
+            String msg = String("ScriptInstanceHelper: ") + name + String(" waited too long for a call on another thread");
+            Logger::LogError(msg);
+            throw InvalidOperationException(msg);
+        }
+    }
+    ~CallLock() { h_.lock_.unlock(); }
+
+private:
+    ScriptInstanceHelper& h_;
+};
+
+void ScriptInstanceHelper::SetLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs.store(timeout.count()); }
+
+const String& ScriptInstanceHelper::LastFailureStack() { return tLastFailureStack; }
+
+ScriptInstanceHelper::ScriptInstanceHelper(const String& scriptTypeName, DynScirptBehaviour* owner) {
+    Ref<VKS_Content> ctx;
+    IVKS_Type* t = ForTestScript::GetScriptType(scriptTypeName, ctx);
+    if (!t || !ctx) {
+        if (DynScirptBehaviour::HasProcessNetwork()) Logger::LogError(String("null Type:") + scriptTypeName);
+        return;
+    }
+    IVKS_TypeFunction* fn = t->function();
+    if (!fn) return;
+    content = ctx;
+    struct ListSlot {
+        const char* name;
+        Ref<ListObject> list;
+    };
+    const ListSlot lists[] = {
+        {"sprites", owner ? owner->sprites : Ref<ListObject>()},
+        {"labels", owner ? owner->labels : Ref<ListObject>()},
+        {"texs", owner ? owner->texs : Ref<ListObject>()},
+        {"grids", owner ? owner->grids : Ref<ListObject>()},
+        {"gameObjects", owner ? owner->gameObjects : Ref<ListObject>()},
+    };
+    for (const ListSlot& l : lists)
+        if (l.list) content->DefineAndSet(Sym(l.name), VKType::From(l.list->GetType()), Value(l.list));
+    VKS_CellRef made;
+    {
+        CallLock lock(*this, scriptTypeName);
+        made = fn->New(*content, nullptr);
+    }
+    if (!made) return;
+    Value instValue = made->value;
+    auto* inst = instValue.As<SInstance>();
+    content->CallType = inst ? inst->type : Ref<SType>();
+    content->CallThis = Ref<SInstance>(inst);
+    auto write = [&](const char* name, const Value& v) {
+        VKS_CellRef* cell = inst ? inst->FindMember(Sym(name)) : nullptr;
+        if (!cell || !*cell) throw KeyNotFoundException(String("The given key was not present in the dictionary: ") + String(name));
+        (*cell)->value = v;
+    };
+    for (const ListSlot& l : lists)
+        if (l.list) write(l.name, Value(l.list));
+    write("gameObject", owner ? Value(static_cast<const Object*>(owner->gameObject())) : Value());
+    write("dsb", Value(static_cast<const Object*>(owner)));
+    // Only a complete binding gets a class: a half-made instance answers nothing.
+    typeRef_ = Ref<IVKS_Type>(t);
+    type_ = t;
+    inst_ = instValue;
+}
+
 ScriptInstanceHelper::~ScriptInstanceHelper() = default;
-void ScriptInstanceHelper::SetLockTimeout(std::chrono::milliseconds) {}
-void ScriptInstanceHelper::OnScriptAwake() {}
-void ScriptInstanceHelper::OnScriptStart() {}
-void ScriptInstanceHelper::OnScriptEnable() {}
-void ScriptInstanceHelper::OnScriptDisable() {}
-void ScriptInstanceHelper::OnScriptDestroy() {}
-void ScriptInstanceHelper::OnScriptClick() {}
-void ScriptInstanceHelper::OnScriptPress(bool) {}
-void ScriptInstanceHelper::OnScriptDrag(engine::Vector2) {}
-void ScriptInstanceHelper::OnScriptClickMessage(const String&) {}
-void ScriptInstanceHelper::Update(float) {}
-void ScriptInstanceHelper::ReceiveNetData(const Value&) {}
-void ScriptInstanceHelper::CallFunction(const String&, std::span<const Value>) {}
-VKS_CellRef ScriptInstanceHelper::CallFunction(const String&, const VKS_CellList&) { return {}; }
-bool ScriptInstanceHelper::HasFunction(const String&) const { return false; }
-DynScirptBehaviour* ScriptInstanceHelper::dsb() const { return nullptr; }
-void ScriptInstanceHelper::set_dsb(DynScirptBehaviour*) {}
-engine::GameObject* ScriptInstanceHelper::gameObject() const { return nullptr; }
-void ScriptInstanceHelper::set_gameObject(engine::GameObject*) {}
-void ScriptInstanceHelper::Traverse(RefVisitor&) const {}
-void ScriptInstanceHelper::ClearRefs() {}
-VKS_CellRef ScriptInstanceHelper::Invoke(const String&, const VKS_CellList*, bool) { return {}; }
-void ScriptInstanceHelper::EventCall(const char*, const Value*, const HostType*) {}
+
+bool ScriptInstanceHelper::HasFunction(const String& funName) const {
+    if (!type_) return false;
+    VKS_Symbol sym = VKS_Symbol::Intern(funName);
+    // A static method of that name is no member function.
+    if (auto* cls = dynamic_cast<VKS_Type_Class*>(type_)) {
+        const SType::Function* f = cls->stype() ? cls->stype()->FindFunction(sym) : nullptr;
+        return f && !f->bStatic;
+    }
+    IVKS_TypeFunction* fn = type_->function();
+    return fn && fn->hasMemberCall(sym);
+}
+
+VKS_CellRef ScriptInstanceHelper::Invoke(const String& name, const VKS_CellList* cells, bool test) {
+    if (!type_ || !content) return {};
+    if (test && !HasFunction(name)) return {};
+    IVKS_TypeFunction* fn = type_->function();
+    if (!fn) return {};
+    CallLock lock(*this, name);
+    Ref<VKS_Content> keep = content;   // the call keeps its context alive
+    Value self = inst_;
+    const VKS_ContentMark mark = keep->Record();
+    try {
+        return fn->MemberCall(*keep, self, VKS_Symbol::Intern(name), cells);
+    } catch (...) {
+        tLastFailureStack = keep->DumpStack(nullptr);
+        keep->Restore(mark);
+        throw;
+    }
+}
+
+void ScriptInstanceHelper::EventCall(const char* name, const Value* arg, const HostType* argType) {
+    if (!type_) return;
+    String n(name);
+    if (!HasFunction(n)) return;
+    if (!arg) {
+        Invoke(n, nullptr, false);
+        return;
+    }
+    VKS_CellList cells{VKS_ContentValue::New(VKType::From(argType), *arg)};
+    Invoke(n, &cells, false);
+}
+
+void ScriptInstanceHelper::OnScriptAwake() { EventCall("OnScriptAwake", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptStart() { EventCall("OnScriptStart", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptEnable() { EventCall("OnScriptEnable", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptDisable() { EventCall("OnScriptDisable", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptDestroy() { EventCall("OnScriptDestroy", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptClick() { EventCall("OnScriptClick", nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptPress(bool isPressed) {
+    Value v(isPressed);
+    EventCall("OnScriptPress", &v, CoreTypes().Boolean);
+}
+void ScriptInstanceHelper::OnScriptDrag(engine::Vector2 delta) {
+    Value v = bind_detail::ToValue(delta);
+    EventCall("OnScriptDrag", &v, TypeOf<engine::Vector2>());
+}
+void ScriptInstanceHelper::OnScriptClickMessage(const String& strFuncName) {
+    if (!type_ || !HasFunction(strFuncName)) return;
+    Invoke(strFuncName, nullptr, false);
+}
+void ScriptInstanceHelper::Update(float deltaTime) {
+    Value v(deltaTime);
+    EventCall("Update", &v, CoreTypes().Single);
+}
+void ScriptInstanceHelper::ReceiveNetData(const Value& ht) {
+    if (!type_) return;
+    VKS_CellList cells{VKS_ContentValue::New(VKType::From(HashtableType()), ht)};
+    Invoke(String("ReceiveNetData"), &cells, false);
+}
+
+void ScriptInstanceHelper::CallFunction(const String& funName, std::span<const Value> args) {
+    if (!type_ || !HasFunction(funName)) return;
+    if (args.empty()) {
+        Invoke(funName, nullptr, false);
+        return;
+    }
+    VKS_CellList cells;
+    cells.reserve(args.size());
+    VKType* obj = VKType::From(ObjectType());
+    for (const Value& v : args) cells.push_back(VKS_ContentValue::New(obj, v));
+    Invoke(funName, &cells, false);
+}
+
+VKS_CellRef ScriptInstanceHelper::CallFunction(const String& funName, const VKS_CellList& args) {
+    return Invoke(funName, &args, true);
+}
+
+DynScirptBehaviour* ScriptInstanceHelper::dsb() const {
+    auto* inst = inst_.As<SInstance>();
+    VKS_CellRef* cell = inst ? inst->FindMember(Sym("dsb")) : nullptr;
+    return cell && *cell ? (*cell)->value.As<DynScirptBehaviour>() : nullptr;
+}
+
+void ScriptInstanceHelper::set_dsb(DynScirptBehaviour* v) {
+    auto* inst = inst_.As<SInstance>();
+    if (VKS_CellRef* cell = inst ? inst->FindMember(Sym("dsb")) : nullptr; cell && *cell)
+        (*cell)->value = Value(static_cast<const Object*>(v));
+}
+
+engine::GameObject* ScriptInstanceHelper::gameObject() const {
+    auto* inst = inst_.As<SInstance>();
+    VKS_CellRef* cell = inst ? inst->FindMember(Sym("gameObject")) : nullptr;
+    if (!cell || !*cell) return nullptr;
+    Object* o = (*cell)->value.AsObject();
+    return o && typeid(*o) == typeid(engine::GameObject) ? static_cast<engine::GameObject*>(o) : nullptr;
+}
+
+void ScriptInstanceHelper::set_gameObject(engine::GameObject* v) {
+    auto* inst = inst_.As<SInstance>();
+    if (VKS_CellRef* cell = inst ? inst->FindMember(Sym("gameObject")) : nullptr; cell && *cell)
+        (*cell)->value = Value(static_cast<const Object*>(v));
+}
+
+void ScriptInstanceHelper::Traverse(RefVisitor& v) const {
+    v.Visit(typeRef_.Get());
+    v.Visit(inst_);
+    v.Visit(content.Get());
+    v.Visit(sprites_.Get());
+    v.Visit(labels_.Get());
+    v.Visit(texs_.Get());
+    v.Visit(grids_.Get());
+    v.Visit(gameObjects_.Get());
+}
+
+void ScriptInstanceHelper::ClearRefs() {
+    typeRef_ = {};
+    type_ = nullptr;
+    inst_ = Value();
+    content = {};
+    sprites_ = labels_ = texs_ = grids_ = gameObjects_ = {};
+}
 
 }  // namespace gs

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clr/String.h"
+#include "platform/reflect/Collections.h"
 #include "platform/engine/Math.h"
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
@@ -58,6 +59,8 @@ public:
 
     // How long a call from another thread waits for the helper.
     static void SetLockTimeout(std::chrono::milliseconds timeout);
+    // The script stack of the last call that failed on this thread (the worker logs it).
+    static const String& LastFailureStack();
 
     bool HasClass() const noexcept { return type_ != nullptr; }
     IVKS_Type* type() const noexcept { return type_; }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "platform/clr/String.h"
+#include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "platform/reflect/Value.h"
+#include "script/VKS_Stop.h"
 
 namespace gs {
 
@@ -24,8 +26,35 @@ class ListObject;
 class DictionaryObject;
 class VKS_StopFlag;
 
-// The thread handle scripts hold ("Thread"): Start, Join, IsAlive.
-class ScriptThreadHandle;
+class ScriptThread;
+
+// The handle NewThread answers; scripts start it. The std::thread itself lives in the
+// process-wide list below, so that a handle dropped by the script never destroys a joinable
+// thread and quit can join them all.
+class ScriptThreadHandle final : public Object {
+public:
+    explicit ScriptThreadHandle(ScriptThread* owner);
+    ~ScriptThreadHandle() override;
+    GS_HOST_OBJECT(ScriptThreadHandle)
+    void Start();
+    bool IsAlive() const { return started_.load() && !finished_.load(); }
+    // Waits for the run's end up to `ms` (negative: no bound); true when it ended.
+    bool Join(int32_t ms);
+    void RequestStop() { stop_.Request(); }
+    bool started() const { return started_.load(); }
+    bool finished() const { return finished_.load(); }
+
+private:
+    friend class ScriptThread;
+    void Body();
+    Ref<ScriptThread> owner_;
+    VKS_StopFlag stop_;
+    std::atomic<bool> started_{false};
+    std::atomic<bool> finished_{false};
+    std::mutex doneMu_;
+    std::condition_variable doneCv_;
+};
+
 
 class ScriptThread final : public Object {
 public:
@@ -52,7 +81,7 @@ public:
     bool Unsubscribe(const String& callback, const Value& handler);
 
     // Makes the thread (not started), registers it, sets iCount to 1. Null: ArgumentNullException.
-    static Ref<Object> NewThread(ScriptThread* myThread);
+    static Ref<ScriptThreadHandle> NewThread(ScriptThread* myThread);
     // Signals every registered thread to stop and empties the registry; never joins.
     static void Clear();
     // Stops and joins every thread still running, up to `timeout` (quit, the runner's end).
@@ -75,7 +104,7 @@ private:
     std::atomic<std::shared_ptr<const Value>> slots_[kCallbacks][2];
     mutable std::mutex guard;
     bool mIsDone = false;
-    Ref<ScriptThreadHandle> thread;
+    WeakRef<ScriptThreadHandle> thread;   // the registry and the script hold it
 };
 
 // A few values shared between a script's main-thread code and its thread code.

@@ -2,6 +2,7 @@
 
 #include "platform/clr/Exceptions.h"
 #include "platform/reflect/Delegate.h"
+#include "script/VKS_Stop.h"
 #include "script/IVKS_Environment.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_Dele.h"
@@ -189,6 +190,7 @@ VKS_CellRef SType::Run(VKS_Content& content, const Function& rec, bool isStatic,
                        const VKS_CellList* list, VKS_CellRef* own, std::size_t n, bool argsTemp) {
     if (rec.bStatic != isStatic) throw NotImplementedException();
     if (!isStatic && !inst && bInterface) throw NullReferenceException();
+    VKS_CheckStop();
     Ref<VKS_Content> ctx = VKS_Content::ForCall(content.environment);
     VKS_Content* c = ctx.Get();
     content.InStackCall(ctx);

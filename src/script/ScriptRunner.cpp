@@ -28,6 +28,25 @@ std::vector<ScriptRunner::HostRegistration>& registrations() {
     static std::vector<ScriptRunner::HostRegistration> r;
     return r;
 }
+ScriptRunner::EnvironmentFactory& environmentFactory() {
+    static ScriptRunner::EnvironmentFactory f;
+    return f;
+}
+std::function<void()>& afterRun() {
+    static std::function<void()> f;
+    return f;
+}
+// Runs the after-run hook when the run leaves, whichever way.
+struct AfterRun {
+    ~AfterRun() {
+        std::function<void()> f;
+        {
+            std::lock_guard<std::mutex> g(registrationLock());
+            f = afterRun();
+        }
+        if (f) f();
+    }
+};
 
 // Writes trace lines to `out`, warnings and errors to `err`, and counts the errors.
 class RunnerLogger final : public IVKS_Logger {
@@ -112,6 +131,16 @@ void ScriptRunner::AddHostRegistration(HostRegistration registration) {
     registrations().push_back(std::move(registration));
 }
 
+void ScriptRunner::SetEnvironmentFactory(EnvironmentFactory factory) {
+    std::lock_guard<std::mutex> g(registrationLock());
+    environmentFactory() = std::move(factory);
+}
+
+void ScriptRunner::SetAfterRun(std::function<void()> f) {
+    std::lock_guard<std::mutex> g(registrationLock());
+    afterRun() = std::move(f);
+}
+
 void ScriptRunner::RegisterHostTypes(VKS_Environment& env) {
     registerPlatformTypes(env);
     std::vector<HostRegistration> regs;
@@ -127,9 +156,20 @@ int ScriptRunner::Run(const std::vector<Source>& files, const String& entry, std
     auto compilerOwned = std::make_unique<VKS_Expression_Compiler>(logger.get());
     VKS_Expression_Compiler* compiler = compilerOwned.get();
     Ref<VKS_Environment> env;
+    AfterRun after;
     try {
-        env = MakeRef<VKS_Environment>(logger, std::move(compilerOwned));
-        RegisterHostTypes(*env);
+        EnvironmentFactory factory;
+        {
+            std::lock_guard<std::mutex> g(registrationLock());
+            factory = environmentFactory();
+        }
+        if (factory) {
+            env = factory(logger, std::move(compilerOwned));
+            if (!env) throw InvalidOperationException(String("no script environment"));
+        } else {
+            env = MakeRef<VKS_Environment>(logger, std::move(compilerOwned));
+            RegisterHostTypes(*env);
+        }
     } catch (const Exception& e) {
         err << "error: " << e.ToString().ToUtf8() << '\n';
         return 1;

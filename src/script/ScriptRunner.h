@@ -4,6 +4,7 @@
 // compile and run errors with their positions and the script stack to `err`.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace gs {
 
 class VKS_Environment;
+class IVKS_Logger;
+class IVKS_Expression_Compiler;
+template <class T> class Ref;
 
 class ScriptRunner {
 public:
@@ -25,6 +29,15 @@ public:
     using HostRegistration = std::function<void(VKS_Environment&)>;
     static void AddHostRegistration(HostRegistration registration);
     static void RegisterHostTypes(VKS_Environment& env);
+
+    // Where the runner's environment comes from: the factory gets the runner's logger and
+    // compiler and answers an environment with every registration (RegisterHostTypes
+    // included); none installed, a fresh environment with RegisterHostTypes.
+    using EnvironmentFactory = std::function<Ref<VKS_Environment>(std::shared_ptr<IVKS_Logger>,
+                                                                  std::unique_ptr<IVKS_Expression_Compiler>)>;
+    static void SetEnvironmentFactory(EnvironmentFactory factory);
+    // Runs after the entry returned (or failed): waits for work the script left running.
+    static void SetAfterRun(std::function<void()> afterRun);
 
     // 0 when everything compiled and the entry ran without error, else 1.
     static int Run(const std::vector<Source>& files, const String& entry, std::ostream& out, std::ostream& err);

@@ -1,4 +1,5 @@
 #include "script/VKS_Content.h"
+#include "script/VKS_Stop.h"
 
 #include <algorithm>
 #include <string>
@@ -579,6 +580,7 @@ VKS_CellRef VKS_Expression_Block::ComputeFrom(VKS_Content& content, std::size_t 
     for (std::size_t i = first; i < list_.size(); ++i) {
         IVKS_Expression* e = list_[i].get();
         if (!e) continue;
+        VKS_CheckStop();
         result = e->ComputeValue(content);
         if (result && result->breakBlock != VKS_ContentValue::kNone) break;
     }

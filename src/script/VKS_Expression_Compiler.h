@@ -47,6 +47,7 @@ public:
     // runner turns the range into a file and line).
     using ErrorObserver = std::function<void(const VKS_TokenList& tlist, int32_t pos, int32_t posend)>;
     void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
+    const ErrorObserver& errorObserver() const noexcept { return errorObserver_; }
 
     // Deeper recursion than this (nested brackets, long operator chains, nested statements)
     // is a compile error instead of a stack overflow.

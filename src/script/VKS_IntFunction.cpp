@@ -527,6 +527,7 @@ VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int d
                 if (f != Flow::Next) return f;
             }
             for (;;) {
+                VKS_CheckStop();
                 if (!Operand(n.b, slots, depth, v)) return Flow::Failed;
                 if (!v) return Flow::Next;
                 if (n.d >= 0) {
@@ -544,6 +545,7 @@ VKS_IntFunction::Flow VKS_IntFunction::Exec(int32_t index, int64_t* slots, int d
 }
 
 bool VKS_IntFunction::Call(const int64_t* args, int depth, int64_t& out) const {
+    VKS_CheckStop();
     int64_t slots[kMaxSlots];
     for (std::size_t i = 0; i < params_.size(); ++i) slots[i] = args[i];
     // Falling off the end answers nothing, which the nodes report where it is used.
@@ -552,6 +554,7 @@ bool VKS_IntFunction::Call(const int64_t* args, int depth, int64_t& out) const {
 
 bool VKS_IntFunction::CallOn(SInstance& self, const int64_t* args, int depth, int64_t& out) const {
     if (isStatic_ || self.type.Get() != class_ || self.layout() != layout_) return false;
+    VKS_CheckStop();
     int64_t slots[kMaxSlots];
     for (std::size_t i = 0; i < params_.size(); ++i) slots[i] = args[i];
     VKS_ContentValue* cells[kMaxSlots];

@@ -591,6 +591,7 @@ VKS_IntLoop::Stop VKS_IntLoop::Run(VKS_Content& content, std::size_t& statement)
     Frame frame;
     if (!condition_ || !Resolve(content, frame)) return Stop::NotRun;
     for (;;) {
+        VKS_CheckStop();
         int32_t go;
         if (!condition_->RunOn(frame.cells, frame.lists, frame.forms, frame.depth, go)) return Stop::AtCondition;
         if (!go) return Stop::Done;
@@ -618,6 +619,7 @@ VKS_IntLoop::Stop VKS_IntLoop::RunEach(VKS_Content& content, const ListObject& l
         if (element.Kind() != ValueKind::Int32) return Stop::NotRun;
         var.value.SetInt32(element.AsInt32());
         // Looked up once the loop variable holds an int.
+        VKS_CheckStop();
         if (!resolved && !(resolved = Resolve(content, frame))) {
             statement = 0;
             return Stop::AtStatement;

@@ -9,6 +9,7 @@
 #include "script/VKS_Content.h"
 #include "script/VKS_Nodes_Flow.h"
 #include "script/VKS_Nodes_Ops.h"
+#include "script/VKS_Stop.h"
 #include "script/VKS_Value.h"
 #include "script/VKType.h"
 
@@ -223,6 +224,7 @@ private:
 
 // A branch or loop body: a block opens its own scope; any other node runs in one made here.
 inline VKS_CellRef RunBody(IVKS_Expression* body, VKS_Content& content) {
+    VKS_CheckStop();
     if (body->nodeKind() == VKS_NodeKind::Block) return body->ComputeValue(content);
     VKS_ScopeFrame scope(content);
     VKS_CellRef r = body->ComputeValue(content);
@@ -240,6 +242,7 @@ public:
                     ? static_cast<VKS_Expression_Math2ValueLogic*>(e)
                     : nullptr) {}
     bool operator()(VKS_Content& content) const {
+        VKS_CheckStop();
         if (test_) return test_->Test(content);
         if (!e_) throw NullReferenceException();
         VKS_CellRef c = e_->ComputeValue(content);
@@ -256,6 +259,7 @@ public:
     // `e` is not null.
     explicit LoopBody(IVKS_Expression* e) noexcept : e_(e), block_(e->nodeKind() == VKS_NodeKind::Block) {}
     VKS_CellRef operator()(VKS_Content& content) const {
+        VKS_CheckStop();
         if (block_) return e_->ComputeValue(content);
         VKS_ScopeFrame scope(content);
         VKS_CellRef r = e_->ComputeValue(content);

@@ -26,6 +26,16 @@ inline bool LeaveLoop(const VKS_CellRef& r, VKS_CellRef& result) {
     return b == VKS_ContentValue::kBreak;
 }
 
+bool IsThreadAbort(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const ThreadAbortException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 String TypeName(VKType* t) { return t ? t->Name() : String(); }
 
 }  // namespace
@@ -211,6 +221,7 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
         }
     } else {
         for (;;) {
+            VKS_CheckStop();
             if (cond && !test(content)) break;
             next(content);
         }
@@ -423,6 +434,11 @@ VKS_CellRef VKS_Expression_LoopTry::ComputeValue(VKS_Content& content) {
         content.DefineAndSet(decl->value_name, decl->value_type(), Value(error));
         if (clause) clause->ComputeValue(content);
         content.DepthRemove();
+        // A stopped thread's abort survives every catch.
+        if (IsThreadAbort(raised)) {
+            content.Restore(mark, this);
+            std::rethrow_exception(raised);
+        }
     }
     content.Restore(mark, this);
     content.OutStack(this);

@@ -91,6 +91,9 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
+// A suite that runs the programs in another vocabulary may restate expected lines here.
+void (*gAdjustExpect)(const std::string& program, std::vector<std::string>& expect) = nullptr;
+
 class ScriptProgram : public ::testing::TestWithParam<Program> {};
 
 TEST_P(ScriptProgram, RunsWithExpectedOutput) {
@@ -120,6 +123,7 @@ TEST_P(ScriptProgram, RunsWithExpectedOutput) {
         }
         sources.push_back({gs::String::FromUtf8(f.filename().string()), gs::String::FromUtf8(text)});
     }
+    if (gAdjustExpect) gAdjustExpect(prog.name, expect);
     std::ostringstream out, err;
     int rc = gs::ScriptRunner::Run(sources, gs::String::FromUtf8(entry), out, err);
     std::string expected;

@@ -15,4 +15,14 @@ std::size_t CollectCycles();
 // Number of objects under the collector's watch.
 std::size_t GcTrackedCount();
 
+// Held by threads while they run script code off the main thread (the script worker,
+// script threads): CollectCycles does nothing while one is held.
+class GcPauseScope {
+public:
+    GcPauseScope() noexcept;
+    ~GcPauseScope();
+    GcPauseScope(const GcPauseScope&) = delete;
+    GcPauseScope& operator=(const GcPauseScope&) = delete;
+};
+
 }  // namespace gs

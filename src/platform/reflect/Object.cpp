@@ -140,7 +140,27 @@ struct ReachVisitor final : RefVisitor {
 };
 }  // namespace
 
+namespace {
+std::mutex& PauseLock() {
+    static std::mutex m;
+    return m;
+}
+int gPauses = 0;   // guarded by PauseLock
+}  // namespace
+
+GcPauseScope::GcPauseScope() noexcept {
+    std::lock_guard<std::mutex> g(PauseLock());
+    ++gPauses;
+}
+GcPauseScope::~GcPauseScope() {
+    std::lock_guard<std::mutex> g(PauseLock());
+    --gPauses;
+}
+
 std::size_t CollectCycles() {
+    // Held for the whole collection: no paused thread starts script code meanwhile.
+    std::unique_lock<std::mutex> pause(PauseLock());
+    if (gPauses > 0) return 0;
     std::vector<Ref<Object>> garbage;
     {
         std::lock_guard<std::mutex> g(GcLock());

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/engine/Media.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/Platform.h"
 #include "platform/reflect/Value.h"
 
 namespace gs::widgets {
 
-class UICamera final : public engine::Component {
+class UICamera final : public WidgetComponent {
 public:
     enum class ClickNotification { None = 0, Always = 1, BasedOnDelta = 2 };
 

@@ -370,6 +370,12 @@ void UIScrollBar::Traverse(gs::RefVisitor& v) const {
     v.Visit(onChange);
 }
 
+void UIScrollBar::OnEngineDestroy() {
+    onChange = gs::Value();
+    mPanelListener = nullptr;
+    WidgetComponent::OnEngineDestroy();
+}
+
 void UIScrollBar::ClearRefs() {
     onChange = gs::Value();
     mPanelListener = nullptr;

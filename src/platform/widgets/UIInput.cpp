@@ -266,7 +266,7 @@ void UIInput::OnEngineDestroy() {
     if (current == this) current = nullptr;
     onSubmit = gs::Value();
     validator = nullptr;
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 void UIInputSaved::Start() {

@@ -214,7 +214,7 @@ void UIPanel::OnEngineDestroy() {
     mDrawList.clear();
     mDrawCalls.clear();
     onChange = gs::Value();
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 }  // namespace gs::widgets

@@ -110,7 +110,7 @@ void UIWidget::OnDestroy() {
 
 void UIWidget::OnEngineDestroy() {
     if (mPanel) mPanel->RemoveWidget(this);
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 void UIWidget::Serialize(engine::FieldIO& io) {

@@ -1,0 +1,263 @@
+// The script behaviour host in the headless engine: a panel's events in order, the throttled
+// update, the panel registry's show and close cases, calls by name and by list, the helper's
+// contract with the class, and the worker calling beside the main thread.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/BgTheadManager.h"
+#include "core/Main.h"
+#include "core/ScriptInstanceHelper.h"
+#include "platform/clr/Exceptions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "script/VKS_Content.h"
+#include "ScriptHostSupport.h"
+
+namespace gs::test {
+namespace {
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+const char* kPanels = R"(
+class Panel {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public int updates = 0;
+    public void OnScriptAwake() { Logger.LogInfo("ev:awake"); }
+    public void OnScriptEnable() { Logger.LogInfo("ev:enable"); }
+    public void OnScriptStart() { Logger.LogInfo("ev:start"); }
+    public void Update(float dt) { updates = updates + 1; Logger.LogInfo("ev:update"); }
+    public void OnScriptDisable() { Logger.LogInfo("ev:disable"); }
+    public void OnScriptDestroy() { Logger.LogInfo("ev:destroy"); }
+    public void Hello(object a, object b) { Logger.LogInfo("ev:hello " + a + "," + b); }
+    public void Three(object a, object b, object c) { Logger.LogInfo("ev:three " + a + "|" + b + "|" + c); }
+    public void Nothing() { Logger.LogInfo("ev:nothing"); }
+    public void Slow() { Thread.Sleep(300); Logger.LogInfo("ev:slow done"); }
+    public void Boom() { int z = 0; int q = 5 / z; }
+    public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
+}
+class Failing {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public void Update(float dt) { object o = null; o.ToString(); }
+}
+class NoMembers {
+    public void OnScriptAwake() { Logger.LogInfo("ev:nomembers awake"); }
+}
+)";
+
+class BehaviourTest : public PoolTest {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("gs_dsb_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        for (const char* d : {"data", "res", "streaming", "scenes"}) fs::create_directories(root / d);
+        engine::EngineConfig cfg;
+        cfg.dataFolder = root / "data";
+        cfg.resourcesFolder = root / "res";
+        cfg.streamingAssetsFolder = root / "streaming";
+        cfg.scenesFolder = root / "scenes";
+        eng = std::make_unique<engine::Engine>(cfg);
+        PoolTest::SetUp();
+        Compile(kPanels, {"Panel", "Failing", "NoMembers"});
+        DynScirptBehaviour::SetInterfaceLoader([this](const String& name) -> engine::GameObject* {
+            for (auto& t : templates)
+                if (t->name() == name) return t.Get();
+            return nullptr;
+        });
+    }
+    void TearDown() override {
+        BgTheadManager::Stop();
+        DynScirptBehaviour::Init();
+        eng->Tick(0.01);
+        DynScirptBehaviour::SetInterfaceLoader(nullptr);
+        templates.clear();
+        PoolTest::TearDown();
+        eng.reset();
+        fs::remove_all(root);
+    }
+    // A panel template named `name` driven by the class `cls`.
+    DynScirptBehaviour* Template(const char* name, const char* cls, float fps = -1) {
+        Ref<engine::GameObject> t = eng->CreateTemplate(String(name));
+        auto* d = t->AddComponent<DynScirptBehaviour>();
+        d->scriptFileName = String(cls);
+        d->scriptUpdateFPS = fps;
+        templates.push_back(t);
+        return d;
+    }
+    // The hub's late update carries out DestoryDelay; there is no hub here.
+    static void FlushDestroys() {
+        auto queued = std::move(Main::mDestoryDelay());
+        Main::mDestoryDelay().clear();
+        for (const auto& d : queued) d.Destory();
+    }
+    std::vector<std::string> Events() {
+        std::vector<std::string> out;
+        for (const auto& e : capture.Entries()) {
+            std::string t = e.text.ToUtf8();
+            if (t.rfind("ev:", 0) == 0) out.push_back(t.substr(3));
+        }
+        return out;
+    }
+    int Count(const std::string& ev) {
+        int n = 0;
+        for (const auto& e : Events()) n += e == ev;
+        return n;
+    }
+    fs::path root;
+    std::unique_ptr<engine::Engine> eng;
+    std::vector<Ref<engine::GameObject>> templates;
+};
+
+TEST_F(BehaviourTest, EventsInOrderAndTheThrottledUpdate) {
+    Template("P120", "Panel", 120);
+    Template("P10", "Panel", 10);
+    Template("Pnever", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("P120"), nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable"}));   // inside the instantiation
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("P120")), p);
+    for (int i = 0; i < 3; ++i) eng->Tick(1.0 / 30);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable", "start", "update", "update", "update"}));
+    capture.Clear();
+    DynScirptBehaviour::ShowPanel(String("P10"), nullptr);
+    DynScirptBehaviour::ShowPanel(String("Pnever"), nullptr);
+    DynScirptBehaviour::ClosePanel(String("P120"), true);
+    FlushDestroys();
+    for (int i = 0; i < 12; ++i) eng->Tick(0.03);
+    // P120 once more before its end of frame; P10 whenever more than 0.1 s gathered (every
+    // 4th frame of 0.03 s); the default rate never.
+    EXPECT_EQ(Count("update"), 1 + 3);
+    EXPECT_EQ(Count("destroy"), 1);
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("P120")), nullptr);
+}
+
+TEST_F(BehaviourTest, ClosePanelCases) {
+    Template("Del", "Panel");
+    Template("Hidden", "Panel");
+    Template("Active", "Panel");
+    Template("Kept", "Panel")->keepInMemory = true;
+    for (const char* n : {"Del", "Hidden", "Active", "Kept"}) ASSERT_NE(DynScirptBehaviour::ShowPanel(String(n), nullptr), nullptr);
+    eng->Tick(0.01);
+    DynScirptBehaviour::GetPanel(String("Hidden"))->gameObject()->SetActive(false);
+    for (const char* n : {"Del", "Hidden", "Active", "Kept"}) DynScirptBehaviour::ClosePanel(String(n), std::string(n) == "Del");
+    FlushDestroys();
+    eng->Tick(0.01);
+    eng->Tick(0.01);
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(String("Del")));
+    EXPECT_TRUE(DynScirptBehaviour::isExist(String("Hidden")));   // deactivated, still registered
+    EXPECT_TRUE(DynScirptBehaviour::IsPanelHidden(String("Hidden")));
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(String("Active")));   // no tweens: released at once
+    EXPECT_TRUE(DynScirptBehaviour::isExist(String("Kept")));
+    EXPECT_FALSE(DynScirptBehaviour::IsShow(String("Kept")));
+    // Showing it again brings back the same panel, one entry.
+    DynScirptBehaviour* kept = DynScirptBehaviour::GetPanel(String("Kept"));
+    EXPECT_EQ(DynScirptBehaviour::ShowPanel(String("Kept"), nullptr, engine::Vector3(1, 2, 3)), kept);
+    EXPECT_TRUE(DynScirptBehaviour::IsShow(String("Kept")));
+    EXPECT_EQ(kept->transform()->localPosition().y, 2);
+    // Unknown names: a warning and nothing else.
+    EXPECT_EQ(DynScirptBehaviour::ShowPanel(String("Nope"), nullptr), nullptr);
+    EXPECT_TRUE(LogHas(capture, "can't loadNope"));
+    DynScirptBehaviour::ClosePanel(String("Nope"), true);
+    EXPECT_TRUE(DynScirptBehaviour::IsPanelHidden(String("Nope")));
+    EXPECT_FALSE(DynScirptBehaviour::IsShow(String("Nope")));
+}
+
+TEST_F(BehaviourTest, CallsByNameListAndText) {
+    Template("Calls", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("Calls"), nullptr);
+    ASSERT_NE(p, nullptr);
+    p->CallFunction(String("Hello"), {Value(int32_t(5)), Value(String("x"))});
+    p->CallFunction(String("Missing"), {Value(int32_t(1))});   // silently skipped
+    auto list = [](std::initializer_list<Value> vs) {
+        Ref<ListObject> l = MakeList(CoreTypes().Object);
+        for (const Value& v : vs) l->Add(v);
+        return Value(l);
+    };
+    p->CallWithList(list({Value(String("Nothing"))}));
+    std::vector<Value> ten(10, Value(String("Nothing")));
+    Ref<ListObject> big = MakeList(CoreTypes().Object);
+    for (auto& v : ten) big->Add(v);
+    p->CallWithList(Value(big));                     // ten elements: nothing
+    p->CallWithList(list({Value(int32_t(3))}));      // no name first: nothing
+    p->CallWithList(Value());
+    p->MemberCallEx(String("Three+a++c"));
+    p->OnClick();                                    // a static of that name counts as absent
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable", "hello 5,x", "nothing", "three a||c"}));
+    EXPECT_TRUE(LogHas(capture, "MemberCallEx:Three+a++c"));
+    // Slots.
+    EXPECT_EQ(p->GetInt(String("k"), 7), 7);
+    p->SetInt(String("k"), 3);
+    EXPECT_EQ(p->GetInt(String("k"), 7), 3);
+    EXPECT_FALSE(p->GetBool(String("getMessageWhileNotActiveInHierarchy"), false));
+}
+
+TEST_F(BehaviourTest, HelperContractWithTheClass) {
+    Template("NoMembers", "NoMembers");
+    Template("Classless", "NoSuchClass");
+    Template("Failing", "Failing", 120);
+    // Fast fail for a class that never loads (the pool's clock moves 4.8 s in no time).
+    ForTestScript::Platform plat;
+    plat.processorCount = [] { return 1; };
+    auto fake = std::make_shared<std::atomic<int64_t>>(0);
+    plat.now = [fake] { return steady_clock::time_point(milliseconds(fake->load())); };
+    plat.sleep = [fake](milliseconds d) { fake->fetch_add(d.count()); };
+    ForTestScript::SetPlatform(plat);
+    DynScirptBehaviour* nm = DynScirptBehaviour::ShowPanel(String("NoMembers"), nullptr);
+    ASSERT_NE(nm, nullptr);
+    EXPECT_FALSE(nm->instanceHelper);   // lacks "dsb" and "gameObject": no helper, said once
+    EXPECT_EQ(LogCount(capture, "DynScirptBehaviour NoMembers"), 1);
+    DynScirptBehaviour* cl = DynScirptBehaviour::ShowPanel(String("Classless"), nullptr);
+    ASSERT_NE(cl, nullptr);
+    ASSERT_TRUE(cl->instanceHelper);
+    EXPECT_FALSE(cl->instanceHelper->HasClass());
+    cl->CallFunction(String("Hello"), {Value(), Value()});   // nothing, no crash
+    // A failing Update, frame after frame: logged each time, the context does not grow.
+    DynScirptBehaviour* f = DynScirptBehaviour::ShowPanel(String("Failing"), nullptr);
+    ASSERT_TRUE(f && f->instanceHelper && f->instanceHelper->HasClass());
+    eng->Tick(0.01);
+    eng->Tick(0.01);
+    const std::size_t depth = f->instanceHelper->content->stackContent().size();
+    for (int i = 0; i < 1000; ++i) eng->Tick(0.01);
+    EXPECT_EQ(f->instanceHelper->content->stackContent().size(), depth);
+    EXPECT_GE(LogCount(capture, "Update of Failing"), 1000);
+}
+
+TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
+    BgTheadManager::SetPassSleep(milliseconds(1));
+    Template("W", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("W"), nullptr);
+    ASSERT_NE(p, nullptr);
+    BgTheadManager::AddOperation(nullptr, String("Hello"));
+    EXPECT_TRUE(LogHas(capture, "AddOperation: no behaviour for Hello"));
+    BgTheadManager::AddOperation(p, String("Hello"), {Value(int32_t(1)), Value(int32_t(2))});
+    BgTheadManager::AddOperation(p, String("Boom"));
+    BgTheadManager::AddOperation(p, String("Nothing"));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    EXPECT_EQ(LogCount(capture, "BgTheadManager start"), 1);
+    auto ev = Events();
+    EXPECT_EQ(std::vector<std::string>(ev.end() - 2, ev.end()), (std::vector<std::string>{"hello 1,2", "nothing"}));
+    EXPECT_TRUE(LogHas(capture, "BgTheadManager:Boom"));   // logged, and the pass went on
+    // A call from the main thread while the worker is inside the helper waits, then fails.
+    ScriptInstanceHelper::SetLockTimeout(milliseconds(50));
+    BgTheadManager::AddOperation(p, String("Slow"));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_THROW(p->CallFunction(String("Nothing")), InvalidOperationException);
+    ScriptInstanceHelper::SetLockTimeout(milliseconds(2000));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    EXPECT_EQ(Count("slow done"), 1);
+    // Once the worker has ended, later operations are refused with a line.
+    BgTheadManager::running.store(false);
+    for (int i = 0; i < 300 && !LogHas(capture, "BgTheadManager end"); ++i) std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(LogHas(capture, "BgTheadManager end"));
+    BgTheadManager::AddOperation(p, String("Nothing"));
+    EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
+    BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+}  // namespace
+}  // namespace gs::test
