@@ -192,6 +192,15 @@ void BindAdapters() {
     adapter(std::type_identity<PanelOffsetBoxCollider>{}, "PanelOffsetBoxCollider")
         .field("percent", &PanelOffsetBoxCollider::percent)
         .field("ost", &PanelOffsetBoxCollider::ost);
+    adapter(std::type_identity<PanelOffsetDrag>{}, "PanelOffsetDrag")
+        .field("percent", &PanelOffsetDrag::percent)
+        .field("ost", &PanelOffsetDrag::ost);
+    adapter(std::type_identity<PanelOffsetGrid>{}, "PanelOffsetGrid")
+        .field("percent", &PanelOffsetGrid::percent)
+        .field("ost", &PanelOffsetGrid::ost);
+    adapter(std::type_identity<PanelOffsetLabel>{}, "PanelOffsetLabel")
+        .field("percent", &PanelOffsetLabel::percent)
+        .field("ost", &PanelOffsetLabel::ost);
     adapter(std::type_identity<PanelOffsetSize>{}, "PanelOffsetSize")
         .field("percent", &PanelOffsetSize::percent)
         .field("ost", &PanelOffsetSize::ost);
@@ -219,6 +228,10 @@ Value CallbackValue(const ui::Callback& c) { return c.script; }
 void BindPanels() {
     using widgets::UILabel;
     using widgets::UISprite;
+    // The box callbacks' delegate types (scripts hand delegates of these to the boxes).
+    DefineDelegateType("MessageBox+OnPopupConfirm", CoreTypes().Void, {});
+    DefineDelegateType("MessageBox2+OnConfirm", CoreTypes().Void, {});
+    DefineDelegateType("MessageBox2+OnCancel", CoreTypes().Void, {});
     Component_<MessageBox>("MessageBox")
         .field("labelTitle", &MessageBox::labelTitle)
         .field("labelContent", &MessageBox::labelContent)
@@ -401,6 +414,9 @@ std::vector<String> Texts(const Value& v) {
 }
 
 void BindMarquees() {
+    gs::bind<PanelKvoHorseLight::OneHorseLight>("PanelKvoHorseLight+OneHorseLight")
+        .field("msg", &PanelKvoHorseLight::OneHorseLight::msg)
+        .field("icon", &PanelKvoHorseLight::OneHorseLight::icon);
     Component_<PanelKvoHorseLight>("PanelKvoHorseLight")
         .field("msg", &PanelKvoHorseLight::msg)
         .field("icon", &PanelKvoHorseLight::icon)
@@ -600,7 +616,8 @@ std::vector<std::pair<String, const HostType*>> UiKeywords() {
         "BundleType", "ResourceManager", "DiversePlatformPath", "MusicControl", "playAnimSE", "AnimationPerfabScript",
         "LoadEffect", "AnimationIgronTime", "RenderTextureRoot", "ParabolaScript", "ParticleScaler",
         "ParticleSystemIgnoreTime", "ParticleSystemScale", "OffsetScaleType", "PanelOffset", "PanelOffsetBoxCollider",
-        "PanelOffsetSize", "PanelOffsetIpad", "PanelOffsetIpadScale", "PanelOffsetScale", "PanelFixFullSrceen",
+        "PanelOffsetSize", "PanelOffsetDrag", "PanelOffsetGrid", "PanelOffsetLabel", "PanelOffsetIpad",
+        "PanelOffsetIpadScale", "PanelOffsetScale", "PanelFixFullSrceen",
         "PanelOffsetIphoneX", "MessageBox", "MessageBox2", "PanelWait", "UIManager", "PanelCurrent", "GOButton",
         "KvoGOButton", "GOGrid", "KvoGrid", "OneTipsBox", "OneTipsTop", "OneShowText", "OneKvoPopShowTxt",
         "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo", "OneLoadingSkill", "MoveFontAni",

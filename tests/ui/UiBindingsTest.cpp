@@ -12,7 +12,7 @@ TEST_F(UiBindingsTest, EveryTypeIsBoundAndEveryComponentMadeByName) {
         "ResourceManager", "MusicControl", "playAnimSE", "AnimationPerfabScript", "LoadEffect", "AnimationIgronTime",
         "RenderTextureRoot", "ParabolaScript", "ParticleScaler", "ParticleSystemIgnoreTime", "ParticleSystemScale",
         "PanelOffset", "PanelOffsetBoxCollider", "PanelOffsetSize", "PanelOffsetIpad", "PanelOffsetIpadScale",
-        "PanelOffsetScale", "PanelFixFullSrceen", "PanelOffsetIphoneX", "MessageBox", "MessageBox2", "PanelWait",
+        "PanelOffsetScale", "PanelFixFullSrceen", "PanelOffsetIphoneX", "PanelOffsetDrag", "PanelOffsetGrid", "PanelOffsetLabel", "MessageBox", "MessageBox2", "PanelWait",
         "UIManager", "PanelCurrent", "GOButton", "KvoGOButton", "GOGrid", "KvoGrid", "OneTipsBox", "OneTipsTop",
         "OneShowText", "OneKvoPopShowTxt", "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo",
         "OneLoadingSkill", "MoveFontAni", "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight",
