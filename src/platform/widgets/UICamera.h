@@ -4,7 +4,7 @@
 // the point (nearest the camera first, then the higher widget depth) and sends by name
 // (no receiver required): "OnHover"(bool), "OnPress"(bool), "OnSelect"(bool), "OnClick",
 // "OnDoubleClick", "OnDrag"(Vector2 pixel delta), "OnDrop"(object), "OnInput"(text),
-// "OnKey"(KeyCode), "OnScroll"(float).
+// "OnKey"(KeyCode).
 #include <vector>
 
 #include "platform/engine/Media.h"

@@ -69,7 +69,6 @@ private:
     engine::Vector3 mMomentum;
     bool mPressed = false;
     bool mIgnoreCallbacks = false;
-    bool mStarted = false;
 };
 
 // Forwards drags on a widget to the draggable panel above it.
@@ -106,7 +105,6 @@ public:
     void ForceUpdate();
 
     void Start() override { ForceUpdate(); }
-    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
     void Serialize(engine::FieldIO& io) override;
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;

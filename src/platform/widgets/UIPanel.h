@@ -68,7 +68,6 @@ public:
 
     void LateUpdate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Serialize(engine::FieldIO& io) override;
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;
