@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/Main.h"
 #include "platform/reflect/Collections.h"
+#include "platform/widgets/UIDraggablePanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 
@@ -46,7 +47,14 @@ void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChild
     Main::PlayTweenGroup(target, group, includeChildren, includeHidden, reset);
 }
 
-void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }
+void UpdateScrollBarsAbove(engine::GameObject* go) {
+    if (!engine::Alive(go)) return;
+    for (engine::Transform* t = go->transform()->parent(); t; t = t->parent())
+        if (auto* d = t->gameObject()->GetComponent<widgets::UIDraggablePanel>()) {
+            d->UpdateScrollbars(true);
+            return;
+        }
+}
 
 }  // namespace gs::ui
 
