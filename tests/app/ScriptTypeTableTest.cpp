@@ -32,9 +32,7 @@ const std::map<std::string, int> kPending = {
     // issue 15
     {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 18
-    {"UserSystem", 18}, {"PanelDownloadAndLoading", 18}, {"QuenlorSDK", 18}, {"IAPApple", 18},
-    {"PanelConfrimUpdate", 18}, {"PanelKvoLogin", 18},
-    {"PanelKvoLogin.AssetContent", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
+    {"IAPApple", 18}, {"PanelConfrimUpdate", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }
