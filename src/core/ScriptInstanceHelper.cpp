@@ -28,13 +28,29 @@ const HostType* ObjectType() { return CoreTypes().Object; }
 class ScriptInstanceHelper::CallLock {
 public:
     explicit CallLock(ScriptInstanceHelper& h, const String& name) : h_(h) {
-        if (!h_.lock_.try_lock_for(std::chrono::milliseconds(gLockTimeoutMs.load()))) {
+        const auto me = std::this_thread::get_id();
+        std::unique_lock<std::mutex> g(h_.mu_);
+        if (h_.depth_ > 0 && h_.owner_ == me) {
+            ++h_.depth_;
+            return;
+        }
+        if (!h_.freed_.wait_for(g, std::chrono::milliseconds(gLockTimeoutMs.load()), [&] { return h_.depth_ == 0; })) {
+            g.unlock();
             String msg = String("ScriptInstanceHelper: ") + name + String(" waited too long for a call on another thread");
             Logger::LogError(msg);
             throw InvalidOperationException(msg);
         }
+        h_.owner_ = me;
+        h_.depth_ = 1;
     }
-    ~CallLock() { h_.lock_.unlock(); }
+    ~CallLock() {
+        {
+            std::lock_guard<std::mutex> g(h_.mu_);
+            if (--h_.depth_ > 0) return;
+            h_.owner_ = std::thread::id();
+        }
+        h_.freed_.notify_one();
+    }
 
 private:
     ScriptInstanceHelper& h_;

@@ -5,6 +5,7 @@
 // fails with InvalidOperationException. A helper without class does nothing.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -124,7 +125,11 @@ private:
     IVKS_Type* type_ = nullptr;
     Value inst_;
     Ref<ListObject> sprites_, labels_, texs_, grids_, gameObjects_;
-    std::recursive_timed_mutex lock_;
+    // The re-entrant lock: the owning thread and its depth, under mu_.
+    std::mutex mu_;
+    std::condition_variable freed_;
+    std::thread::id owner_;
+    int depth_ = 0;
 };
 
 }  // namespace gs

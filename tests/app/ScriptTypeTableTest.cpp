@@ -34,8 +34,6 @@ const std::map<std::string, int> kPending = {
     {"TweenScrollBar[]", 13}, {"UIButtonMessageEx", 13}, {"TweenNumberSprite", 13}, {"TweenNumberSprite[]", 13},
     {"UIInputValidator", 13}, {"UIButtonPressColor", 13}, {"UISpriteAnimationIgnoreTime", 13},
     {"SkeletonAnimationColor", 13},
-    // issue 15
-    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 17
     {"UIManager", 17}, {"UIManager.PanelType", 17}, {"HidePopup", 17}, {"PanelDragScroll", 17},
     {"OneTipsBox", 17}, {"OneTipsTop", 17}, {"PanelOffsetDrag", 17}, {"PanelOffsetGrid", 17},
