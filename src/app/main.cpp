@@ -1,14 +1,24 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "app/HubCommand.h"
 #include "app/ScriptHost.h"
 #include "script/ScriptRunner.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "hub") == 0) {
+        try {
+            return gs::app::RunHub(gs::app::ParseHubOptions(std::vector<std::string>(argv + 2, argv + argc)));
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "gameshell hub: %s\n", e.what());
+            return 2;
+        }
+    }
     gs::app::CommandLine cl;
     if (auto rc = gs::app::ParseCommandLine({argv + 1, argv + argc}, cl, std::cerr)) return *rc;
     if (cl.version) {

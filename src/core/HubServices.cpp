@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Resources.h"
+#include "platform/widgets/WidgetTools.h"
 
 namespace gs {
 
@@ -156,7 +157,7 @@ void SetDataSync(bool value) {
 
 String StripSymbols(const String& text) {
     if (S().stripSymbols) return S().stripSymbols(text);
-    return text;
+    return widgets::WidgetTools::StripColorCodes(text);
 }
 
 void PlayMovie(const String& file) {

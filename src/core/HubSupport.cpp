@@ -29,8 +29,12 @@ std::mutex& PreloadLock() {
     static std::mutex m;
     return m;
 }
-std::vector<std::thread>& PreloadThreads() {
-    static auto* threads = new std::vector<std::thread>();
+struct PreloadThread {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+};
+std::vector<PreloadThread>& PreloadThreads() {
+    static auto* threads = new std::vector<PreloadThread>();
     return *threads;
 }
 
@@ -62,11 +66,21 @@ Main* RequireInstance() {
     return m;
 }
 
+ScriptCall& ScriptCalls() {
+    static auto* call = new ScriptCall();
+    return *call;
+}
+
+void CallScript(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args) {
+    if (const auto& c = ScriptCalls()) return c(dsb, funName, args);
+    dsb->CallFunction(funName, args);
+}
+
 bool CallBattle(const char* function) {
     engine::GameObject* battle = engine::GameObject::Find(String("BattleField"));
     if (!battle) return false;
     Guarded(function, [&] {
-        if (auto* dsb = battle->GetComponent<DynScirptBehaviour>()) dsb->CallFunction(String(function));
+        if (auto* dsb = battle->GetComponent<DynScirptBehaviour>()) CallScript(dsb, String(function));
     });
     return true;
 }
@@ -94,7 +108,7 @@ void CallIfActive(const gs::WeakRef<engine::Component>& dsb, const String& funNa
     if (!engine::Alive(c.Get()) || !engine::Alive(c->gameObject()) || !c->gameObject()->activeInHierarchy()) return;
     auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
     if (!behaviour) return;
-    Guarded("delayed call", [&] { behaviour->CallFunction(funName, args); });
+    Guarded("delayed call", [&] { CallScript(behaviour, funName, args); });
 }
 
 void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funName, const std::vector<Value>& args) {
@@ -102,7 +116,7 @@ void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funNam
     if (!engine::Alive(c.Get())) return;
     auto* behaviour = dynamic_cast<DynScirptBehaviour*>(c.Get());
     if (!behaviour) return;
-    Guarded("script call", [&] { behaviour->CallFunction(funName, args); });
+    Guarded("script call", [&] { CallScript(behaviour, funName, args); });
 }
 
 void DeleteInstalledPackage(const String& path) {
@@ -122,19 +136,28 @@ void DeleteInstalledPackage(const String& path) {
     if (ec) Logger::LogWarning(String("lastInstallApk: ") + String::FromUtf8(ec.message()));
 }
 
-void AddPreloadThread(std::thread t) {
+void AddPreloadThread(std::thread t, std::shared_ptr<std::atomic<bool>> finished) {
     std::lock_guard lock(PreloadLock());
-    PreloadThreads().push_back(std::move(t));
+    PreloadThreads().push_back(PreloadThread{std::move(t), std::move(finished)});
 }
 
-void JoinPreloadThreads(bool) {
-    std::vector<std::thread> threads;
+void JoinPreloadThreads(bool wait) {
+    std::vector<PreloadThread> ready;
     {
         std::lock_guard lock(PreloadLock());
-        threads.swap(PreloadThreads());
+        auto& all = PreloadThreads();
+        for (size_t i = 0; i < all.size();) {
+            if (wait || all[i].finished->load()) {
+                ready.push_back(std::move(all[i]));
+                all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
     }
-    for (auto& t : threads)
-        if (t.joinable()) t.join();
+    // A thread that set its flag has nothing left to run, so this join does not wait on its work.
+    for (auto& t : ready)
+        if (t.thread.joinable()) t.thread.join();
 }
 
 String MaskTokens(const String& json) {
@@ -161,7 +184,7 @@ double RealNow() {
 }
 
 StuckWatch::StuckWatch(const char* routine, String owner, const char* wait)
-    : routine_(routine), owner_(std::move(owner)), wait_(wait), start_(RealNow()) {}
+    : routine_(routine), owner_(std::move(owner)), wait_(wait), limit_(StuckSeconds()), start_(RealNow()) {}
 
 void StuckWatch::Restart(const char* wait) {
     wait_ = wait;
@@ -170,7 +193,7 @@ void StuckWatch::Restart(const char* wait) {
 }
 
 void StuckWatch::Check() {
-    if (warned_ || RealNow() - start_ < StuckSeconds()) return;
+    if (warned_ || RealNow() - start_ < limit_) return;
     warned_ = true;
     Logger::LogWarning(String("stuck routine ") + String(routine_) + String(" on ") + owner_ + String(": still waiting for ") +
                        String(wait_));

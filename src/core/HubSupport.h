@@ -2,7 +2,10 @@
 // Small pieces the hub's files share: guards that log script errors, the main-thread and
 // live-hub checks, calls into the battle object and into behaviours, the stuck-wait reports,
 // and the calls through HubServices.
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -14,6 +17,7 @@
 namespace gs {
 
 class DictionaryObject;
+class DynScirptBehaviour;
 class Main;
 
 namespace hub {
@@ -35,6 +39,12 @@ void ShowOfflineBox();
 // The time-out actions of a reconnect that gave up (the box included).
 void ReconnectGaveUp();
 
+// Every script function call the hub makes on a behaviour; CallFunction unless replaced
+// (tests watch the calls through it).
+using ScriptCall = std::function<void(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args)>;
+ScriptCall& ScriptCalls();
+void CallScript(DynScirptBehaviour* dsb, const String& funName, std::span<const Value> args = {});
+
 // Calls the behaviour's script function when it is alive and active in the hierarchy;
 // errors are logged.
 void CallIfActive(const gs::WeakRef<engine::Component>& dsb, const String& funName, const std::vector<Value>& args);
@@ -43,9 +53,10 @@ void CallIfAlive(const gs::WeakRef<engine::Component>& dsb, const String& funNam
 
 // Deletes the file of the last installed package when it is a regular file in the data folder.
 void DeleteInstalledPackage(const String& path);
-// Joins the preload threads that have ended (all of them with wait).
+// Joins the preload threads that have ended; with wait, every one (the hub's quit).
 void JoinPreloadThreads(bool wait = true);
-void AddPreloadThread(std::thread t);
+// Keeps a preload thread until it is joined; `finished` is set by the thread as its last act.
+void AddPreloadThread(std::thread t, std::shared_ptr<std::atomic<bool>> finished);
 
 // Logged JSON with the values of keys that hold tokens replaced by "***".
 String MaskTokens(const String& json);
@@ -67,6 +78,7 @@ private:
     const char* routine_;
     String owner_;
     const char* wait_;
+    double limit_;
     double start_;
     bool warned_ = false;
 };

@@ -26,6 +26,7 @@
 #include "platform/reflect/Gc.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/Collections.h"
+#include "platform/widgets/WidgetHost.h"
 
 namespace gs {
 
@@ -108,7 +109,7 @@ Main::Main() = default;
 Main::~Main() = default;
 
 void Main::Serialize(engine::FieldIO& io) {
-    Component::Serialize(io);
+    IgnoreTimeScale::Serialize(io);
     io.field("bgmGO", bgmGO);
     io.field("asGO", asGO);
 }
@@ -118,6 +119,7 @@ void Main::Serialize(engine::FieldIO& io) {
 void Main::Awake() {
     hub::NoteMainThread();
     InstallNetHooks();
+    InstallWidgetHooks();
     auto& p = Engine::Get().platform();
     p.analyticsEnabled = false;
     p.deviceStatsEnabled = false;
@@ -249,18 +251,6 @@ void Main::LateUpdate() {
     RunDestroyQueue();
 }
 
-float Main::UpdateRealTimeDelta() {
-    const double now = Engine::Get().realtimeSinceStartup();
-    if (realTimeLast_ < 0) realTimeLast_ = now;
-    double delta = now - realTimeLast_ + realTimeCarry_;
-    realTimeLast_ = now;
-    if (delta > 1.0) delta = 1.0;
-    if (delta < 0) delta = 0;
-    const double ms = std::floor(delta * 1000.0);
-    realTimeCarry_ = delta - ms / 1000.0;
-    return static_cast<float>(ms / 1000.0);
-}
-
 void Main::RunDueDelayedCalls() {
     auto& list = mIgnoreTimeScaleDelayMemberCallInfos();
     // Walked from the end so due entries can be removed; calls queued meanwhile are appended
@@ -314,7 +304,7 @@ bool Main::ReceiveMessage(const String& name, const gs::Value* arg) {
         hub::Guarded("OnPushRequestErr", [&] { OnPushRequestErr(text); });
         return true;
     }
-    return Component::ReceiveMessage(name, arg);
+    return IgnoreTimeScale::ReceiveMessage(name, arg);
 }
 
 Routine Main::MakeRoutine(const String& name) {
@@ -323,7 +313,7 @@ Routine Main::MakeRoutine(const String& name) {
     if (name == String("CorUnloadUnusedAssets")) return CorUnloadUnusedAssets(0);
     if (name == String("CorEnablePopupClicks")) return CorEnablePopupClicks(0.4f);
     if (name == String("CorLogTimer")) return CorLogTimer();
-    return Component::MakeRoutine(name);
+    return IgnoreTimeScale::MakeRoutine(name);
 }
 
 // ---- reconnect, back to login, quit --------------------------------------------------------
@@ -337,6 +327,9 @@ void Main::StartReconnect() {
     engine::PlayerPrefs::Save();
     Logger::LogInfo("Disconnect-StartReconnect()");
     gData().connection.load()->Disconnect();
+    // A loss the old connection reported late (its reader and its writer each report one) is
+    // about the connection being replaced; left set, it would close the new one next frame.
+    isConnectionLost.store(false);
     auto next = std::make_shared<ServiceConnection>();
     gData().connection.store(next);
     next->StartReceiveThread();
@@ -461,7 +454,20 @@ void ChangeMap::Serialize(engine::FieldIO& io) {
     io.field("isCorChangeMap", isCorChangeMap);
 }
 
-// ---- the network's table -----------------------------------------------------------------------
+// ---- the toolkit's and the network's tables ------------------------------------------------------
+
+void Main::InstallWidgetHooks() {
+    auto& w = widgets::WidgetHost::Get();
+    w.hubObject = []() -> engine::GameObject* {
+        Main* m = Instance();
+        return m ? m->gameObject() : nullptr;
+    };
+    w.isSoundMute = [] { return IsSoundMute(); };
+    w.blockPopupClicks = [] {
+        if (Instance()) BlockPopupClicks();
+    };
+}
+
 
 void Main::InstallNetHooks() {
     auto& h = NetSession::Hooks();

@@ -20,6 +20,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/reflect/Value.h"
+#include "platform/widgets/IgnoreTimeScale.h"
 
 namespace gs {
 
@@ -47,7 +48,7 @@ struct DelayMemberCallInfo {
     std::vector<Value> vs;
 };
 
-class Main : public engine::Component {
+class Main : public widgets::IgnoreTimeScale {
 public:
     GS_HOST_OBJECT(Main)
     const char* KindName() const noexcept override { return "Main"; }
@@ -121,10 +122,6 @@ public:
     // "CallWithList", "OnMemoryWarning", "OnPushRequestSucc", "OnPushRequestErr".
     bool ReceiveMessage(const String& name, const gs::Value* arg) override;
     void Serialize(engine::FieldIO& io) override;
-
-    // The base component's real-time delta: real seconds since the previous call (first call:
-    // since enabled), whole milliseconds with the remainder carried, at most 1 s.
-    float UpdateRealTimeDelta();
 
     // ---- lifecycle, watchdog, server clock (statics unless marked)
     static void StartReconnect();
@@ -229,7 +226,7 @@ public:
     static void CompileScript(const String& name, std::vector<Token>& tokens, bool embDebugToken,
                               VKS_Environment* env);
     // The caller starts the returned routine; renderer is the skeletal renderer.
-    engine::Routine CorPreloadSkeleton(const String& key, engine::Component* renderer);
+    engine::Routine CorPreloadSkeleton(String key, engine::Component* renderer);
     static String Md5Hex(const String& text);   // ArgumentNullException for a null text
     static gs::Ref<ArrayObject> ObjectToBytes(const Value& obj);
     static Value BytesToObject(const ArrayObject* bytes);
@@ -259,8 +256,9 @@ public:
     engine::Routine CorHttpGet(String url, gs::WeakRef<engine::Component> dsb, String function);
     engine::Routine CorHttpPost(String url, engine::WWWForm form, gs::WeakRef<engine::Component> dsb, String function);
 
-    // Points the network session's hub table at the hub.
+    // Points the network session's hub table and the toolkit's host table at the hub.
     static void InstallNetHooks();
+    static void InstallWidgetHooks();
 
 protected:
     engine::Routine MakeRoutine(const String& name) override;
@@ -283,9 +281,6 @@ private:
     static float sScaleX;
     static float sScaleY;
     static constexpr int32_t mGetNumByStringTable[5] = {10000, 1000, 100, 10, 1};
-
-    double realTimeLast_ = -1;     // real-time delta: the clock at the previous call
-    double realTimeCarry_ = 0;     // the rounding remainder carried
 };
 
 // The button that reconnects at once: clears the send queues and restarts the connection.

@@ -61,14 +61,31 @@ char* PutHms(char* p, uint64_t hours, uint32_t seconds) {
     return Put2(p, seconds % 60);
 }
 
-String Digit(int64_t k) {
-    char key[16] = "MSG_CN_NUM";
-    key[10] = static_cast<char>('0' + k);
-    key[11] = 0;
-    return Main::gData().GetMsg(String(key));
+// The message keys of the number words, made once.
+struct NumberKeys {
+    String digit[10], ten, hundred, thousand, tenThousand, minus, day;
+    NumberKeys() {
+        for (int k = 1; k <= 9; ++k) digit[k] = String::FromUtf8("MSG_CN_NUM" + std::to_string(k));
+        ten = String("MSG_CN_NUM10");
+        hundred = String("MSG_CN_NUM100");
+        thousand = String("MSG_CN_NUM1000");
+        tenThousand = String("MSG_CN_NUM10000");
+        minus = String("MSG_CN_NUM -");
+        day = String("MSG_DAY");
+    }
+};
+const NumberKeys& Keys() {
+    static const NumberKeys keys;
+    return keys;
 }
 
-String Msg(const char* key) { return Main::gData().GetMsg(String(key)); }
+// Appends the localised text of a key.
+void AppendMsg(std::u16string& out, const String& key) { out.append(Main::gData().GetMsg(key).View()); }
+
+String FromAscii(const char* begin, const char* end) {
+    std::u16string s(begin, end);
+    return String(s.data(), s.size());
+}
 
 }  // namespace
 
@@ -350,29 +367,45 @@ void Main::StopLoopSound(const String& name) {
 // ---- texts and numbers -------------------------------------------------------------------------
 
 String Main::FormatChineseNumber(int32_t value) {
-    int64_t n = value;
-    String r;
+    const NumberKeys& k = Keys();
+    int64_t n = value;   // int.MinValue's magnitude needs 64 bits
+    std::u16string r;
+    r.reserve(32);
     if (n < 0) {
-        r = Msg("MSG_CN_NUM -");
+        AppendMsg(r, k.minus);
         n = -n;
     }
-    if (n >= 1'000'000) return r + Msg("MSG_CN_NUM1") + Msg("MSG_CN_NUM100") + Msg("MSG_CN_NUM10000");
-    if (n >= 10'000) {
-        if (n >= 100'000) r = r + Digit(n / 100'000) + Msg("MSG_CN_NUM10");
-        if (const int64_t d = n / 10'000 % 10) r = r + Digit(d);
-        r = r + Msg("MSG_CN_NUM10000");
+    if (n >= 1'000'000) {
+        AppendMsg(r, k.digit[1]);
+        AppendMsg(r, k.hundred);
+        AppendMsg(r, k.tenThousand);
+        return String(r.data(), r.size());
     }
-    if (const int64_t d = n / 1000 % 10) r = r + Digit(d) + Msg("MSG_CN_NUM1000");
-    if (const int64_t d = n / 100 % 10) r = r + Digit(d) + Msg("MSG_CN_NUM100");
-    if (const int64_t d = n / 10 % 10) r = r + Digit(d) + Msg("MSG_CN_NUM10");
-    if (const int64_t d = n % 10) r = r + Digit(d);
-    return r;
+    if (n >= 10'000) {
+        if (n >= 100'000) {
+            AppendMsg(r, k.digit[n / 100'000]);
+            AppendMsg(r, k.ten);
+        }
+        if (const int64_t d = n / 10'000 % 10) AppendMsg(r, k.digit[d]);
+        AppendMsg(r, k.tenThousand);
+    }
+    const String* units[] = {&k.thousand, &k.hundred, &k.ten};
+    int64_t scale = 1000;
+    for (const String* unit : units) {
+        if (const int64_t d = n / scale % 10) {
+            AppendMsg(r, k.digit[d]);
+            AppendMsg(r, *unit);
+        }
+        scale /= 10;
+    }
+    if (const int64_t d = n % 10) AppendMsg(r, k.digit[d]);
+    return String(r.data(), r.size());
 }
 
 String Main::SecondsToHms(uint32_t seconds) {
     char buf[32];
     char* end = PutHms(buf, seconds / 3600, seconds);
-    return String::FromUtf8(std::string_view(buf, static_cast<size_t>(end - buf)));
+    return FromAscii(buf, end);
 }
 
 String Main::SecondsToMs(uint32_t seconds) {
@@ -380,25 +413,32 @@ String Main::SecondsToMs(uint32_t seconds) {
     char* p = Put2(buf, seconds / 60);
     *p++ = ':';
     p = Put2(p, seconds % 60);
-    return String::FromUtf8(std::string_view(buf, static_cast<size_t>(p - buf)));
+    return FromAscii(buf, p);
 }
+
+namespace {
+// Days in decimal, the day word, then the rest (an HH:MM:SS text or nothing).
+String DaysText(uint32_t days, const char* rest, const char* restEnd) {
+    char buf[16];
+    char* end = Put2(buf, days);
+    const char* begin = days < 10 ? buf + 1 : buf;   // no leading zero
+    std::u16string r(begin, static_cast<const char*>(end));
+    AppendMsg(r, Keys().day);
+    if (rest) r.append(rest, restEnd);
+    return String(r.data(), r.size());
+}
+}  // namespace
 
 String Main::FormatTimeOrDays(uint32_t seconds) {
     if (seconds < 86'400) return SecondsToHms(seconds);
-    const uint32_t hours = seconds / 3600;
-    const uint32_t days = (hours + 23) / 24;
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%u", days);
-    return String::FromUtf8(std::string_view(buf, static_cast<size_t>(n))) + Msg("MSG_DAY");
+    return DaysText((seconds / 3600 + 23) / 24, nullptr, nullptr);
 }
 
 String Main::FormatDaysAndTime(uint32_t seconds) {
     if (seconds < 86'400) return SecondsToHms(seconds);
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%u", seconds / 86'400);
     char hms[32];
     char* end = PutHms(hms, (seconds / 3600) % 24, seconds);
-    return String::FromUtf8(std::string_view(buf, static_cast<size_t>(n))) + Msg("MSG_DAY") + String::FromUtf8(std::string_view(hms, static_cast<size_t>(end - hms)));
+    return DaysText(seconds / 86'400, hms, end);
 }
 
 String Main::BytesToString(const ArrayObject* bytes) {

@@ -56,6 +56,10 @@ Routine Main::CorLoadBootScript() {
         co_await WaitForSeconds(0.1);
     }
     ForTestScript::projectCompiled.store(false);
+    if (ForTestScript::projectCompileFailed.load()) {
+        Logger::LogError("CorLoadBootScript: the boot script did not compile");
+        co_return;
+    }
     hub::Guarded("ShowPanel TestBgMap", [&] {
         DynScirptBehaviour::ShowPanel(String("TestBgMap"), transform() ? transform()->parent() : nullptr);
     });
@@ -199,7 +203,7 @@ Routine Main::CorDispatchChatMessages(std::shared_ptr<NetGroup> group) {
             continue;
         }
         const Value arg = parsed;
-        hub::Guarded("CB_SendChat", [&] { keep->CallFunction(String("CB_SendChat"), std::span<const Value>(&arg, 1)); });
+        hub::Guarded("CB_SendChat", [&] { hub::CallScript(keep.Get(), String("CB_SendChat"), std::span<const Value>(&arg, 1)); });
     }
 }
 

@@ -2,7 +2,9 @@
 // writes, HTTP, chat dispatch, list calls, one-file compiles, skeleton preload, MD5, binary
 // serialisation and small services.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <openssl/evp.h>
 
@@ -18,6 +20,9 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine/Web.h"
 #include "platform/reflect/Collections.h"
+#include "platform/widgets/Tweens.h"
+#include "platform/widgets/UITweener.h"
+#include "platform/widgets/WidgetTools.h"
 #include "script/VKS_Environment.h"
 
 namespace gs {
@@ -100,7 +105,7 @@ void Main::CallWithList(ListObject* list) {
     if (!engine::Alive(dsb) || !engine::Alive(dsb->gameObject())) return;
     gs::Ref<DynScirptBehaviour> keep(dsb);
     list->RemoveAt(list->Count() - 1);
-    dsb->CallWithList(list);
+    dsb->CallWithList(Value(list));
 }
 
 // ---- compile, preload --------------------------------------------------------------------------
@@ -117,57 +122,81 @@ void Main::CompileScript(const String& name, std::vector<Token>& tokens, bool em
     env->File_CompileToken(name, tokens, embDebugToken);
 }
 
-engine::Routine Main::CorPreloadSkeleton(const String& key, engine::Component* renderer) {
+namespace {
+
+// One key being preloaded: the routines waiting on it read `done` once a frame.
+struct PreloadKey {
+    bool done = false;
+};
+std::map<String, std::shared_ptr<PreloadKey>>& PreloadKeys() {
+    static auto* keys = new std::map<String, std::shared_ptr<PreloadKey>>();
+    return *keys;
+}
+
+}  // namespace
+
+engine::Routine Main::CorPreloadSkeleton(String key, engine::Component* renderer) {
     gs::WeakRef<engine::Component> target(renderer);
-    auto& loading = mCorLoadingKarthList();
-    const auto listed = [key] {
-        const auto& l = mCorLoadingKarthList();
-        return std::find(l.begin(), l.end(), key) != l.end();
-    };
     auto resetIfAlive = [target] {
         auto r = target.Lock();
         if (engine::Alive(r.Get())) hub::Guarded("renderer reset", [&] { hub::Services::ResetRenderer(r.Get()); });
     };
     hub::StuckWatch watch("CorPreloadSkeleton", key, "the skeleton preload");
-    if (listed()) {
-        while (listed()) {
+    auto& loading = mCorLoadingKarthList();
+    // Named awaitables at function scope: the compiler mishandles captured temporaries
+    // inside a co_await expression.
+    std::shared_ptr<PreloadKey> state;
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        auto it = PreloadKeys().find(key);
+        if (it != PreloadKeys().end()) state = it->second;
+        PreloadKey* waited = state.get();
+        engine::WaitUntil otherDone([waited, &watch] {
+            if (!waited || waited->done) return true;
             watch.Check();
-            co_yield nullptr;
-        }
+            return false;
+        });
+        co_await otherDone;
         resetIfAlive();
         co_return;
     }
     loading.push_back(key);
+    state = std::make_shared<PreloadKey>();
+    PreloadKeys()[key] = state;
+    // The key leaves the list whatever happens (also when the routine dies with its hub), so
+    // the renderers waiting on it are never stuck.
+    struct Unlist {
+        String key;
+        std::shared_ptr<PreloadKey> state;
+        ~Unlist() {
+            state->done = true;
+            auto& l = Main::mCorLoadingKarthList();
+            if (auto it = std::find(l.begin(), l.end(), key); it != l.end()) l.erase(it);
+            auto& keys = PreloadKeys();
+            if (auto it = keys.find(key); it != keys.end() && it->second == state) keys.erase(it);
+        }
+    } unlist{key, state};
     SkeletonPreloadJob job;
     const bool made = hub::Guarded("SkeletonDataAsset.PreLoad", [&] { job = hub::Services::PreloadSkeleton(renderer); });
     auto finished = std::make_shared<std::atomic<bool>>(false);
     if (made && job.run) {
         auto run = job.run;
         hub::AddPreloadThread(std::thread([run, finished] {
-            hub::Guarded("skeleton preload", run);
-            finished->store(true);
-        }));
+                                  hub::Guarded("skeleton preload", run);
+                                  finished->store(true);
+                              }),
+                              finished);
     } else {
         finished->store(true);
     }
-    // The key leaves the list whatever happens, so waiting renderers are never stuck on it.
-    struct Unlist {
-        String key;
-        ~Unlist() {
-            auto& l = Main::mCorLoadingKarthList();
-            if (auto it = std::find(l.begin(), l.end(), key); it != l.end()) l.erase(it);
-        }
-    } unlist{key};
-    for (;;) {
-        const bool done = job.isDone && job.isDone();
-        if (done) break;
-        if (finished->load()) {
-            Logger::LogError(String("CorPreloadSkeleton: the preload of ") + key + String(" ended without data"));
-            break;
-        }
+    bool failed = false;
+    engine::WaitUntil jobDone([&] {
+        if (job.isDone && job.isDone()) return true;
+        if (finished->load()) return failed = true;
         watch.Check();
-        co_yield nullptr;
-    }
+        return false;
+    });
+    co_await jobDone;
+    if (failed) Logger::LogError(String("CorPreloadSkeleton: the preload of ") + key + String(" ended without data"));
     hub::JoinPreloadThreads(false);
     resetIfAlive();
 }
@@ -243,17 +272,33 @@ void Main::RestartLogTimer() {
 void Main::PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden,
                           bool reset) {
     if (!engine::Alive(target)) return;
-    if (!target->activeSelf()) target->SetActive(true);
-    (void)group;
-    (void)includeChildren;
-    (void)includeHidden;
-    (void)reset;
+    if (!target->activeInHierarchy()) widgets::WidgetTools::SetActive(target, true);
+    std::vector<widgets::UITweener*> tweens =
+        includeChildren ? target->GetComponentsInChildren<widgets::UITweener>(includeHidden)
+                        : target->GetComponents<widgets::UITweener>();
+    for (auto* t : tweens) {
+        if (!engine::Alive(t) || t->tweenGroup != group) continue;
+        if (reset) t->Reset();
+        t->Play(true);
+    }
 }
 
 void Main::PlayPopScale(engine::GameObject* go, float inTime, float outTime) {
-    (void)go;
-    (void)inTime;
-    (void)outTime;
+    if (!engine::Alive(go)) return;
+    auto* grow = go->AddComponent<widgets::TweenScale>();
+    grow->from = engine::Vector3{0.1f, 0.1f, 1};
+    grow->to = engine::Vector3{1.1f, 1.1f, 1};
+    grow->duration = inTime;
+    grow->method = widgets::UITweener::Method::EaseIn;
+    grow->Reset();
+    grow->Play(true);
+    auto* settle = go->AddComponent<widgets::TweenScale>();
+    settle->from = engine::Vector3{1.1f, 1.1f, 1};
+    settle->to = engine::Vector3{1, 1, 1};
+    settle->duration = outTime;
+    settle->delay = inTime;
+    settle->method = widgets::UITweener::Method::EaseOut;
+    settle->Play(true);
 }
 
 }  // namespace gs

@@ -26,7 +26,8 @@ bool inRange(int64_t v) {
     return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<int64_t>(std::numeric_limits<T>::max());
 }
 
-// What a known key must hold. The engine's keys are its device answers (EngineConfig::settings).
+// What a known key must hold (the README's table). The engine's keys are its device answers
+// (EngineConfig::settings). A key added to the README is added here too.
 enum class Kind { Whole, Positive, Bool, Text, NonEmptyText, Object, BoolObject, TextArray, CipherTable };
 struct KnownKey {
     const char* path;
@@ -59,8 +60,16 @@ const KnownKey kKnown[] = {
     {"engine.android", Kind::Object},
     {"engine.shaders", Kind::TextArray},
     {"engine.caBundle", Kind::Text},
+    {"web.serverURL", Kind::Text},
+    {"web.loginURL", Kind::Text},
+    {"web.serverStateURL", Kind::Text},
+    {"core.loginHashSalt", Kind::Text},
+    {"app.contentFolder", Kind::Text},
+    {"hub.stuckRoutineSeconds", Kind::Positive},
+    {"ui.url", Kind::Text},
+    {"ui.defaultNum", Kind::Whole, std::numeric_limits<int32_t>::min(), kInt32Max},
 };
-const char* const kSections[] = {"net", "engine"};
+const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui"};
 
 // A value as the file has it, cut short for the message.
 std::string shown(const nlohmann::json& v) {

@@ -100,6 +100,7 @@ PacketBuff::Ptr PacketBuff::CreateInstance() {
             p->m_Cursor = 0;
             p->bNeedCompressAndEncrypt = true;
             p->connGeneration = 0;
+            p->requestId = 0;
             return p;
         }
     }

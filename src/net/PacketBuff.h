@@ -146,6 +146,8 @@ public:
     bool bNeedCompressAndEncrypt = true;
     // Which connection a received frame came from (0: none); stale frames are dropped.
     uint64_t connGeneration = 0;
+    // A player command's identity while it waits in a send queue (0: none).
+    uint64_t requestId = 0;
 
     explicit PacketBuff(uint16_t capacity = BufferDefaultSize);
 

@@ -1,5 +1,6 @@
 #include "net/RPCServices.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -218,6 +219,7 @@ void MessageService::CB_SendChatMessage(std::shared_ptr<NetGroup> grp) { NetSess
 
 std::mutex Player_Client::lastJsonLock_;
 std::optional<String> Player_Client::mLastJson;
+uint64_t Player_Client::mLastRequestId = 0;
 
 int32_t Player_Client::InitSecretMap() {
     RegisterSecrets({RPC_Player_SendComman, RPC_Player_CB_SendComman, RPC_Player_Heartbeat, RPC_Player_CB_Heartbeat,
@@ -230,16 +232,34 @@ void Player_Client::SendComman(const String& strJson) {
     RPCNetID id = m_netId;
     p->Write(id);
     p->Write(strJson);
+    static std::atomic<uint64_t> nextRequestId{1};
+    const uint64_t requestId = nextRequestId.fetch_add(1);
+    p->requestId = requestId;
     FinishRequest(std::move(p));
     NetSession::idleTime.store(0);
     std::lock_guard lock(lastJsonLock_);
-    if (NetSession::HasWaiting()) mLastJson = strJson;
-    else mLastJson.reset();
+    if (NetSession::HasWaiting()) {
+        mLastJson = strJson;
+        mLastRequestId = requestId;
+    } else {
+        mLastJson.reset();
+        mLastRequestId = 0;
+    }
 }
 
 void Player_Client::ResendLastComman() {
-    std::optional<String> last = LastJson();
-    if (last && !last->IsEmpty()) SendComman(*last);
+    std::optional<String> last;
+    uint64_t requestId = 0;
+    {
+        std::lock_guard lock(lastJsonLock_);
+        last = mLastJson;
+        requestId = mLastRequestId;
+    }
+    // A command goes once: not again while its request waits in a queue (or came back from the
+    // old one), nor when the current connection has written it already.
+    if (!last || last->IsEmpty() || ServiceConnection::IsQueued(requestId)) return;
+    if (requestId != 0 && NetSession::Get().connection.load()->LastRequestWritten() >= requestId) return;
+    SendComman(*last);
 }
 
 void Player_Client::Heartbeat() {
@@ -253,6 +273,7 @@ void Player_Client::Heartbeat() {
 void Player_Client::Clear() {
     std::lock_guard lock(lastJsonLock_);
     mLastJson.reset();
+    mLastRequestId = 0;
 }
 
 std::optional<String> Player_Client::LastJson() {

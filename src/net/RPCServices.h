@@ -137,6 +137,7 @@ public:
 private:
     static std::mutex lastJsonLock_;
     static std::optional<String> mLastJson;
+    static uint64_t mLastRequestId;   // the remembered command's request, while it is queued
 };
 
 class Player : public Player_Client {

@@ -352,6 +352,7 @@ void ServiceConnection::SendToService() {
             }
             RPCManager::GetInstance().UploadTraffic.fetch_add(out->GetSize());
             WriteAll(out->GetData(), out->GetSize());
+            if (p->requestId > lastRequestWritten_.load()) lastRequestWritten_.store(p->requestId);
             PacketBuff::ReleaseInstance(std::move(p));
         } catch (const IOException& e) {
             FailSend("SendToService:System.IO.IOException:", e.Message(), std::move(p));
@@ -435,6 +436,15 @@ void ServiceConnection::ClearSendQueue() {
 std::size_t ServiceConnection::SendQueueCount() {
     std::lock_guard lock(QueueLock());
     return SendQueue().size();
+}
+
+bool ServiceConnection::IsQueued(uint64_t requestId) {
+    if (requestId == 0) return false;
+    std::lock_guard lock(QueueLock());
+    for (const auto* q : {&SendQueue(), &OldSendQueue()})
+        for (const auto& p : *q)
+            if (p && p->requestId == requestId) return true;
+    return false;
 }
 
 std::size_t ServiceConnection::OldSendQueueCount() {

@@ -73,6 +73,10 @@ public:
     static void ClearSendQueue();
     static std::size_t SendQueueCount();
     static std::size_t OldSendQueueCount();
+    // Whether a request of this identity waits in either send queue.
+    static bool IsQueued(uint64_t requestId);
+    // The newest player command this connection has written (0: none).
+    uint64_t LastRequestWritten() const noexcept { return lastRequestWritten_.load(); }
 
     // Platform hooks: the network reachability (0 = none) and the loading panel's
     // data-sync flag, which the engine and the login layer install.
@@ -94,6 +98,7 @@ private:
     std::mutex socketLock_;
     int fd_ = -1;
     bool closeRequested_ = false;
+    std::atomic<uint64_t> lastRequestWritten_{0};
     std::thread acceptMsgThread;
     std::atomic<bool> threadRunning_{false};
     PacketBuff sendScratch_;

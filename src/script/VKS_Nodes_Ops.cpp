@@ -66,6 +66,7 @@ bool VKS_Expression_Math2Value::EvalTemp(VKS_Content& content, VKS_TypedValue& o
 }
 
 bool VKS_Expression_Math2Value::EvalNodes(VKS_Content& content, VKS_TypedValue& out) {
+    CheckStack(*this);
     VKS_NodeFrame frame(content, this);
     OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
@@ -119,6 +120,7 @@ bool VKS_Expression_Math2ValueAndOr::Operand(VKS_Content& content, std::size_t i
 }
 
 VKS_CellRef VKS_Expression_Math2ValueAndOr::ComputeValue(VKS_Content& content) {
+    CheckStack(*this);
     VKS_NodeFrame frame(content, this);
     bool left = Operand(content, 0);
     bool result;
@@ -136,6 +138,7 @@ String VKS_Expression_Math2ValueLogic::ToString() const {
 }
 
 Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
+    CheckStack(*this);
     OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
     VKType* boolId = BoolId();

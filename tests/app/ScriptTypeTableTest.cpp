@@ -42,9 +42,8 @@ const std::map<std::string, int> kPending = {
     {"SwitchPanel.MoveEff", 17}, {"SwitchPanel.parentTransform", 17}, {"MessageBox2.OnConfirm", 17},
     {"MessageBox2.OnCancel", 17}, {"MessageBox.OnPopupConfirm", 17},
     // issue 18
-    {"UserSystem", 18}, {"PanelDownloadAndLoading", 18}, {"QuenlorSDK", 18}, {"IAPApple", 18},
-    {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18}, {"PanelConfrimUpdate", 18}, {"PanelKvoLogin", 18},
-    {"PanelKvoLogin.AssetContent", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
+    {"IAPApple", 18}, {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18}, {"PanelConfrimUpdate", 18},
+    {"PanelUser", 18}, {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }

@@ -365,6 +365,9 @@ TEST(Handlers, LastCommandIsKeptOnlyWithTheWaitingPanel) {
     EXPECT_EQ(ServiceConnection::SendQueueCount(), 2u);
     NetSession::ShowWaiting(5, true);
     player->SendComman(String("{\"a\":3}"));
+    // Still queued: a resend would put the same command on the wire twice.
+    player->ResendLastComman();
+    EXPECT_EQ(ServiceConnection::SendQueueCount(), 3u);
     ServiceConnection::ClearSendQueue();
     EXPECT_FALSE(Player_Client::LastJson().has_value());
     NetSession::HideWaiting(true);

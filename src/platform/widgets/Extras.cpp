@@ -16,6 +16,8 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
 
 engine::Camera* CameraOr(const gs::Ref<engine::Camera>& c) {
@@ -25,14 +27,7 @@ engine::Camera* CameraOr(const gs::Ref<engine::Camera>& c) {
     return engine::Camera::main();
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 
-engine::Vector3 PixelsToWorld(engine::Vector2 px) {
-    for (UICamera* cam : UICamera::list())
-        if (engine::Camera* c = cam->cachedCamera())
-            return c->ScreenToWorldPoint({px.x, px.y, 0}) - c->ScreenToWorldPoint({0, 0, 0});
-    return {px.x, px.y, 0};
-}
 
 }  // namespace
 
@@ -420,7 +415,7 @@ bool UIDragObject::ReceiveMessage(const String& name, const gs::Value* arg) {
     if (name.View() != u"OnDrag") return false;
     engine::Transform* t = engine::Alive(target) ? target.Get() : transform();
     if (!enabled() || !t) return true;
-    engine::Vector3 world = PixelsToWorld(detail::ArgVector2(arg));
+    engine::Vector3 world = detail::PixelsToWorld(detail::ArgVector2(arg));
     engine::Vector3 move{world.x * scale.x, world.y * scale.y, world.z * scale.z};
     if (std::isfinite(move.x) && std::isfinite(move.y) && std::isfinite(move.z)) t->Translate(move);
     WidgetTools::MarkParentAsChanged(t->gameObject());
@@ -438,7 +433,7 @@ void UIDraggableCamera::Press(bool pressed) { (void)pressed; }
 void UIDraggableCamera::Drag(engine::Vector2 pixelDelta) {
     engine::Transform* t = transform();
     if (!t || !enabled()) return;
-    engine::Vector3 world = PixelsToWorld(pixelDelta);
+    engine::Vector3 world = detail::PixelsToWorld(pixelDelta);
     engine::Vector3 move{-world.x * scale.x, -world.y * scale.y, 0};
     if (std::isfinite(move.x) && std::isfinite(move.y)) t->Translate(move);
 }

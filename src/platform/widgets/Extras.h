@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Media.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/reflect/Value.h"
 #include "platform/widgets/AnimationOrTween.h"
 #include "platform/widgets/UIDraggablePanel.h"
@@ -14,7 +15,7 @@
 namespace gs::widgets {
 
 // Keeps its object at a side or corner of the camera's view.
-class UIAnchor final : public engine::Component {
+class UIAnchor final : public WidgetComponent {
 public:
     enum class Side { BottomLeft = 0, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Center };
     GS_HOST_OBJECT(UIAnchor)
@@ -28,7 +29,7 @@ public:
 };
 
 // Scales its object to a part of the screen.
-class UIStretch final : public engine::Component {
+class UIStretch final : public WidgetComponent {
 public:
     enum class Style { None = 0, Horizontal, Vertical, Both, BasedOnHeight };
     GS_HOST_OBJECT(UIStretch)
@@ -54,7 +55,7 @@ public:
 };
 
 // Shows the localised text of `key` on the label of its object when enabled.
-class UILocalize final : public engine::Component {
+class UILocalize final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UILocalize)
     const char* KindName() const noexcept override { return "UILocalize"; }
@@ -90,7 +91,7 @@ public:
 
 // Drives the alpha (or colour) of the widget or panel on its object from a field that
 // animation clips change.
-class AnimatedAlpha final : public engine::Component {
+class AnimatedAlpha final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(AnimatedAlpha)
     const char* KindName() const noexcept override { return "AnimatedAlpha"; }
@@ -99,7 +100,7 @@ public:
     void Serialize(engine::FieldIO& io) override;
 };
 
-class AnimatedColor final : public engine::Component {
+class AnimatedColor final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(AnimatedColor)
     const char* KindName() const noexcept override { return "AnimatedColor"; }
@@ -110,7 +111,7 @@ public:
 
 // Keeps its camera's orthographic size at half the screen height in pixels times the
 // object's scale, so one unit is one pixel.
-class UIOrthoCamera final : public engine::Component {
+class UIOrthoCamera final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIOrthoCamera)
     const char* KindName() const noexcept override { return "UIOrthoCamera"; }
@@ -118,7 +119,7 @@ public:
 };
 
 // Sets a camera's viewport to the screen rectangle between two transforms.
-class UIViewport final : public engine::Component {
+class UIViewport final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIViewport)
     const char* KindName() const noexcept override { return "UIViewport"; }
@@ -130,7 +131,7 @@ public:
 };
 
 // A label that shows the last maxEntries lines added.
-class UITextList final : public engine::Component {
+class UITextList final : public WidgetComponent {
 public:
     enum class Style { Text = 0, Chat = 1 };
     GS_HOST_OBJECT(UITextList)
@@ -149,7 +150,7 @@ private:
 };
 
 // The one tooltip: shows a text (ShowText) or hides itself (empty text).
-class UITooltip final : public engine::Component {
+class UITooltip final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UITooltip)
     const char* KindName() const noexcept override { return "UITooltip"; }
@@ -164,7 +165,7 @@ public:
 };
 
 // A flip-book on game time: the atlas sprites named namePrefix…, in name order.
-class UISpriteAnimation final : public engine::Component {
+class UISpriteAnimation final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UISpriteAnimation)
     const char* KindName() const noexcept override { return "UISpriteAnimation"; }
@@ -188,7 +189,7 @@ private:
 };
 
 // A list of choices; choosing one tells eventReceiver's functionName.
-class UIPopupList final : public engine::Component {
+class UIPopupList final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIPopupList)
     const char* KindName() const noexcept override { return "UIPopupList"; }
@@ -206,7 +207,7 @@ private:
 };
 
 // Keeps the state of the checkbox (or pop-up list) on its object in the preferences.
-class UISavedOption final : public engine::Component {
+class UISavedOption final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UISavedOption)
     const char* KindName() const noexcept override { return "UISavedOption"; }
@@ -220,7 +221,7 @@ private:
 };
 
 // A slider that sets the toolkit's sound volume.
-class UISoundVolume final : public engine::Component {
+class UISoundVolume final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UISoundVolume)
     const char* KindName() const noexcept override { return "UISoundVolume"; }
@@ -228,7 +229,7 @@ public:
 };
 
 // Colours a sprite by the slider value, blending along `colors`.
-class UISliderColors final : public engine::Component {
+class UISliderColors final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UISliderColors)
     const char* KindName() const noexcept override { return "UISliderColors"; }
@@ -239,7 +240,7 @@ public:
 };
 
 // Sets the alpha of the panel on its object.
-class UIPanelAlpha final : public engine::Component {
+class UIPanelAlpha final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIPanelAlpha)
     const char* KindName() const noexcept override { return "UIPanelAlpha"; }
@@ -249,7 +250,7 @@ public:
 };
 
 // Drags a target transform with the pointer.
-class UIDragObject final : public engine::Component {
+class UIDragObject final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIDragObject)
     const char* KindName() const noexcept override { return "UIDragObject"; }
@@ -260,7 +261,7 @@ public:
 };
 
 // A camera moved by drags (the content seems to follow the pointer).
-class UIDraggableCamera final : public engine::Component {
+class UIDraggableCamera final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIDraggableCamera)
     const char* KindName() const noexcept override { return "UIDraggableCamera"; }
@@ -274,7 +275,7 @@ public:
 };
 
 // Forwards drags on its object to a draggable camera.
-class UIDragCamera final : public engine::Component {
+class UIDragCamera final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIDragCamera)
     const char* KindName() const noexcept override { return "UIDragCamera"; }
@@ -284,7 +285,7 @@ public:
 };
 
 // Springs the draggable panel above so the child nearest its centre sits in the middle.
-class UICenterOnChild final : public engine::Component {
+class UICenterOnChild final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UICenterOnChild)
     const char* KindName() const noexcept override { return "UICenterOnChild"; }
@@ -303,7 +304,7 @@ private:
 };
 
 // Plays a legacy animation clip and reports its end.
-class ActiveAnimation final : public engine::Component {
+class ActiveAnimation final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(ActiveAnimation)
     const char* KindName() const noexcept override { return "ActiveAnimation"; }

@@ -2,10 +2,11 @@
 // The real-time base: components that must keep moving while the game is paused (time
 // scale 0) take their frame step from here instead of the engine's scaled delta.
 #include "platform/engine/Component.h"
+#include "platform/widgets/WidgetComponent.h"
 
 namespace gs::widgets {
 
-class IgnoreTimeScale : public engine::Component {
+class IgnoreTimeScale : public WidgetComponent {
 public:
     GS_HOST_OBJECT(IgnoreTimeScale)
     const char* KindName() const noexcept override { return "IgnoreTimeScale"; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/GameObject.h"
 
 namespace gs::widgets {
@@ -19,7 +20,7 @@ struct AtlasSprite {
     bool hasPadding() const noexcept { return paddingLeft || paddingRight || paddingTop || paddingBottom; }
 };
 
-class UIAtlas final : public engine::Component {
+class UIAtlas final : public WidgetComponent {
 public:
     enum class Coordinates { Pixels = 0, TexCoords = 1 };
 

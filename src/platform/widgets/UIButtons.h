@@ -2,6 +2,7 @@
 // Button components: each reacts to the by-name input messages of its object ("OnClick",
 // "OnPress", "OnHover", "OnDoubleClick" ...).
 #include "platform/engine/Media.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/Platform.h"
 #include "platform/reflect/Value.h"
 #include "platform/widgets/AnimationOrTween.h"
@@ -10,7 +11,7 @@
 namespace gs::widgets {
 
 // Sends a by-name message to a target on a trigger.
-class UIButtonMessage : public engine::Component {
+class UIButtonMessage : public WidgetComponent {
 public:
     enum class Trigger { OnClick = 0, OnMouseOver = 1, OnMouseOut = 2, OnPress = 3, OnRelease = 4, OnDoubleClick = 5 };
 
@@ -31,7 +32,7 @@ public:
 };
 
 // Plays a clip on a trigger, unless the hub's sound effects are muted.
-class UIButtonSound final : public engine::Component {
+class UIButtonSound final : public WidgetComponent {
 public:
     enum class Trigger { OnClick = 0, OnMouseOver = 1, OnMouseOut = 2, OnPress = 3, OnRelease = 4 };
 
@@ -51,7 +52,7 @@ private:
 };
 
 // Plays the tweens of a target (of one tween group) on a trigger.
-class UIButtonTween final : public engine::Component {
+class UIButtonTween final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonTween)
     const char* KindName() const noexcept override { return "UIButtonTween"; }
@@ -78,7 +79,7 @@ private:
 };
 
 // Tints the target's widget on hover and press.
-class UIButtonColor : public engine::Component {
+class UIButtonColor : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonColor)
     const char* KindName() const noexcept override { return "UIButtonColor"; }
@@ -104,7 +105,7 @@ protected:
 };
 
 // Scales the target on hover and press.
-class UIButtonScale final : public engine::Component {
+class UIButtonScale final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonScale)
     const char* KindName() const noexcept override { return "UIButtonScale"; }
@@ -121,7 +122,7 @@ private:
 };
 
 // Rotates the target on hover and press.
-class UIButtonRotation final : public engine::Component {
+class UIButtonRotation final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonRotation)
     const char* KindName() const noexcept override { return "UIButtonRotation"; }
@@ -138,7 +139,7 @@ private:
 };
 
 // Activates or deactivates a target on click.
-class UIButtonActivate final : public engine::Component {
+class UIButtonActivate final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonActivate)
     const char* KindName() const noexcept override { return "UIButtonActivate"; }
@@ -149,7 +150,7 @@ public:
 };
 
 // Keyboard and controller navigation between buttons.
-class UIButtonKeys final : public engine::Component {
+class UIButtonKeys final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonKeys)
     const char* KindName() const noexcept override { return "UIButtonKeys"; }
@@ -161,7 +162,7 @@ public:
 };
 
 // A key that presses and clicks this button.
-class UIButtonKeyBinding final : public engine::Component {
+class UIButtonKeyBinding final : public WidgetComponent {
 public:
     enum class Action { PressAndClick = 0, Select = 1 };
     GS_HOST_OBJECT(UIButtonKeyBinding)
@@ -173,7 +174,7 @@ public:
 };
 
 // Plays an animation clip of a target on a trigger.
-class UIButtonPlayAnimation final : public engine::Component {
+class UIButtonPlayAnimation final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIButtonPlayAnimation)
     const char* KindName() const noexcept override { return "UIButtonPlayAnimation"; }
@@ -193,7 +194,7 @@ public:
 };
 
 // Swaps the target sprite on hover and press.
-class UIImageButton final : public engine::Component {
+class UIImageButton final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIImageButton)
     const char* KindName() const noexcept override { return "UIImageButton"; }
@@ -207,7 +208,7 @@ public:
 };
 
 // Passes the chosen input messages on to another object.
-class UIForwardEvents final : public engine::Component {
+class UIForwardEvents final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIForwardEvents)
     const char* KindName() const noexcept override { return "UIForwardEvents"; }

@@ -4,16 +4,17 @@
 // the point (nearest the camera first, then the higher widget depth) and sends by name
 // (no receiver required): "OnHover"(bool), "OnPress"(bool), "OnSelect"(bool), "OnClick",
 // "OnDoubleClick", "OnDrag"(Vector2 pixel delta), "OnDrop"(object), "OnInput"(text),
-// "OnKey"(KeyCode), "OnScroll"(float).
+// "OnKey"(KeyCode).
 #include <vector>
 
 #include "platform/engine/Media.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/Platform.h"
 #include "platform/reflect/Value.h"
 
 namespace gs::widgets {
 
-class UICamera final : public engine::Component {
+class UICamera final : public WidgetComponent {
 public:
     enum class ClickNotification { None = 0, Always = 1, BasedOnDelta = 2 };
 

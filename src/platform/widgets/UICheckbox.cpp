@@ -40,8 +40,12 @@ void UICheckbox::Set(bool state) {
     if (mChecked == state) return;
     gs::Ref<UICheckbox> keep(this);
     if (state && engine::Alive(radioButtonRoot)) {
-        for (UICheckbox* cb : radioButtonRoot->gameObject()->GetComponentsInChildren<UICheckbox>(true))
-            if (cb != this && cb->radioButtonRoot.Get() == radioButtonRoot.Get() && cb->mChecked) cb->Set(false);
+        // Held: a receiver told of one change may destroy another option.
+        std::vector<gs::Ref<UICheckbox>> group;
+        for (UICheckbox* cb : radioButtonRoot->gameObject()->GetComponentsInChildren<UICheckbox>(true)) group.emplace_back(cb);
+        for (auto& cb : group)
+            if (cb.Get() != this && engine::Alive(cb) && cb->radioButtonRoot.Get() == radioButtonRoot.Get() && cb->mChecked)
+                cb->Set(false);
         if (!engine::Alive(this)) return;
     }
     mChecked = state;

@@ -3,11 +3,12 @@
 // each change tells eventReceiver's functionName ("OnActivate" by default) the new state.
 // Setting the state it already has sends nothing.
 #include "platform/engine/Media.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/widgets/UISprite.h"
 
 namespace gs::widgets {
 
-class UICheckbox final : public engine::Component {
+class UICheckbox final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UICheckbox)
     const char* KindName() const noexcept override { return "UICheckbox"; }

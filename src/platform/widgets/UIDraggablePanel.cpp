@@ -13,22 +13,13 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float SafeDiv(float a, float b) { return b != 0 && std::isfinite(b) ? a / b : a; }
 
-// Screen pixels to a world-space offset, through the interface camera.
-engine::Vector3 PixelsToWorld(engine::Vector2 px) {
-    for (UICamera* cam : UICamera::list())
-        if (engine::Camera* c = cam->cachedCamera()) {
-            engine::Vector3 a = c->ScreenToWorldPoint({0, 0, 0});
-            engine::Vector3 b = c->ScreenToWorldPoint({px.x, px.y, 0});
-            return b - a;
-        }
-    return {px.x, px.y, 0};
-}
 
 }  // namespace
 
@@ -212,7 +203,7 @@ void UIDraggablePanel::Drag(engine::Vector2 pixelDelta) {
     if (disableDragIfFits && !shouldMoveHorizontally() && !shouldMoveVertically()) return;
     engine::Transform* t = transform();
     if (!t) return;
-    engine::Vector3 world = PixelsToWorld(pixelDelta);
+    engine::Vector3 world = detail::PixelsToWorld(pixelDelta);
     engine::Transform* parent = t->parent();
     engine::Vector3 local = world;
     if (parent) local = parent->InverseTransformPoint(world) - parent->InverseTransformPoint({0, 0, 0});
@@ -224,7 +215,6 @@ void UIDraggablePanel::Drag(engine::Vector2 pixelDelta) {
 }
 
 void UIDraggablePanel::Start() {
-    mStarted = true;
     for (UIScrollBar* bar : {horizontalScrollBar.Get(), verticalScrollBar.Get()})
         if (engine::Alive(bar)) bar->mPanelListener = gs::Ref<UIDraggablePanel>(this);
     UpdateScrollbars(true);
@@ -344,12 +334,6 @@ void UIScrollBar::ForceUpdate() {
     foreground->MarkAsChanged();
 }
 
-bool UIScrollBar::ReceiveMessage(const String& name, const gs::Value* arg) {
-    (void)name;
-    (void)arg;
-    return false;
-}
-
 void UIScrollBar::Serialize(engine::FieldIO& io) {
     engine::Component::Serialize(io);
     io.field("background", background);
@@ -368,6 +352,12 @@ void UIScrollBar::Serialize(engine::FieldIO& io) {
 void UIScrollBar::Traverse(gs::RefVisitor& v) const {
     engine::Component::Traverse(v);
     v.Visit(onChange);
+}
+
+void UIScrollBar::OnEngineDestroy() {
+    onChange = gs::Value();
+    mPanelListener = nullptr;
+    WidgetComponent::OnEngineDestroy();
 }
 
 void UIScrollBar::ClearRefs() {

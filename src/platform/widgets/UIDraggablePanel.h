@@ -2,6 +2,7 @@
 // Scrolling: a draggable panel moves its clipped panel's content while the clip range
 // stays over the same area of the screen; scroll bars and sliders show and set values.
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/reflect/Value.h"
 #include "platform/widgets/UISprite.h"
 
@@ -17,7 +18,7 @@ struct WidgetBounds {
     engine::Vector3 max() const { return center + size * 0.5f; }
 };
 
-class UIDraggablePanel final : public engine::Component {
+class UIDraggablePanel final : public WidgetComponent {
 public:
     enum class DragEffect { None = 0, Momentum = 1, MomentumAndSpring = 2 };
     enum class ShowCondition { Always = 0, OnlyIfNeeded = 1, WhenDragging = 2 };
@@ -68,11 +69,10 @@ private:
     engine::Vector3 mMomentum;
     bool mPressed = false;
     bool mIgnoreCallbacks = false;
-    bool mStarted = false;
 };
 
 // Forwards drags on a widget to the draggable panel above it.
-class UIDragPanelContents final : public engine::Component {
+class UIDragPanelContents final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIDragPanelContents)
     const char* KindName() const noexcept override { return "UIDragPanelContents"; }
@@ -81,7 +81,7 @@ public:
     void Serialize(engine::FieldIO& io) override;
 };
 
-class UIScrollBar final : public engine::Component {
+class UIScrollBar final : public WidgetComponent {
 public:
     enum class Direction { Horizontal = 0, Vertical = 1 };
 
@@ -105,10 +105,12 @@ public:
     void ForceUpdate();
 
     void Start() override { ForceUpdate(); }
-    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
     void Serialize(engine::FieldIO& io) override;
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;
+
+protected:
+    void OnEngineDestroy() override;
 
 private:
     friend class UIDraggablePanel;
@@ -118,7 +120,7 @@ private:
     gs::Ref<UIDraggablePanel> mPanelListener;
 };
 
-class UISlider final : public engine::Component {
+class UISlider final : public WidgetComponent {
 public:
     enum class Direction { Horizontal = 0, Vertical = 1 };
 

@@ -2,11 +2,12 @@
 // Turns the by-name input messages an object receives into delegates scripts can set:
 // UIEventListener.Get(go).onClick = handler.
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/reflect/Value.h"
 
 namespace gs::widgets {
 
-class UIEventListener final : public engine::Component {
+class UIEventListener final : public WidgetComponent {
 public:
     GS_HOST_OBJECT(UIEventListener)
     const char* KindName() const noexcept override { return "UIEventListener"; }
@@ -30,7 +31,10 @@ public:
     void ClearRefs() override;
 
 protected:
-    void OnEngineDestroy() override { ClearRefs(); }
+    void OnEngineDestroy() override {
+        ClearRefs();
+        WidgetComponent::OnEngineDestroy();
+    }
 };
 
 }  // namespace gs::widgets

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/reflect/HostType.h"
 
@@ -36,7 +37,7 @@ public:
     bool isValid() const noexcept { return charSize > 0; }
 };
 
-class UIFont final : public engine::Component {
+class UIFont final : public WidgetComponent {
 public:
     enum class Alignment { Left = 0, Center = 1, Right = 2 };
     enum class SymbolStyle { None = 0, Uncolored = 1, Colored = 2 };

@@ -1,10 +1,11 @@
 #pragma once
 // Grids lay their children out in cells; tables lay them out by their widgets' sizes.
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 
 namespace gs::widgets {
 
-class UIGrid final : public engine::Component {
+class UIGrid final : public WidgetComponent {
 public:
     enum class Arrangement { Horizontal = 0, Vertical = 1 };
 
@@ -37,7 +38,7 @@ private:
     bool mStarted = false;
 };
 
-class UITable final : public engine::Component {
+class UITable final : public WidgetComponent {
 public:
     enum class Direction { Down = 0, Up = 1 };
     enum class Sorting { None = 0, Alphabetic = 1 };

@@ -1,5 +1,6 @@
 #include "platform/widgets/UIInput.h"
 
+#include "platform/clr/Char.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Serialize.h"
 #include "platform/widgets/UICamera.h"
@@ -10,8 +11,8 @@ namespace gs::widgets {
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(char16_t c) { return Char::IsHighSurrogate(c); }
+bool IsLow(char16_t c) { return Char::IsLowSurrogate(c); }
 
 // A cut at `at` moved before a surrogate pair it would split.
 int32_t SafeCut(const String& s, int32_t at) {
@@ -131,18 +132,21 @@ void UIInput::Append(const String& input) {
     gs::Ref<UIInput> keep(this);
     const char16_t* p = input.Data();
     const int32_t n = input.Length();
+    // Built in a buffer: a long paste costs one pass, not one copy of the text per character.
+    std::u16string buf(mText.View());
+    auto commit = [&] { mText = String(std::u16string_view(buf)); };
     for (int32_t i = 0; i < n; ++i) {
         char16_t c = p[i];
         if (c == u'\b') {
-            int32_t len = mText.Length();
-            if (len > 0) {
-                int32_t cut = len - 1;
-                if (cut > 0 && IsLow(mText.Data()[cut]) && IsHigh(mText.Data()[cut - 1])) --cut;
-                mText = mText.Substring(0, cut);
+            if (!buf.empty()) {
+                size_t cut = buf.size() - 1;
+                if (cut > 0 && IsLow(buf[cut]) && IsHigh(buf[cut - 1])) --cut;
+                buf.resize(cut);
             }
             continue;
         }
         if (c == u'\n' || c == u'\r') {
+            commit();
             UpdateLabel();
             Submit();
             if (engine::Alive(this)) set_selected(false);
@@ -152,23 +156,25 @@ void UIInput::Append(const String& input) {
         // A surrogate pair passes the validator and the limit as one character.
         bool pair = IsHigh(c) && i + 1 < n && IsLow(p[i + 1]);
         if (!pair && (IsHigh(c) || IsLow(c))) continue;
-        int32_t units = pair ? 2 : 1;
-        if (maxChars > 0 && !maxCharsIsChinese && mText.Length() + units > maxChars) {
-            i += units - 1;
+        size_t units = pair ? 2 : 1;
+        if (maxChars > 0 && !maxCharsIsChinese && buf.size() + units > static_cast<size_t>(maxChars)) {
+            i += static_cast<int32_t>(units) - 1;
             continue;
         }
         if (pair) {
-            mText = mText + String(p + i, 2);
+            buf.append(p + i, 2);
             ++i;
             continue;
         }
         if (validator) {
+            commit();
             c = validator(mText, c);
             if (!engine::Alive(this)) return;
             if (c == 0) continue;
         }
-        mText = mText + String::FromChar(c);
+        buf.push_back(c);
     }
+    commit();
     CheckMaxChars();
     UpdateLabel();
 }
@@ -266,7 +272,7 @@ void UIInput::OnEngineDestroy() {
     if (current == this) current = nullptr;
     onSubmit = gs::Value();
     validator = nullptr;
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 void UIInputSaved::Start() {

@@ -6,12 +6,13 @@
 #include <functional>
 
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/reflect/Value.h"
 #include "platform/widgets/UILabel.h"
 
 namespace gs::widgets {
 
-class UIInput : public engine::Component {
+class UIInput : public WidgetComponent {
 public:
     enum class KeyboardType {
         Default = 0, ASCIICapable = 1, NumbersAndPunctuation = 2, URL = 3, NumberPad = 4, PhonePad = 5,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clr/Char.h"
 #include "platform/engine/Serialize.h"
 #include "platform/widgets/WidgetTools.h"
 
@@ -10,8 +11,8 @@ namespace gs::widgets {
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(char16_t c) { return Char::IsHighSurrogate(c); }
+bool IsLow(char16_t c) { return Char::IsLowSurrogate(c); }
 
 struct Unit {
     char16_t ch;

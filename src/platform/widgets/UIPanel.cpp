@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/UIPanel.h"
 
 #include <algorithm>
@@ -9,8 +10,9 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 bool Finite(engine::Vector4 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
@@ -113,8 +115,6 @@ void UIPanel::OnEnable() {
     MarkAll();
 }
 
-void UIPanel::OnDisable() {}
-
 void UIPanel::LateUpdate() {
     if (engine::Transform* t = transform()) {
         engine::Vector3 pos = t->position();
@@ -214,7 +214,7 @@ void UIPanel::OnEngineDestroy() {
     mDrawList.clear();
     mDrawCalls.clear();
     onChange = gs::Value();
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 }  // namespace gs::widgets

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/Math.h"
 #include "platform/reflect/Value.h"
 
@@ -22,7 +23,7 @@ public:
     int32_t widgetCount = 0;
 };
 
-class UIPanel final : public engine::Component {
+class UIPanel final : public WidgetComponent {
 public:
     enum class Clipping { None = 0, HardClip = 1, AlphaClip = 2, SoftClip = 3 };
     enum class DebugInfo { None = 0, Gizmos = 1, Geometry = 2 };
@@ -67,7 +68,6 @@ public:
 
     void LateUpdate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Serialize(engine::FieldIO& io) override;
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;

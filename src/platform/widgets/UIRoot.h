@@ -2,10 +2,11 @@
 // The interface root: scales its object so that the design height (manualHeight units)
 // fills the camera's view height of 2 world units.
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 
 namespace gs::widgets {
 
-class UIRoot final : public engine::Component {
+class UIRoot final : public WidgetComponent {
 public:
     enum class Scaling { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };
 

@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/UISprite.h"
 
 #include <cmath>
@@ -8,8 +9,9 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 // More tiles than this cannot be filled (four vertices each within one mesh).
 constexpr double kMaxTiles = 65000.0 / 4.0;
 }  // namespace

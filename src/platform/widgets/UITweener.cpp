@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/UITweener.h"
 
 #include <cmath>
@@ -8,11 +9,12 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 
 float BounceLogic(float val) {
     if (val < 0.363636f) return 7.5685f * val * val;

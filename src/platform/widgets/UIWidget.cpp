@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/UIWidget.h"
 
 #include <algorithm>
@@ -7,8 +8,9 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 }  // namespace
 
 UIWidget::~UIWidget() {
@@ -110,7 +112,7 @@ void UIWidget::OnDestroy() {
 
 void UIWidget::OnEngineDestroy() {
     if (mPanel) mPanel->RemoveWidget(this);
-    engine::Component::OnEngineDestroy();
+    WidgetComponent::OnEngineDestroy();
 }
 
 void UIWidget::Serialize(engine::FieldIO& io) {

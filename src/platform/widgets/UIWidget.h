@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/WidgetComponent.h"
 #include "platform/engine/Math.h"
 
 namespace gs::widgets {
 
 class UIPanel;
 
-class UIWidget : public engine::Component {
+class UIWidget : public WidgetComponent {
 public:
     enum class Pivot { TopLeft = 0, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 

@@ -1,11 +1,18 @@
 #pragma once
-// Reading and making the arguments of by-name messages (internal to the toolkit).
+// Helpers shared inside the toolkit: arguments of by-name messages, clamping, pixel offsets.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Platform.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Value.h"
 
 namespace gs::widgets::detail {
+
+// 0..1, NaN as 0.
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
+
+// A pixel offset on the screen as a world-space offset, through the first interface camera
+// (one unit per pixel without one).
+engine::Vector3 PixelsToWorld(engine::Vector2 px);
 
 inline bool ArgBool(const gs::Value* a, bool def = false) {
     if (!a) return def;

@@ -1,3 +1,4 @@
+#include "platform/widgets/WidgetArgs.h"
 #include "platform/widgets/WidgetTools.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 namespace gs::widgets {
 
+using detail::Clamp01;
+
 namespace {
 
 int Hex(char16_t c) {
@@ -24,7 +27,6 @@ int Hex(char16_t c) {
     return -1;
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v == v ? v : 0)); }
 
 }  // namespace
 
@@ -220,6 +222,13 @@ void WidgetTools::InvokeDelegate(const gs::Value& d, std::initializer_list<gs::V
     }
 }
 
+engine::Vector3 detail::PixelsToWorld(engine::Vector2 px) {
+    for (UICamera* cam : UICamera::list())
+        if (engine::Camera* c = cam->cachedCamera())
+            return c->ScreenToWorldPoint({px.x, px.y, 0}) - c->ScreenToWorldPoint({0, 0, 0});
+    return {px.x, px.y, 0};
+}
+
 // ---- debug
 bool WidgetDebug::debugRaycast = false;
 
@@ -244,9 +253,8 @@ int32_t WidgetMath::ClampIndex(int32_t val, int32_t max) { return val < 0 ? 0 : 
 
 int32_t WidgetMath::RepeatIndex(int32_t val, int32_t max) {
     if (max < 1) return 0;
-    while (val < 0) val += max;
-    while (val >= max) val -= max;
-    return val;
+    val %= max;
+    return val < 0 ? val + max : val;
 }
 
 float WidgetMath::WrapAngle(float angle) {

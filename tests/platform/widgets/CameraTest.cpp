@@ -80,3 +80,26 @@ TEST_F(CameraTest, DriverReportsMissingCoveredAndDisabledTargets) {
 }
 
 }  // namespace gs::widgets::test
+
+namespace gs::widgets::test {
+
+TEST_F(CameraTest, TheMouseHoversAndClicks) {
+    MakeInterface();
+    auto* button = Box("Button", 0, 0);
+    auto* rec = button->AddComponent<Recorder>();
+    auto& p = engine->platform();
+    p.SetPointer({10, 10, 0});
+    Frame();
+    p.SetPointer({480, 320, 0});
+    Frame();
+    p.SetMouseButton(0, true);
+    Frame();
+    p.SetMouseButton(0, false);
+    Frame();
+    p.SetPointer({10, 10, 0});
+    Frame();
+    EXPECT_EQ(rec->got, (std::vector<std::string>{"OnHover(True)", "OnPress(True)", "OnSelect(True)", "OnPress(False)",
+                                                  "OnClick()", "OnHover(False)"}));
+}
+
+}  // namespace gs::widgets::test

@@ -124,3 +124,24 @@ TEST_F(PanelTest, RootScalesByTwoOverManualHeight) {
 }
 
 }  // namespace gs::widgets::test
+
+namespace gs::widgets::test {
+
+TEST_F(PanelTest, ATiledSpriteTooSmallToFillSaysSo) {
+    MakeInterface();
+    gs::Ref<engine::GameObject> atlasGo = engine->CreateTemplate(String("Atlas"));
+    auto* atlas = atlasGo->AddComponent<UIAtlas>();
+    atlas->spriteList.push_back({String("dot"), {0, 0, 1, 1}, {0, 0, 1, 1}});
+    atlas->spriteList.push_back({String("tile"), {0, 0, 32, 32}, {0, 0, 32, 32}});
+    UISprite* s = Sprite("Floor", 0, {}, {1000, 1000, 1});
+    s->set_atlas(atlas);
+    s->set_type(UISprite::Type::Tiled);
+    s->set_spriteName(String("tile"));
+    Frame();
+    EXPECT_FALSE(Logged("is too small"));
+    s->set_spriteName(String("dot"));
+    Frame();
+    EXPECT_TRUE(Logged("The tiled sprite (UI/Panel/Floor) is too small.\nConsider using a bigger one."));
+}
+
+}  // namespace gs::widgets::test

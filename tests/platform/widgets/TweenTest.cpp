@@ -146,7 +146,7 @@ TEST_F(TweenTest, ReceiverOrTweenDestroyedByTheDelegateIsLeftAlone) {
     FakeHost host;
     host.Install();
     auto* receiver = Obj("R");
-    auto* rec = receiver->AddComponent<Recorder>();
+    gs::Ref<Recorder> rec(receiver->AddComponent<Recorder>());   // kept to read after its object is gone
     auto* go = Obj("T");
     TweenAlpha* t = TweenAlpha::Begin(go, 0.1f, 0);
     t->eventReceiver = gs::Ref<engine::GameObject>(receiver);
