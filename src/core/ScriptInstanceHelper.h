@@ -17,6 +17,7 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "platform/reflect/Value.h"
+#include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 
 namespace gs {
@@ -118,8 +119,9 @@ public:
 private:
     class CallLock;
     // One call: method `name` with `cells` (null: no list) under the helper's lock.
-    VKS_CellRef Invoke(const String& name, const VKS_CellList* cells, bool test);
-    void EventCall(const char* name, const Value* arg, const HostType* argType);
+    VKS_CellRef Invoke(VKS_Symbol name, const VKS_CellList* cells, bool test);
+    void EventCall(VKS_Symbol name, const Value* arg, const HostType* argType);
+    bool HasFunction(VKS_Symbol name) const;
 
     Ref<IVKS_Type> typeRef_;
     IVKS_Type* type_ = nullptr;
