@@ -26,8 +26,6 @@ namespace {
 const std::map<std::string, int> kPending = {
     // issue 13
     {"TweenActorAlpha", 13},
-    // issue 15
-    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 18
     {"IAPApple", 18}, {"PanelConfrimUpdate", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
 };
