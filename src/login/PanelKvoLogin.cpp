@@ -28,9 +28,6 @@ namespace gs {
 bool PanelKvoLogin::xieYiGou = false;
 String PanelKvoLogin::mStrLastCsFileNameAndCRC;
 std::array<std::vector<Ref<AssetContent>>, 8> PanelKvoLogin::abContents;
-bool PanelDownloadAndLoading::waittingDataSynFromServer = true;
-
-void PanelDownloadAndLoading::Reset() { StopAllRoutines(); }
 
 namespace {
 
