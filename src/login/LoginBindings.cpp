@@ -6,6 +6,7 @@
 #include "login/ChannelSDKHandle.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelKvoLogin.h"
+#include "login/PanelUser.h"
 #include "login/QuenlorSDK.h"
 #include "login/UserSystem.h"
 #include "platform/engine/Bindings.h"
@@ -67,6 +68,25 @@ void RegisterLoginBindings() {
             .static_method("QuitGame", [] { return QuenlorSDK::QuitGame(); })
             .static_method("Exit", [] { QuenlorSDK::Exit(); })
             .static_field("isInitOK", &QuenlorSDK::isInitOK);
+
+        ComponentRegistry::Register<PanelUser>(String("PanelUser"));
+        gs::bind<PanelUser>("PanelUser")
+            .base<Component>()
+            .field("isInit", &PanelUser::isInit)
+            .method("OnClickBack", [](PanelUser& p) { p.OnClickBack(); })
+            .method("OnClickLoginRegister", [](PanelUser& p) { p.OnClickLoginRegister(); })
+            .method("OnClickLoginBind", [](PanelUser& p) { p.OnClickLoginBind(); })
+            .method("OnClickLoginPassword", [](PanelUser& p) { p.OnClickLoginPassword(); })
+            .method("OnClickLoginSelect", [](PanelUser& p, bool b) { p.OnClickLoginSelect(b); })
+            .method("OnClickHideAccountList", [](PanelUser& p) { p.OnClickHideAccountList(); })
+            .method("OnClickLoginLogin", [](PanelUser& p) { p.OnClickLoginLogin(); })
+            .method("OnClickRegisterRegister", [](PanelUser& p) { p.OnClickRegisterRegister(); })
+            .method("OnClickRegisterBind", [](PanelUser& p) { p.OnClickRegisterBind(); })
+            .method("OnClickPasswordChange", [](PanelUser& p) { p.OnClickPasswordChange(); })
+            .method("OnGetAccountDone", [](PanelUser& p) { p.OnGetAccountDone(); })
+            .method("OnClickLoginSavePW", [](PanelUser& p, bool b) { p.OnClickLoginSavePW(b); })
+            .method("OnClickLoginAuto", [](PanelUser& p) { p.OnClickLoginAuto(); })
+            .method("OnClickLoginContinue", [](PanelUser& p) { p.OnClickLoginContinue(); });
 
         ComponentRegistry::Register<UserSystem>(String("UserSystem"));
         gs::bind<UserSystem>("UserSystem")

@@ -45,7 +45,7 @@ const std::map<std::string, int> kPending = {
     {"MessageBox2.OnCancel", 17}, {"MessageBox.OnPopupConfirm", 17},
     // issue 18
     {"IAPApple", 18}, {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18}, {"PanelConfrimUpdate", 18},
-    {"PanelUser", 18}, {"PushPlugin", 18},
+    {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }
