@@ -7,6 +7,7 @@
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelKvoLogin.h"
 #include "login/PanelUser.h"
+#include "login/Payment.h"
 #include "login/QuenlorSDK.h"
 #include "login/UserSystem.h"
 #include "platform/engine/Bindings.h"
@@ -67,6 +68,12 @@ void RegisterLoginBindings() {
             .static_method("StartLogin", [] { QuenlorSDK::StartLogin(); })
             .static_method("QuitGame", [] { return QuenlorSDK::QuitGame(); })
             .static_method("Exit", [] { QuenlorSDK::Exit(); })
+            .static_method("Pay", [](int32_t pid) { Payment::Pay(pid); })
+            .static_method("Pay", [](const String& id, const String& name, int32_t price) { Payment::Pay(id, name, price); })
+            .static_method("LogAccount", [](const String& t) { Payment::LogAccount(t); })
+            .static_method("GetLocalPriceByProductId", [](const String& id) { return Payment::GetLocalPriceByProductId(id); })
+            .static_method("GetUUID", [] { return Payment::GetUUID(); })
+            .static_method("LogEvent", [](const String& e, bool unique) { Payment::LogEvent(e, unique); })
             .static_field("isInitOK", &QuenlorSDK::isInitOK);
 
         ComponentRegistry::Register<PanelUser>(String("PanelUser"));
