@@ -44,6 +44,9 @@ void RegisterLoginBindings() {
             .method("ConfrimEnter", [](PanelKvoLogin& p) { p.ConfrimEnter(); })
             .method("CheckEnterGame", [](PanelKvoLogin& p) { p.CheckEnterGame(); })
             .method("OnRemindDownloadConfrimOK", [](PanelKvoLogin& p) { p.OnRemindDownloadConfrimOK(); })
+            .method("SetDefaultXieYiState", [](PanelKvoLogin& p, int32_t v) { p.SetDefaultXieYiState(v); })
+            .method("OnClickXieYi", [](PanelKvoLogin& p) { p.OnClickXieYi(); })
+            .method("SaveXieYi", [](PanelKvoLogin& p) { p.SaveXieYi(); })
             .static_field("xieYiGou", &PanelKvoLogin::xieYiGou);
 
         ComponentRegistry::Register<PanelDownloadAndLoading>(String("PanelDownloadAndLoading"));
