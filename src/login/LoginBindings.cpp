@@ -5,6 +5,7 @@
 #include "login/AssetContent.h"
 #include "login/ChannelSDKHandle.h"
 #include "login/PanelDownloadAndLoading.h"
+#include "login/PanelConfrimUpdate.h"
 #include "login/PanelKvoLogin.h"
 #include "login/PanelUser.h"
 #include "login/Payment.h"
@@ -78,6 +79,13 @@ void RegisterLoginBindings() {
             .static_method("GetUUID", [] { return Payment::GetUUID(); })
             .static_method("LogEvent", [](const String& e, bool unique) { Payment::LogEvent(e, unique); })
             .static_field("isInitOK", &QuenlorSDK::isInitOK);
+
+        ComponentRegistry::Register<PanelConfrimUpdate>(String("PanelConfrimUpdate"));
+        gs::bind<PanelConfrimUpdate>("PanelConfrimUpdate")
+            .base<Component>()
+            .method("Init", [](PanelConfrimUpdate& p, float mib) { p.Init(mib); })
+            .method("OnClickOK", [](PanelConfrimUpdate& p) { p.OnClickOK(); })
+            .method("OnClickCancel", [](PanelConfrimUpdate& p) { p.OnClickCancel(); });
 
         ComponentRegistry::Register<PanelUser>(String("PanelUser"));
         gs::bind<PanelUser>("PanelUser")

@@ -44,7 +44,7 @@ const std::map<std::string, int> kPending = {
     {"SwitchPanel.MoveEff", 17}, {"SwitchPanel.parentTransform", 17}, {"MessageBox2.OnConfirm", 17},
     {"MessageBox2.OnCancel", 17}, {"MessageBox.OnPopupConfirm", 17},
     // issue 18
-    {"IAPApple", 18}, {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18}, {"PanelConfrimUpdate", 18},
+    {"IAPApple", 18}, {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18},
     {"PushPlugin", 18},
 };
 

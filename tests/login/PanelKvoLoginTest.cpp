@@ -267,3 +267,26 @@ TEST_F(PanelKvoLoginTest, AgreementTickDefaultsFromTheReplyUntilThePlayerAgreed)
 
 }  // namespace
 }  // namespace gs
+
+#include "login/PanelConfrimUpdate.h"
+
+namespace gs {
+namespace {
+
+TEST_F(PanelKvoLoginTest, SizeConfirmationShowsAndItsOkGoesToTheChannelLogin) {
+    gs::Ref<GameObject> box = GameObject::Create(String("ConfrimUpdate"));
+    box->SetActive(false);
+    auto* confirm = box->AddComponent<PanelConfrimUpdate>();
+    confirm->labelTips = box->AddComponent<widgets::UILabel>();
+    confirm->Init(1.5f);
+    EXPECT_TRUE(box->activeSelf());
+    // Without a localisation table the key itself is the text, and it has no place for the size.
+    EXPECT_EQ(S(confirm->labelTips->text()), "MSG_LOGIN_DOWNLOAD_CONFRIM_CONTENT");
+    confirm->OnClickOK();
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_TRUE(sdk->Called("login"));
+    box = nullptr;
+}
+
+}  // namespace
+}  // namespace gs
