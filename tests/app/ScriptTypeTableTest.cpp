@@ -24,9 +24,6 @@ namespace {
 
 // keyword -> the issue that binds its host type
 const std::map<std::string, int> kPending = {
-    // issue 12
-    {"Buffer", 12}, {"FileStream", 12}, {"FileMode", 12}, {"FileAccess", 12}, {"DayOfWeek", 12},
-    {"DateTime", 12},
     // issue 13
     {"UITextureEnableUV", 13}, {"TweenCirclePosition", 13}, {"TweenCirclePosition[]", 13},
     {"TweenActorAlpha", 13}, {"TweenEulerAngle", 13}, {"TweenEulerAngle[]", 13}, {"TweenNumber", 13},
