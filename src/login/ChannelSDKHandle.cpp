@@ -13,6 +13,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/ChannelSdk.h"
@@ -259,6 +260,23 @@ void InstallLoginServices() {
     h.channelExit = [] { RequestChannelExit(); };
     h.dataSync = [] { return PanelDownloadAndLoading::waittingDataSynFromServer; };
     h.setDataSync = [](bool v) { PanelDownloadAndLoading::waittingDataSynFromServer = v; };
+
+    // What the login handlers of the network need of the login scene.
+    auto loading = []() -> PanelDownloadAndLoading* {
+        PanelKvoLogin* login = PanelKvoLogin::Current();
+        return login ? login->downloadAndLoading.Lock().Get() : nullptr;
+    };
+    auto& n = MessageService::Hooks();
+    n.setLoadingStepIn = [loading](float v) {
+        if (auto* p = loading()) p->set_loadingStepIn(v);
+    };
+    n.resetLoginPanel = [] {
+        if (auto* login = PanelKvoLogin::Current()) login->BackToMainScreen();
+    };
+    n.loginUIRootExists = [] { return engine::GameObject::Find(String("LoginUIRoot")) != nullptr; };
+    n.loadMainMenu = [loading] {
+        if (auto* p = loading()) p->LoadMainMenu();
+    };
 }
 
 }  // namespace gs
