@@ -289,6 +289,8 @@ Routine ResourceManager::CorLoadImage(String path, String fileName, gs::WeakRef<
         req->Dispose();
     }
     if (!ignoreLocal) co_return;
+    // With a base that is not http(s) nothing was awaited yet: the widget is still to be looked up.
+    if (!alive()) co_return;
     if (Texture2D* tex = Resources::Load<Texture2D>(String("Image/") + path + String("/") + a.shortName)) {
         setImage(path, a.shortName, widget, grey, rcUV, tex, strMat, strMask, a.offset ? &*a.offset : nullptr,
                  a.scale ? &*a.scale : nullptr);
