@@ -258,6 +258,9 @@ void InstallLoginServices() {
     h.channelQuitGame = [] { return ChannelSDKHandle::QuitGame(); };
     h.channelStartLogin = [] { ChannelSDKHandle::StartLogin(); };
     h.channelExit = [] { RequestChannelExit(); };
+    h.getServerInfo = [](engine::Component* c) {
+        if (auto* login = dynamic_cast<PanelKvoLogin*>(c)) login->GetServerInfo();
+    };
     h.dataSync = [] { return PanelDownloadAndLoading::waittingDataSynFromServer; };
     h.setDataSync = [](bool v) { PanelDownloadAndLoading::waittingDataSynFromServer = v; };
 

@@ -1,5 +1,5 @@
 // The executable's start: the hooks of every folder are in after InstallAppServices, the
-// platform side answers once the hub is up, and the process ends with the status the
+// Android side reports its start, and the process ends with the status the
 // Android side was asked to exit with.
 #include <gtest/gtest.h>
 
@@ -38,19 +38,18 @@ TEST(AppStart, HooksInstalledPlatformStartedExitStatusKept) {
         auto& net = MessageService::Hooks();
         EXPECT_TRUE(net.setLoadingStepIn && net.resetLoginPanel && net.loginUIRootExists && net.loadMainMenu);
         const HubServices& hub = HubServices::Get();
-        EXPECT_TRUE(hub.channelInit && hub.channelQuitGame && hub.channelStartLogin && hub.channelExit);
+        EXPECT_TRUE(hub.channelInit && hub.channelQuitGame && hub.channelStartLogin && hub.channelExit && hub.getServerInfo &&
+                    hub.dataSync && hub.setDataSync);
         ASSERT_NE(sdk::ChannelSdk::Instance(), nullptr);
         ASSERT_NE(sdk::AndroidSide::Instance(), nullptr);
         EXPECT_FALSE(net.loginUIRootExists());   // no login scene yet
         EXPECT_EQ(app::ExitStatus(), 0);
 
-        engine.RegisterSceneDocument(String("Login"), app::BuiltinLoginScene());
-        engine.LoadScene(String("Login"));
-        engine.Tick(1.0 / 30);
-        ASSERT_NE(Main::Instance(), nullptr);
+        // The hub's first start is once per process (the hub tests own it): no hub here, so
+        // the push plugin has no one to answer and stays quiet.
         app::StartPlatformSide(engine);
         for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 30);
-        EXPECT_TRUE(Main::isPushRegistered);
+        EXPECT_FALSE(Main::isPushRegistered);
         const auto& sent = sdk::AndroidSide::Instance()->sent();
         EXPECT_NE(std::find(sent.begin(), sent.end(), "OnInitOK"), sent.end());
 
@@ -62,7 +61,6 @@ TEST(AppStart, HooksInstalledPlatformStartedExitStatusKept) {
         app::UninstallAppServices();
         EXPECT_EQ(app::ExitStatus(), 0);
     }
-    Main::isPushRegistered = false;
     HubServices::Reset();
     NetSession::ResetHooks();
     MessageService::Hooks() = {};
