@@ -297,7 +297,7 @@ TEST_F(PanelKvoLoginTest, SizeConfirmationShowsAndItsOkGoesToTheChannelLogin) {
 namespace gs {
 namespace {
 
-// A scene document binds the panel's widgets and its loading panel by path.
+// A scene document binds the panels' widgets and the loading panel by path.
 TEST_F(PanelKvoLoginTest, SceneDocumentBindsTheWidgets) {
     widgets::RegisterWidgetBindings();
     RegisterLoginBindings();
@@ -305,7 +305,8 @@ TEST_F(PanelKvoLoginTest, SceneDocumentBindsTheWidgets) {
         {"name": "LoginUIRoot", "children": [
             {"name": "Main", "children": [{"name": "ServerName", "components": [{"type": "UILabel"}]},
                                           {"name": "Gou"}]},
-            {"name": "Loading", "components": [{"type": "PanelDownloadAndLoading"}]}],
+            {"name": "Loading", "components": [{"type": "PanelDownloadAndLoading", "fields": {
+                "tips": {"ref": "LoginUIRoot/Main/ServerName", "component": "UILabel"}}}]}],
          "components": [{"type": "PanelKvoLogin", "fields": {
             "selectServerName": {"ref": "LoginUIRoot/Main/ServerName", "component": "UILabel"},
             "gou": {"ref": "LoginUIRoot/Main/Gou"}, "panelMainGo": {"ref": "LoginUIRoot/Main"},
@@ -317,7 +318,9 @@ TEST_F(PanelKvoLoginTest, SceneDocumentBindsTheWidgets) {
     ASSERT_TRUE(bound->selectServerName && bound->gou && bound->panelMainGo);
     EXPECT_EQ(bound->gou->name(), String("Gou"));
     EXPECT_EQ(bound->panelMainGo->name(), String("Main"));
-    EXPECT_NE(bound->downloadAndLoading.Lock().Get(), nullptr);
+    auto loading = bound->downloadAndLoading.Lock();
+    ASSERT_NE(loading.Get(), nullptr);
+    EXPECT_EQ(loading->tips.Get(), bound->selectServerName.Get());
 }
 
 }  // namespace
