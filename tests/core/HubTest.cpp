@@ -369,6 +369,23 @@ TEST_F(HubTest, SceneAndQueueStaticsRefuseOffTheMainThread) {
     EXPECT_EQ(Calls("f"), 0);
 }
 
+// The receive thread asks for the data-sync flag when it caches the send queue, while the
+// reconnect sets it on the main thread (the thread sanitizer run checks this one).
+TEST_F(HubTest, DataSyncFlagIsSharedWithTheReceiveThread) {
+    StartHub();
+    ASSERT_TRUE(ServiceConnection::waittingDataSynFromServer);
+    std::atomic<bool> stop{false};
+    std::atomic<int> seen{0};
+    std::thread reader([&] {
+        while (!stop.load()) seen += ServiceConnection::waittingDataSynFromServer() ? 1 : 0;
+    });
+    for (int i = 0; i < 2000; ++i) hub::Services::SetDataSync(i % 2 == 0);
+    stop.store(true);
+    reader.join();
+    hub::Services::SetDataSync(true);
+    EXPECT_TRUE(ServiceConnection::waittingDataSynFromServer());
+}
+
 TEST_F(HubTest, LastInstalledPackageIsDeletedOnlyInsideTheDataFolder) {
     namespace fs = std::filesystem;
     const fs::path inside = root / "data" / "old.apk";
