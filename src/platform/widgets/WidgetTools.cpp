@@ -108,9 +108,12 @@ void WidgetTools::SetActive(engine::GameObject* go, bool state) {
 
 void WidgetTools::SetActiveChildren(engine::GameObject* go, bool state) {
     if (!engine::Alive(go)) return;
+    // Listed first and held: a child's enable or disable handler may destroy the parent.
+    std::vector<gs::Ref<engine::GameObject>> children;
     engine::Transform* t = go->transform();
     for (int i = 0; t && i < t->childCount(); ++i)
-        if (engine::Transform* c = t->GetChild(i)) SetActive(c->gameObject(), state);
+        if (engine::Transform* c = t->GetChild(i)) children.emplace_back(c->gameObject());
+    for (const auto& c : children) SetActive(c.Get(), state);
 }
 
 engine::GameObject* WidgetTools::AddChild(engine::GameObject* parent) {

@@ -6,10 +6,12 @@
 namespace gs::widgets::test {
 namespace {
 
-// Destroys its object at once when enabled (a script doing so in its OnEnable).
+// Destroys an object at once when enabled (a script doing so in its OnEnable): its own, or
+// the one named (not held, as a script's plain reference would not keep it either).
 class DestroyOnEnable : public engine::Component {
 public:
-    void OnEnable() override { engine::DestroyImmediate(gameObject()); }
+    engine::GameObject* victim = nullptr;
+    void OnEnable() override { engine::DestroyImmediate(victim ? victim : gameObject()); }
 };
 
 using WidgetToolsTest = WidgetTest;
@@ -27,6 +29,17 @@ TEST_F(WidgetToolsTest, SetActiveSurvivesAParentDestroyedByItsEnable) {
     WidgetTools::SetActive(leafObject, true);
     EXPECT_FALSE(engine::Alive(leaf.Lock().Get()));
     EXPECT_TRUE(top->activeSelf());
+}
+
+TEST_F(WidgetToolsTest, SetActiveChildrenSurvivesAChildThatDestroysTheParent) {
+    engine::GameObject* parent = engine::GameObject::Create(String("Parent")).Get();
+    gs::WeakRef<engine::GameObject> watch(parent);
+    engine::GameObject* first = Child(parent, "First");
+    Child(parent, "Second");
+    first->SetActive(false);
+    first->AddComponent<DestroyOnEnable>()->victim = parent;
+    WidgetTools::SetActiveChildren(parent, true);
+    EXPECT_FALSE(engine::Alive(watch.Lock().Get()));
 }
 
 }  // namespace
