@@ -6,14 +6,6 @@
 namespace gs::widgets::test {
 namespace {
 
-// Destroys an object at once when enabled (a script doing so in its OnEnable): its own, or
-// the one named (not held, as a script's plain reference would not keep it either).
-class DestroyOnEnable : public engine::Component {
-public:
-    engine::GameObject* victim = nullptr;
-    void OnEnable() override { engine::DestroyImmediate(victim ? victim : gameObject()); }
-};
-
 using WidgetToolsTest = WidgetTest;
 
 // Activating an object activates its parents first; their enable handlers may destroy the
