@@ -58,8 +58,8 @@ void TrackEntry::Traverse(gs::RefVisitor& v) const {
     v.Visit(animation.Get());
     v.Visit(next.Get());
     v.Visit(previous.Get());
-    Start.Traverse(v);
-    End.Traverse(v);
+    onStart.Traverse(v);
+    onEnd.Traverse(v);
     Complete.Traverse(v);
     Event.Traverse(v);
 }
@@ -67,8 +67,8 @@ void TrackEntry::Traverse(gs::RefVisitor& v) const {
 void TrackEntry::ClearRefs() {
     next = nullptr;
     previous = nullptr;
-    Start.Clear();
-    End.Clear();
+    onStart.Clear();
+    onEnd.Clear();
     Complete.Clear();
     Event.Clear();
 }
@@ -300,11 +300,11 @@ void AnimationState::Deliver() {
         gs::Value track(n.track);
         switch (n.kind) {
             case Kind::Start:
-                Raise(n.entry->Start, {track});
+                Raise(n.entry->onStart, {track});
                 Raise(Start, {track});
                 break;
             case Kind::End:
-                Raise(n.entry->End, {track});
+                Raise(n.entry->onEnd, {track});
                 Raise(End, {track});
                 break;
             case Kind::Complete:

@@ -55,7 +55,8 @@ public:
     gs::Ref<TrackEntry> previous;   // the entry being mixed out, while the fade lasts
     float endTime() const noexcept { return animation->duration; }
 
-    gs::Event Start, End, Complete, Event;
+    // onStart and onEnd are the entry's start and end (raised just before the state's own).
+    gs::Event onStart, onEnd, Complete, Event;
 
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;

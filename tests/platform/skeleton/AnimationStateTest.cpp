@@ -26,8 +26,8 @@ protected:
     // Records the entry's notifications as "<animation> <kind> [value]".
     gs::Ref<TrackEntry> Watch(gs::Ref<TrackEntry> e) {
         std::string n = S(e->animation->name);
-        On(e->Start, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " start"); });
-        On(e->End, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " end"); });
+        On(e->onStart, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " start"); });
+        On(e->onEnd, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " end"); });
         On(e->Complete, CompleteDelegateType(),
            [this, n](auto a) { log.push_back(n + " complete " + std::to_string(a[1].AsInt32())); });
         On(e->Event, EventDelegateType(), [this, n](auto a) {

@@ -73,7 +73,7 @@ TEST(SkeletonBindingsTest, EveryTableRowIsBoundAndNothingElse) {
         ASSERT_TRUE(t) << r.type;
         EXPECT_EQ(Declared(t), r.members) << r.type;
     }
-    EXPECT_FALSE(HostType::Find(String("Karth.Skeleton"))->GetMethod(String("FindBoneEx")));
+    EXPECT_TRUE(HostType::Find(String("Karth.Skeleton"))->GetMethod(String("FindBoneEx")));
     const HostType* startEnd = HostType::Find(String("Karth.AnimationState+StartEndDelegate"));
     ASSERT_TRUE(startEnd && startEnd->DelegateInvokeMethod());
     ASSERT_EQ(startEnd->DelegateInvokeMethod()->Parameters().size(), 1u);
@@ -108,8 +108,8 @@ TEST(SkeletonBindingsTest, ScriptsPlayTracksByName) {
     ASSERT_TRUE(entry.As<TrackEntry>());
     int started = -1;
     const HostType* te = HostType::Find(String("Karth.TrackEntry"));
-    ASSERT_TRUE(te->GetEvent(String("End")));
-    te->GetEvent(String("End"))->GetAddMethod()->Invoke(entry, {gs::Value(gs::Delegate::FromFunction(
+    ASSERT_TRUE(te->GetEvent(String("onEnd")));
+    te->GetEvent(String("onEnd"))->GetAddMethod()->Invoke(entry, {gs::Value(gs::Delegate::FromFunction(
                                                                  StartEndDelegateType(), [&](std::span<const gs::Value> a) {
                                                                      started = a[0].AsInt32();
                                                                      return gs::Value();

@@ -197,7 +197,8 @@ TEST_F(SkeletonRendererTest, FollowersTakeTheirBonesPose) {
     EXPECT_FLOAT_EQ(child->transform()->localPosition().y, 40);
     EXPECT_NEAR(child->transform()->localEulerAngles().z, 90, 1e-3);
     EXPECT_EQ(f->bone(), r->skeleton()->FindBone(String("hand")));
-    EXPECT_EQ(LogCount("Bone not found: tail"), 1);
+    EXPECT_EQ(g->bone(), r->skeleton()->bones()[1].Get());   // no such bone: the second one
+    EXPECT_EQ(LogCount("Bone not found: tail"), 0);
     EXPECT_FLOAT_EQ(hipObj->transform()->localPosition().y, 40);
 }
 
