@@ -24,8 +24,6 @@ namespace {
 
 // keyword -> the issue that binds its host type
 const std::map<std::string, int> kPending = {
-    // issue 13
-    {"TweenActorAlpha", 13},
     // issue 15
     {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 18

@@ -202,5 +202,60 @@ TEST_F(SkeletonRendererTest, FollowersTakeTheirBonesPose) {
     EXPECT_FLOAT_EQ(hipObj->transform()->localPosition().y, 40);
 }
 
+TEST_F(SkeletonRendererTest, AlphaAndMaskColourTintTheCurrentSkeletonOnly) {
+    auto* r = Make<SkeletonRenderer>("hero", hero.Get());
+    r->Reset();
+    r->set_maskColor(engine::Color{0.5f, 0.25f, 1, 0.75f});
+    for (const auto& slot : r->skeleton()->slots()) {
+        EXPECT_FLOAT_EQ(slot->g, 0.25f);
+        EXPECT_FLOAT_EQ(slot->a, 0.75f);
+    }
+    r->set_alpha(0.5f);
+    for (const auto& slot : r->skeleton()->slots()) {
+        EXPECT_FLOAT_EQ(slot->a, 0.5f);
+        EXPECT_FLOAT_EQ(slot->g, 0.25f);   // alpha leaves the colour
+    }
+    r->Reset();
+    EXPECT_FLOAT_EQ(r->alpha(), 0.5f);
+    for (const auto& slot : r->skeleton()->slots()) EXPECT_FLOAT_EQ(slot->a, 1);   // the new skeleton draws in full
+}
+
+TEST_F(SkeletonRendererTest, IgnoringTimeScaleKeepsPlayingWhileTheGameIsPaused) {
+    auto* real = Make<SkeletonAnimation>("real", hero.Get());
+    auto* game = Make<SkeletonAnimation>("game", hero.Get());
+    real->ignoreTimeScale = true;
+    for (auto* a : {real, game}) {
+        a->loop = true;
+        a->set_AnimationName(String("walk"));
+        a->Reset();
+    }
+    engine->set_timeScale(0);
+    Frames(4, 0.125);
+    EXPECT_GT(real->state->GetCurrent(0)->time, 0.2f);
+    EXPECT_FLOAT_EQ(game->state->GetCurrent(0)->time, 0);
+    engine->set_timeScale(1);
+}
+
+TEST_F(SkeletonRendererTest, FindBoneExFallsBackToTheSecondBone) {
+    struct Case {
+        const char* bones;
+        const char* name;
+        const char* found;   // "" for none
+    };
+    const Case cases[] = {
+        {R"([{"name": "root"}])", "tail", ""},
+        {R"([{"name": "root"}])", "root", "root"},
+        {R"([{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "root"}])", "tail", "a"},
+        {R"([{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "root"}])", "b", "b"},
+    };
+    for (const Case& c : cases) {
+        SkeletonJson json(HeroAtlas());
+        auto data = json.ReadSkeletonData(std::string(R"({"bones": )") + c.bones + "}", String("bones.json"));
+        Skeleton sk(data);
+        Bone* b = sk.FindBoneEx(String(c.name));
+        EXPECT_EQ(b ? S(b->data->name) : "", c.found) << c.bones << " " << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace gs::skeleton::test
