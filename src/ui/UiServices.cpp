@@ -26,6 +26,7 @@ void InstallSkeletonServices(HubServices& h) {
         return true;
     };
     SkeletonDataAsset::logWarning = [](const String& text) { Logger::LogWarning(text); };
+    skeleton::AnimationState::logError = [](const String& text) { Logger::LogError(text); };
     h.preloadSkeleton = [](engine::Component* c) {
         auto job = std::make_shared<SkeletonDataAsset::KarthThread>();
         auto* r = dynamic_cast<SkeletonRenderer*>(c);

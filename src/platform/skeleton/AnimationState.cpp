@@ -139,9 +139,18 @@ void AnimationState::SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry) {
     Queue({Kind::Start, trackIndex, std::move(entry)});
 }
 
+std::function<void(const String&)> AnimationState::logError;
+
 gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
     CheckTrack(trackIndex);
-    return SetAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop);
+    Animation* a = data->skeletonData ? data->skeletonData->FindAnimation(animationName) : nullptr;
+    if (!a) {
+        String text = String("Animation not found: ") + animationName;
+        if (logError) logError(text);
+        else log::Error(text);
+        return nullptr;
+    }
+    return SetAnimation(trackIndex, gs::Ref<Animation>(a), loop);
 }
 
 gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {

@@ -164,7 +164,7 @@ void SkeletonAnimation::set_AnimationName(const String& name) {
     }
     if (name == AnimationName()) return;
     if (name.IsEmpty()) state->ClearTrack(0);
-    else state->SetAnimation(0, name, loop);   // throws before anything changes
+    else if (!state->SetAnimation(0, name, loop)) return;   // logged; nothing changed
     animationName_ = name;
 }
 

@@ -86,8 +86,8 @@ public:
     bool ignoreTimeScale = false;   // real time instead of game time (scripts: IgnoreTimeScale)
 
     // The animation playing on track 0 (the set name while there is no state). Setting it
-    // plays it on track 0 with `loop` (empty clears the track); an unknown name throws
-    // ArgumentException "Animation not found: " + name and changes nothing.
+    // plays it on track 0 with `loop` (empty clears the track); an unknown name is logged
+    // ("Animation not found: " + name) and changes nothing.
     String AnimationName() const;
     void set_AnimationName(const String& name);
 

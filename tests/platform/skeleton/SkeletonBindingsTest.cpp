@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SkeletonTestSupport.h"
+#include "platform/clr/Log.h"
 #include "platform/reflect/ReflectionErrors.h"
 #include "platform/skeleton/Bindings.h"
 
@@ -114,12 +115,12 @@ TEST(SkeletonBindingsTest, ScriptsPlayTracksByName) {
                                                                      started = a[0].AsInt32();
                                                                      return gs::Value();
                                                                  }))});
-    try {
-        set->Invoke(gs::Value(state), {gs::Value(0), gs::Value(String("fly")), gs::Value(true)});
-        ADD_FAILURE();
-    } catch (const TargetInvocationException& e) {
-        ASSERT_TRUE(e.InnerException());
-        EXPECT_EQ(S(e.InnerException()->Message()), "Animation not found: fly");
+    {
+        log::ScopedCapture capture;
+        gs::Value none = set->Invoke(gs::Value(state), {gs::Value(0), gs::Value(String("fly")), gs::Value(true)});
+        EXPECT_FALSE(none.As<TrackEntry>());   // none, and no exception for the script
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(S(capture.Entries()[0].text), "Animation not found: fly");
     }
     EXPECT_EQ(state->GetCurrent(0), entry.As<TrackEntry>());
     t->GetMethod(String("ClearTrack"))->Invoke(gs::Value(state), {gs::Value(0)});

@@ -147,12 +147,9 @@ TEST_F(SkeletonRendererTest, AnimationPlaysItsNameOnTrackZero) {
     EXPECT_FLOAT_EQ(walk->time, 0.25f);   // game time stands still
     engine->set_timeScale(1);
 
-    try {
-        a->set_AnimationName(String("fly"));
-        ADD_FAILURE();
-    } catch (const ArgumentException& e) {
-        EXPECT_EQ(S(e.Message()), "Animation not found: fly");
-    }
+    a->set_AnimationName(String("fly"));   // logged; the track plays on
+    EXPECT_EQ(LogCount("Animation not found: fly"), 2);   // the skipped mix pair, then this
+    EXPECT_EQ(S(a->AnimationName()), "walk");
     EXPECT_EQ(a->state->GetCurrent(0), walk);
     a->set_AnimationName(String("attack"));
     EXPECT_FLOAT_EQ(a->state->GetCurrent(0)->mixDuration, 0.2f);   // the asset's mix pair
