@@ -24,10 +24,8 @@ namespace {
 
 // keyword -> the issue that binds its host type
 const std::map<std::string, int> kPending = {
-    // issue 15
-    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 18
-    {"IAPApple", 18}, {"PanelConfrimUpdate", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
+    {"IAPApple", 18}, {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }
