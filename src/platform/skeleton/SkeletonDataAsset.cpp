@@ -16,6 +16,20 @@ std::string_view TextOf(const engine::Bytes& b) {
 }
 }  // namespace
 
+// One look read into `info`: the skeleton with the map's replacements and its mixes. Plain
+// data work (the preload jobs run it on their threads); FormatException when it does not read.
+void SkeletonDataAsset::ReadLook(SkeletonDataAssetInfo& info, std::shared_ptr<const Atlas> atlas, float scale,
+                                 std::shared_ptr<const ReplaceMap> map, std::string_view text, const String& assetName,
+                                 float defaultMix, const std::vector<String>& from, const std::vector<String>& to,
+                                 const std::vector<float>& duration) {
+    ReplaceAttachmentLoader loader(std::move(atlas), std::move(map));
+    SkeletonJson json(loader);
+    json.scale = scale;
+    info.skeletonData = json.ReadSkeletonData(text, assetName + String(".json"));
+    info.stateData = gs::MakeRef<AnimationStateData>(info.skeletonData);
+    ApplyMixes(*info.stateData, defaultMix, from, to, duration, assetName);
+}
+
 AtlasAsset::AtlasAsset(gs::Ref<engine::SkeletonAsset> source) : source_(std::move(source)) {
     if (!source_) throw ArgumentNullException(String("source"));
     set_name(source_->name());
@@ -97,13 +111,8 @@ gs::Ref<SkeletonData> SkeletonDataAsset::GetSkeletonData(bool quiet, const Strin
         log::Error(String("Error reading strReplaces: (") + s + String(") for SkeletonData asset: ") + name() +
                    String("\n") + replaceError);
     try {
-        ReplaceAttachmentLoader loader(atlas, map);
-        SkeletonJson json(loader);
-        json.scale = scale;
         auto info = std::make_shared<SkeletonDataAssetInfo>();
-        info->skeletonData = json.ReadSkeletonData(TextOf(skeletonJSON()), name() + String(".json"));
-        info->stateData = gs::MakeRef<AnimationStateData>(info->skeletonData);
-        ApplyMixes(*info->stateData);
+        ReadLook(*info, atlas, scale, map, TextOf(skeletonJSON()), name(), defaultMix, fromAnimation, toAnimation, duration);
         return Insert(s, std::move(info))->skeletonData;
     } catch (const FormatException& e) {
         if (!quiet)
@@ -147,7 +156,7 @@ void SkeletonDataAsset::PreLoad(KarthThread& job, const String& strReplaces) {
     job.mJson = std::move(atlas);
     job.mScale = scale;
     job.mReader = std::string(TextOf(skeletonJSON()));
-    job.mFileName = name();
+    job.mAssetName = name();
     job.mSkeletonDataAssetInfo = std::make_shared<SkeletonDataAssetInfo>();
     job.mReplaceMaps = ParseReplaces(strReplaces);
 }
@@ -156,12 +165,8 @@ void SkeletonDataAsset::KarthThread::run() {
     std::shared_ptr<SkeletonDataAssetInfo> info;
     if (data && mJson && mSkeletonDataAssetInfo) {
         try {
-            ReplaceAttachmentLoader loader(mJson, mReplaceMaps);
-            SkeletonJson json(loader);
-            json.scale = mScale;
-            mSkeletonDataAssetInfo->skeletonData = json.ReadSkeletonData(mReader, mFileName + String(".json"));
-            mSkeletonDataAssetInfo->stateData = gs::MakeRef<AnimationStateData>(mSkeletonDataAssetInfo->skeletonData);
-            ApplyMixes(*mSkeletonDataAssetInfo->stateData, defaultMix, fromAnimation, toAnimation, duration, mFileName);
+            ReadLook(*mSkeletonDataAssetInfo, mJson, mScale, mReplaceMaps, mReader, mAssetName, defaultMix, fromAnimation,
+                     toAnimation, duration);
             info = mSkeletonDataAssetInfo;
         } catch (const FormatException&) {
             // The synchronous retry after the preload reads again and logs why.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Assets.h"
@@ -75,7 +76,7 @@ public:
         std::shared_ptr<const Atlas> mJson;
         float mScale = 1;
         std::string mReader;
-        String mFileName;
+        String mAssetName;   // for the file name and log lines
         std::shared_ptr<const ReplaceMap> mReplaceMaps;
         std::shared_ptr<SkeletonDataAssetInfo> mSkeletonDataAssetInfo;
 
@@ -112,6 +113,10 @@ public:
     static std::function<void(const String&)> logWarning;
 
 private:
+    static void ReadLook(SkeletonDataAssetInfo& info, std::shared_ptr<const Atlas> atlas, float scale,
+                         std::shared_ptr<const ReplaceMap> map, std::string_view text, const String& assetName,
+                         float defaultMix, const std::vector<String>& from, const std::vector<String>& to,
+                         const std::vector<float>& duration);
     // Inserts unless the key is there; the entry that stays.
     std::shared_ptr<const SkeletonDataAssetInfo> Insert(const String& key, std::shared_ptr<const SkeletonDataAssetInfo> info);
     std::shared_ptr<const SkeletonDataAssetInfo> Cached(const String& key) const;
