@@ -38,6 +38,14 @@ T& Need(T* p, const char* name) {
 
 PacketBuff& Buf(PacketBuffObject* b, const char* name = "packetBuff") { return *Need(b, name).buf; }
 
+// A script may set any size; the filters, the send pass and GetData take the frame's
+// bytes as they are, so the frame must lie inside the array.
+PacketBuff& Frame(PacketBuffObject* b) {
+    PacketBuff& p = Buf(b);
+    if (p.GetSize() > p.GetCapacity()) throw ArgumentOutOfRangeException(String("size"));
+    return p;
+}
+
 std::vector<uint8_t>& Bytes(const Value& v, const char* name) {
     if (v.IsNull()) throw ArgumentNullException(String(name));
     auto* arr = v.As<ArrayObject>();
@@ -108,7 +116,10 @@ void BindPacketBuff() {
         .method("SetSize", [](B& o, uint16_t v) { o.buf->SetSize(v); })
         .method("SetCursor", [](B& o, uint16_t v) { o.buf->SetCursor(v); })
         .method("Remaining", [](B& o) { return static_cast<int64_t>(o.buf->Remaining()); })
-        .method("GetData", [](B& o) { return ArrayObject::FromBytes(o.buf->GetData(), o.buf->GetSize()); })
+        .method("GetData", [](B& o) {
+            PacketBuff& p = Frame(&o);
+            return ArrayObject::FromBytes(p.GetData(), p.GetSize());
+        })
         .method("SetData", [](B& o, const Value& data, uint16_t size, uint16_t capacity) {
             auto& bytes = Bytes(data, "newData");
             CheckSize(bytes, size, "newSize");
@@ -230,7 +241,7 @@ void BindServices() {
         .method("Send", [](C& c, PacketBuffObject* b, bool isSecret) {
             // The queue takes a buffer of its own: the script keeps its object.
             auto copy = PacketBuff::CreateInstance();
-            *copy = Buf(b);
+            *copy = Frame(b);
             c.conn->Send(std::move(copy), isSecret);
         }, {arg("packetBuff"), arg("isSecret") = Value(true)})
         .static_method("SendQueueCount", [] { return static_cast<int32_t>(ServiceConnection::SendQueueCount()); })
@@ -295,12 +306,12 @@ void BindCodecs() {
             return ArrayObject::FromBytes(out.data(), out.size());
         });
     bind_static("MiddleFilter")
-        .static_method("UpdateCRC", [](PacketBuffObject* b) { MiddleFilter::UpdateCRC(Buf(b)); })
-        .static_method("IsValidCRC", [](PacketBuffObject* b) { return MiddleFilter::IsValidCRC(Buf(b)); })
-        .static_method("Compress", [](PacketBuffObject* b) { MiddleFilter::Compress(&Buf(b)); })
-        .static_method("Decompress", [](PacketBuffObject* b) { MiddleFilter::Decompress(&Buf(b)); })
-        .static_method("Encrypt", [](PacketBuffObject* b, uint32_t secret) { MiddleFilter::Encrypt(&Buf(b), secret); })
-        .static_method("Decrypt", [](PacketBuffObject* b, uint32_t secret) { MiddleFilter::Decrypt(&Buf(b), secret); });
+        .static_method("UpdateCRC", [](PacketBuffObject* b) { MiddleFilter::UpdateCRC(Frame(b)); })
+        .static_method("IsValidCRC", [](PacketBuffObject* b) { return MiddleFilter::IsValidCRC(Frame(b)); })
+        .static_method("Compress", [](PacketBuffObject* b) { MiddleFilter::Compress(&Frame(b)); })
+        .static_method("Decompress", [](PacketBuffObject* b) { MiddleFilter::Decompress(&Frame(b)); })
+        .static_method("Encrypt", [](PacketBuffObject* b, uint32_t secret) { MiddleFilter::Encrypt(&Frame(b), secret); })
+        .static_method("Decrypt", [](PacketBuffObject* b, uint32_t secret) { MiddleFilter::Decrypt(&Frame(b), secret); });
     bind<AHuffmanRef>("AHuffman").factory([] { return Ref<AHuffmanRef>(new AHuffmanRef()); });
 }
 

@@ -84,6 +84,8 @@ const Row kRows[] = {
      "MiddleFilter.UpdateCRC(b); bool ok = MiddleFilter.IsValidCRC(b); b.SetCursor((ushort)20); b.Write(9);"
      "trace \"\" + ok + \" \" + MiddleFilter.IsValidCRC(b);",
      "True False\n"},
+    {"filter of a size past the array", "PacketBuff b = new PacketBuff((ushort)8); b.SetSize((ushort)100); MiddleFilter.UpdateCRC(b);",
+     "err ArgumentOutOfRangeException\n"},
     {"filter without a buffer", "MiddleFilter.UpdateCRC(null);", "err ArgumentNullException\n"},
     {"filter cipher round trip",
      "PacketBuff b = new PacketBuff(); b.WritePackHeader((ushort)35037); b.Write(123456); b.WritePackSize();"
