@@ -17,6 +17,7 @@
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
 #include "script/ScriptRunner.h"
+#include "net/NetBindings.h"
 #include "script/VKS_Environment.h"
 #include "script/VKS_Expression_Compiler.h"
 
@@ -58,6 +59,7 @@ void RegisterAllBindings() {
         engine::RegisterEngineBindings();
         widgets::RegisterWidgetBindings();
         skeleton::RegisterSkeletonBindings();
+        RegisterNetBindings();
         RegisterCoreDataBindings();
         RegisterScriptHostBindings();
         RegisterHubTypes();

@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/ScriptInstanceHelper.h"
 #include "core/ScriptThread.h"
+#include "net/NetBindings.h"
 #include "platform/clr/Thread.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/GameObject.h"
@@ -310,17 +311,8 @@ void BindHelperWorkerThreads() {
         .static_method("LogError", [](const String& m) { Logger::LogError(m); });
 }
 
-// The network classes by name, so scripts can name them; their members bind with them.
-void BindNetworkNames() {
-    const char* names[] = {"FileAES", "PacketAES", "CRC", "AHuffman", "MiddleFilter", "RPCManager",
-                           "PacketBuff", "RPCHeader", "RPCContext", "SessionID", "RPCNetID", "RPCMask",
-                           "ServiceConnection", "NetGroup", "NetObject", "Player", "MessageService"};
-    for (const char* n : names) {
-        if (HostType::Find(String(n))) continue;
-        HostType* t = HostType::Create(String(n), String(), TypeFlags::None, CoreTypes().Object);
-        HostType::Register(t);
-    }
-}
+// The network classes with their members (the network folder binds them).
+void BindNetworkNames() { RegisterNetBindings(); }
 
 }  // namespace
 
