@@ -190,10 +190,12 @@ void Main::ShowScriptConfirmBox(const String& okFunction, const String& title, c
 }
 
 void Main::SetConfirmBoxCancel(const String& function) {
+    hub::RequireMainThread("Main.SetConfirmBoxCancel");
     if (auto open = messageBoxGo.Lock(); engine::Alive(open.Get())) hub::Services::SetConfirmBoxCancel(open.Get(), function);
 }
 
 void Main::CloseMessageBox() {
+    hub::RequireMainThread("Main.CloseMessageBox");
     if (auto open = messageBoxGo.Lock(); engine::Alive(open.Get())) DestoryDelay(open.Get(), 0);
     messageBoxGo = gs::WeakRef<GameObject>();
 }
@@ -213,6 +215,7 @@ void Main::ShowWaiting(float timeout, bool showContent) {
 }
 
 void Main::HideWaiting(bool clearPlayer) {
+    hub::RequireMainThread("Main.HideWaiting");
     if (clearPlayer) Player_Client::Clear();
     if (auto panel = goWaitting.Lock(); engine::Alive(panel.Get())) DestoryDelay(panel.Get(), 0);
     goWaitting = gs::WeakRef<GameObject>();
@@ -248,6 +251,7 @@ bool Main::IsSoundMute() { return isSoundMute; }
 bool Main::IsMusicMute() { return isMusicMute; }
 
 void Main::SetSoundMute(bool mute) {
+    hub::RequireMainThread("Main.SetSoundMute");
     for (auto& s : soundSources)
         if (engine::Alive(s.Get())) s->set_mute(mute);
     isSoundMute = mute;
@@ -256,6 +260,7 @@ void Main::SetSoundMute(bool mute) {
 }
 
 void Main::SetMusicMute(bool mute) {
+    hub::RequireMainThread("Main.SetMusicMute");
     if (engine::Alive(musicSource.Get())) musicSource->set_mute(mute);
     isMusicMute = mute;
     engine::PlayerPrefs::SetInt(musicKey, mute ? 1 : 0);
@@ -281,6 +286,7 @@ engine::AudioSource* CloneSource() {
 }  // namespace
 
 void Main::PlaySoundEffect(const String& name) {
+    hub::RequireMainThread("Main.PlaySoundEffect");
     if (isSoundMute || !FixedSource()) return;
     auto clip = hub::Services::LoadSound(name);
     if (!clip) return;
@@ -303,6 +309,7 @@ void Main::PlaySoundEffect(const String& name) {
 }
 
 void Main::PlaySoundEffect(const String& name, float delay) {
+    hub::RequireMainThread("Main.PlaySoundEffect");
     if (isSoundMute) return;
     if (!(delay > 0)) return PlaySoundEffect(name);
     Main* m = hub::RequireInstance();
@@ -310,6 +317,7 @@ void Main::PlaySoundEffect(const String& name, float delay) {
 }
 
 void Main::PlaySoundExclusive(const String& name) {
+    hub::RequireMainThread("Main.PlaySoundExclusive");
     if (isSoundMute) return;
     engine::AudioSource* fixed = FixedSource();
     if (!fixed) return;
@@ -321,6 +329,7 @@ void Main::PlaySoundExclusive(const String& name) {
 }
 
 void Main::PlayLoopSound(const String& name) {
+    hub::RequireMainThread("Main.PlayLoopSound");
     if (isSoundMute) return;
     auto& loops = mAudioLoopSources;
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -354,6 +363,7 @@ void Main::PlayLoopSound(const String& name) {
 }
 
 void Main::StopLoopSound(const String& name) {
+    hub::RequireMainThread("Main.StopLoopSound");
     auto& loops = mAudioLoopSources;
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].first != name) continue;
@@ -523,6 +533,7 @@ Vector3 Main::ConvertPosition(GameObject* from, GameObject* to) {
 }
 
 void Main::BlockPopupClicks() {
+    hub::RequireMainThread("Main.BlockPopupClicks");
     auto* e = Engine::Current();
     if (!e || !(e->timeScale() > 0.00001)) return;
     Main* m = hub::RequireInstance();
@@ -531,6 +542,9 @@ void Main::BlockPopupClicks() {
     m->StartRoutine(String("CorEnablePopupClicks"), m->CorEnablePopupClicks(0.4f));
 }
 
-void Main::DestoryDelay(GameObject* go, float delay) { mDestoryDelay().emplace_back(go, delay); }
+void Main::DestoryDelay(GameObject* go, float delay) {
+    hub::RequireMainThread("Main.DestoryDelay");
+    mDestoryDelay().emplace_back(go, delay);
+}
 
 }  // namespace gs

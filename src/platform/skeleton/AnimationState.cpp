@@ -104,7 +104,14 @@ void AnimationState::ClearRefs() {
     Event.Clear();
 }
 
-void AnimationState::Queue(Note n) { notes_.push_back(std::move(n)); }
+void AnimationState::Queue(Note n) {
+    if (delivering_ && ++fromHandlers_ > MaxNotesFromHandlers) {
+        if (fromHandlers_ == MaxNotesFromHandlers + 1)
+            gs::log::Error(String("AnimationState: handlers keep changing the tracks; their further notifications are dropped"));
+        return;
+    }
+    notes_.push_back(std::move(n));
+}
 
 void AnimationState::CheckTrack(int32_t trackIndex) {
     if (trackIndex < 0)
@@ -319,6 +326,7 @@ void AnimationState::Deliver() {
     }
     notes_.clear();
     delivering_ = false;
+    fromHandlers_ = 0;
 }
 
 }  // namespace gs::skeleton

@@ -96,6 +96,9 @@ public:
 
     // Passes of the end reported per update at most; a longer jump reports the last ones.
     static constexpr int64_t MaxLoopsPerUpdate = 100;
+    // Notifications handlers may cause within one delivery; past it they are dropped (a Start
+    // handler that sets its own track again would otherwise never end).
+    static constexpr std::size_t MaxNotesFromHandlers = 10000;
 
 private:
     enum class Kind : uint8_t { Start, End, Complete, Event };
@@ -120,6 +123,7 @@ private:
     std::map<int32_t, gs::Ref<TrackEntry>> tracks_;
     std::vector<Note> notes_;
     bool delivering_ = false;
+    std::size_t fromHandlers_ = 0;   // notes queued by handlers in this delivery
 };
 
 // The delegate types of the notifications (defined on first use): Start and End take the

@@ -166,11 +166,14 @@ void SkeletonAnimation::Update() {
 void SkeletonAnimation::Advance(float delta) {
     if (!valid() || !state) return;
     delta *= timeScale;
-    Skeleton& sk = *skeleton();
-    sk.Update(delta);
-    state->Update(delta);
-    state->Apply(sk);
-    sk.UpdateWorldTransform();
+    // Held: a handler told during the update may reset the renderer (new or no skeleton and state).
+    gs::Ref<Skeleton> sk(skeleton());
+    gs::Ref<AnimationState> st = state;
+    sk->Update(delta);
+    st->Update(delta);
+    if (!valid() || state.Get() != st.Get() || skeleton() != sk.Get()) return;   // the reset posed it
+    st->Apply(*sk);
+    sk->UpdateWorldTransform();
 }
 
 void SkeletonAnimation::Serialize(engine::FieldIO& io) {

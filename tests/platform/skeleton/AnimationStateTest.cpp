@@ -200,6 +200,29 @@ TEST_F(AnimationStateTest, HandlersMayChangeTracksAndFailAlone) {
     EXPECT_EQ(errors, 2);
 }
 
+// A Start handler that always sets its own track again: the tracks keep changing, the
+// notifications stop after a bound, and the state is usable afterwards.
+TEST_F(AnimationStateTest, AHandlerThatRestartsItsTrackForeverIsCutOff) {
+    log::ScopedCapture capture;
+    int starts = 0;
+    On(state->Start, StartEndDelegateType(), [this, &starts](auto a) {
+        ++starts;
+        state->SetAnimation(a[0].AsInt32(), String("walk"), true);
+    });
+    state->SetAnimation(0, String("idle"), true);
+    EXPECT_GT(starts, 1);
+    EXPECT_LE(starts, static_cast<int>(AnimationState::MaxNotesFromHandlers));
+    ASSERT_TRUE(state->GetCurrent(0));
+    EXPECT_EQ(S(state->GetCurrent(0)->animation->name), "walk");
+    int errors = 0;
+    for (const auto& e : capture.Entries()) errors += S(e.text).find("keep changing the tracks") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    state->Start.Clear();
+    On(state->Start, StartEndDelegateType(), [this](auto a) { log.push_back("start " + std::to_string(a[0].AsInt32())); });
+    state->SetAnimation(0, String("idle"), true);
+    EXPECT_EQ(Take(), (Log{"start 0"}));
+}
+
 TEST_F(AnimationStateTest, AnEntryReplacedByItsOwnStartHandlerIsStillReturned) {
     bool once = false;
     On(state->Start, StartEndDelegateType(), [this, &once](auto) {

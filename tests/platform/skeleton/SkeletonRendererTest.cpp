@@ -160,6 +160,30 @@ TEST_F(SkeletonRendererTest, AnimationPlaysItsNameOnTrackZero) {
     EXPECT_FALSE(a->state->GetCurrent(0));
 }
 
+// A script's handler may reset the renderer from inside the frame's update: with its data
+// (a new skeleton and state) or without (nothing left to pose). The frame goes on unharmed.
+TEST_F(SkeletonRendererTest, AHandlerThatResetsTheRendererMidUpdateIsSafe) {
+    for (const bool keepData : {true, false}) {
+        auto* a = Make<SkeletonAnimation>("hero", hero.Get());
+        a->set_AnimationName(String("walk"));
+        a->loop = true;
+        a->Reset();
+        ASSERT_TRUE(a->state);
+        gs::Ref<AnimationState> first = a->state;
+        first->Complete.Add(gs::Value(gs::Delegate::FromFunction(CompleteDelegateType(), [a, keepData](auto) {
+            if (!keepData) a->skeletonDataAsset = nullptr;
+            a->Reset();
+            return gs::Value();
+        })));
+        Frames(12, 0.1);   // passes the end of the one-second walk
+        EXPECT_EQ(a->valid(), keepData) << keepData;
+        if (keepData) {
+            EXPECT_NE(a->state.Get(), first.Get());
+            EXPECT_EQ(S(a->AnimationName()), "walk");
+        }
+    }
+}
+
 TEST_F(SkeletonRendererTest, TemplatesNameTheSkeletonAssetAndCopiesShareIt) {
     auto* a = Make<SkeletonAnimation>("hero", hero.Get());
     a->set_AnimationName(String("idle"));
