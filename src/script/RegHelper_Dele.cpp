@@ -9,6 +9,7 @@
 #include "script/SType.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_IntFunction.h"
+#include "script/VKS_NodeUtil.h"
 #include "script/VKType.h"
 
 namespace gs {
@@ -195,6 +196,12 @@ public:
     }
 
     Value Call(std::span<const Value> args) override {
+        // A host caller (a sort's comparison, say) of an int lambda: on plain ints when the
+        // body can finish on them, else the full call below, which does everything again.
+        if (const VKS_IntFunction* f = IntForm()) {
+            Value v;
+            if (TryIntCall(*f, args, v)) return v;
+        }
         VKS_CellRef r = Run([&](VKS_Content& c) { BindValues(c, args.data(), args.size()); });
         return r ? r->value : Value();
     }
@@ -271,6 +278,33 @@ private:
     SType::Function formRecord_;   // the body seen as a static method, for form_
     uint64_t formStamp_ = 0;
     bool formTried_ = false;
+    // The int form's call with argument values of exactly its parameters' kinds; false,
+    // with nothing done, otherwise.
+    static bool TryIntCall(const VKS_IntFunction& f, std::span<const Value> args, Value& out) {
+        constexpr std::size_t kMax = 6;
+        const std::size_t n = f.arity();
+        if (args.size() != n || n > kMax || f.answersNothing()) return false;
+        int64_t in[kMax];
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value& a = args[i];
+            if (f.paramIsBool(i)) {
+                if (a.Kind() != ValueKind::Bool) return false;
+                in[i] = a.AsBool();
+            } else {
+                if (a.Kind() != ValueKind::Int32) return false;
+                in[i] = a.AsInt32();
+            }
+        }
+        int64_t r = 0;
+        try {
+            if (!f.Call(in, nodes::CallDepth::Depth(), r)) return false;
+        } catch (...) {
+            return false;   // a stop request: the full call raises it, with its dump
+        }
+        out = f.answersBool() ? Value(r != 0) : Value(static_cast<int32_t>(r));
+        return true;
+    }
+
     VKType* ParamId(std::size_t i) const {
         VKType* t = paramIds_[i];
         return t ? t : VKType::From(paramTypes_[i]);

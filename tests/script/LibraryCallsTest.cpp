@@ -154,6 +154,16 @@ TEST(LibraryCalls, SortWithAScriptComparison) {
         {THREE " string inner = \"\"; try { l.Sort((a, b) => { throw new ArgumentException(\"bad\"); }); }"
                " catch (TargetInvocationException e) { inner = e.InnerException.InnerException.Message; }",
          "inner", "bad"},
+        // A comparison on ints alone that fails on them fails as the same comparison does
+        // when it reads a captured variable (which always takes the full call).
+        {THREE " int z = 0; string x = \"\"; string y = \"\";"
+               " try { l.Sort((a, b) => { return a / (b - b); }); } catch (Exception e) { x = e.InnerException.InnerException.Message; }"
+               " try { l.Sort((a, b) => { return a / (b - b + z); }); } catch (Exception e) { y = e.InnerException.InnerException.Message; }",
+         "\"\" + (x == y) + \":\" + (x.Length > 0)", "True:True"},
+        {THREE " int z = 0; string x = \"\"; string y = \"\";"
+               " try { l.Sort((a, b) => { return a * 1000000000 - b; }); } catch (Exception e) { x = e.InnerException.InnerException.Message; }"
+               " try { l.Sort((a, b) => { return a * 1000000000 - b + z; }); } catch (Exception e) { y = e.InnerException.InnerException.Message; }",
+         "\"\" + (x == y) + \":\" + (x.Length > 0) + l[0]", "True:True5"},
     });
 }
 

@@ -229,8 +229,17 @@ public:
     // IndexOutOfRangeException outside the bounds; ArgumentException for a wrong rank.
     Value Get(std::span<const int32_t> index) const;
     void Set(std::span<const int32_t> index, const Value& v);
-    Value Get(int32_t i) const { return Get(std::span<const int32_t>(&i, 1)); }
+    Value Get(int32_t i) const {
+        if (lengths_.size() == 1 && i >= 0 && i < total_) return bytesMode_ ? Value(bytes_[i]) : values_[i];
+        return Get(std::span<const int32_t>(&i, 1));   // the errors
+    }
     void Set(int32_t i, const Value& v) { Set(std::span<const int32_t>(&i, 1), v); }
+    // Element i (0 <= i < Length()) of a rank-1 array, given a value already of the element
+    // type: what Set stores, without converting again.
+    void SetConverted(int32_t i, Value v) {
+        if (bytesMode_) bytes_[static_cast<std::size_t>(i)] = static_cast<uint8_t>(v.AsUInt64());
+        else values_[static_cast<std::size_t>(i)] = std::move(v);
+    }
     Ref<Enumerator> GetEnumerator() const override;
 
     void Traverse(RefVisitor& v) const override;

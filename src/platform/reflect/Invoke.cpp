@@ -448,7 +448,8 @@ Value MethodInfo::InvokeArgs(const Value& target, std::span<const Value> args) c
         const HostType* elem = params_[n - 1].type->ElementType();
         Ref<ArrayObject> arr(new ArrayObject(elem, {static_cast<int32_t>(args.size() + 1 - n)}));
         for (std::size_t k = n - 1; k < args.size(); ++k)
-            arr->Set(static_cast<int32_t>(k + 1 - n), CoerceArgumentOrThrow(args[k], elem));
+            arr->SetConverted(static_cast<int32_t>(k + 1 - n),
+                              Fits(args[k], elem) ? args[k] : CoerceArgumentOrThrow(args[k], elem));
         buf.push(Value(Ref<Object>(arr.Get())));
         return CallBody(body_, target, buf.data());
     }
