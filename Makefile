@@ -3,7 +3,7 @@ BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 # The tests that run script code on several threads.
-TSAN_TESTS := tests/core/test_core:ScriptThread*:ForTestScript*:BehaviourTest.Worker*:HubTest.DataSync* tests/app/test_app:RunnerThreads*
+TSAN_TESTS := tests/core/test_core:ScriptThread*:ForTestScript*:BehaviourTest.Worker*:HubTest.DataSync* tests/app/test_app:RunnerThreads* tests/script/test_script:EnvironmentRegistry*
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
@@ -43,7 +43,7 @@ test-sanitize: deps
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGS_TSAN=ON -DGS_BENCH=OFF
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core test_app
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core test_app test_script
 	@for t in $(TSAN_TESTS); do bin=$${t%%:*}; filter=$${t#*:}; \
 	  echo "== $$bin $$filter"; \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/$$bin --gtest_filter="$$filter" || exit 1; done

@@ -78,6 +78,10 @@ VKS_Environment::VKS_Environment(std::shared_ptr<IVKS_Logger> logger, std::uniqu
     : logger_(std::move(logger)), tokenParser_(std::make_unique<VKS_TokenParser>()), compiler_(std::move(compiler)) {
     if (!logger_) throw ArgumentNullException(String("logger"));
     NewEpoch();
+    {
+        std::lock_guard<std::mutex> g(writer_);
+        PublishLocked();
+    }
     RegisterBuiltIns();
     // Script classes hold contexts that hold their environment: a cycle only the collector
     // can take apart once the environment is dropped.
@@ -113,39 +117,131 @@ void VKS_Environment::RegisterBuiltIns() {
     RegType(RegHelper_Type::MakeType(CoreTypes().Object, String("object")));
     RegType(RegHelper_Type::MakeType(ListDefinition(), String("List")));
     RegType(RegHelper_Type::MakeType(DictionaryDefinition(), String("Dictionary")));
-    typess_[String("null")] = Ref<IVKS_Type>(new VKS_Type_NULL);
+    {
+        std::lock_guard<std::mutex> g(writer_);
+        typess_[String("null")] = Ref<IVKS_Type>(new VKS_Type_NULL);
+        stale_.store(true, std::memory_order_release);
+    }
     RegFunction(Ref<IVKS_Function>(new FunctionTrace));
 }
 
 void VKS_Environment::Traverse(RefVisitor& visitor) const {
+    std::lock_guard<std::mutex> g(const_cast<std::mutex&>(writer_));
     for (const auto& kv : types_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
     for (const auto& kv : typess_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
     for (const auto& kv : calls_) visitor.Visit(static_cast<const Object*>(kv.second.Get()));
+    for (const auto& t : replacedTypes_) visitor.Visit(static_cast<const Object*>(t.Get()));
+    for (const auto& f : replacedCalls_) visitor.Visit(static_cast<const Object*>(f.Get()));
 }
 
 void VKS_Environment::ClearRefs() {
     NewEpoch();
-    types_.clear();
-    typess_.clear();
-    callsBySymbol_.clear();
-    calls_.clear();
+    // Released outside the lock: a type's destructor may reach back into the environment.
+    decltype(types_) types;
+    decltype(typess_) typess;
+    decltype(calls_) calls;
+    decltype(replacedTypes_) replacedTypes;
+    decltype(replacedCalls_) replacedCalls;
+    {
+        std::lock_guard<std::mutex> g(writer_);
+        types.swap(types_);
+        typess.swap(typess_);
+        calls.swap(calls_);
+        callsBySymbol_.clear();
+        replacedTypes.swap(replacedTypes_);
+        replacedCalls.swap(replacedCalls_);
+        PublishLocked();
+    }
 }
 
 // ---- registries ----
 
+const VKS_Environment::Snapshot* VKS_Environment::PublishLocked() {
+    auto s = std::make_unique<Snapshot>();
+    s->types.reserve(types_.size());
+    for (const auto& kv : types_) s->types.emplace(kv.first, kv.second.Get());
+    s->typess.reserve(typess_.size());
+    for (const auto& kv : typess_) s->typess.emplace(kv.first, kv.second.Get());
+    s->calls.reserve(calls_.size());
+    for (const auto& kv : calls_) s->calls.emplace(kv.first, kv.second.Get());
+    s->callsBySymbol = callsBySymbol_;
+    const Snapshot* p = s.get();
+    snapshots_.push_back(std::move(s));
+    published_.store(p, std::memory_order_release);
+    stale_.store(false, std::memory_order_release);
+    return p;
+}
+
+// `find` answers the entry or null. A hit never locks; a miss locks only when a
+// registration is not published yet.
+template <class Find>
+auto VKS_Environment::Lookup(Find find) -> decltype(find(std::declval<const Snapshot&>())) {
+    const Snapshot* s = published_.load(std::memory_order_acquire);
+    for (;;) {
+        if (auto r = find(*s)) return r;
+        if (stale_.load(std::memory_order_acquire)) break;
+        // Nothing pending; but a reader may have published this thread's own registration.
+        const Snapshot* now = published_.load(std::memory_order_acquire);
+        if (now == s) return nullptr;
+        s = now;
+    }
+    std::lock_guard<std::mutex> g(writer_);
+    s = stale_.load(std::memory_order_relaxed) ? PublishLocked() : published_.load(std::memory_order_relaxed);
+    return find(*s);
+}
+
+namespace {
+template <class Map, class Key>
+auto findIn(const Map& m, const Key& k) -> typename Map::mapped_type {
+    auto it = m.find(k);
+    return it == m.end() ? nullptr : it->second;
+}
+}  // namespace
+
 void VKS_Environment::RegType(const Ref<IVKS_Type>& type) {
     if (!type) throw NullReferenceException();
+    if (!type->type()) throw ArgumentNullException(String("key"));
+    std::lock_guard<std::mutex> g(writer_);
+    RegTypeLocked(type);
+}
+
+void VKS_Environment::RegTypeLocked(const Ref<IVKS_Type>& type) {
     VKType* id = type->type();
-    if (!id) throw ArgumentNullException(String("key"));
+    bool replaced = false;
     Ref<IVKS_Type>& slot = types_[id];
-    if (slot && slot.Get() != type.Get()) NewEpoch();   // an identity changes its type
+    if (slot && slot.Get() != type.Get()) {
+        NewEpoch();   // an identity changes its type
+        replacedTypes_.push_back(slot);
+        replaced = true;
+    }
     slot = type;
     String kw = type->keyword();
     if (!kw.IsEmpty()) {
-        typess_[kw] = type;
+        Ref<IVKS_Type>& named = typess_[kw];
+        if (named && named.Get() != type.Get()) {
+            replacedTypes_.push_back(named);
+            replaced = true;
+        }
+        named = type;
         VKS_KeywordList& list = tokenParser_->types();
         if (!list.Contains(kw)) list.Add(kw);
     }
+    // A reader's hit must never answer a replaced entry.
+    if (replaced) PublishLocked();
+    else stale_.store(true, std::memory_order_release);
+}
+
+IVKS_Type* VKS_Environment::RegTypeOnce(const Ref<IVKS_Type>& made, const String& keyword) {
+    std::lock_guard<std::mutex> g(writer_);
+    if (keyword.IsEmpty()) {
+        auto it = types_.find(made->type());
+        if (it != types_.end()) return it->second.Get();
+    } else {
+        auto it = typess_.find(keyword);
+        if (it != typess_.end()) return it->second.Get();
+    }
+    RegTypeLocked(made);
+    return made.Get();
 }
 
 namespace {
@@ -160,8 +256,8 @@ thread_local TypeMemo tTypeMemo;
 
 IVKS_Type* VKS_Environment::GetType(VKType* t) {
     if (!t) {
-        auto it = typess_.find(String("null"));
-        return it == typess_.end() ? nullptr : it->second.Get();
+        static const String kNull("null");
+        return Lookup([](const Snapshot& s) { return findIn(s.typess, kNull); });
     }
     // The memo is the calling thread's: environments are read from several threads. An
     // epoch names one state of the identity map for the whole process, so a memo of another
@@ -178,12 +274,11 @@ IVKS_Type* VKS_Environment::GetType(VKType* t) {
     } else {
         m = TypeMemo{this, epoch, {nullptr, nullptr}, {nullptr, nullptr}};
     }
-    auto it = types_.find(t);
-    if (it != types_.end()) {
+    if (IVKS_Type* found = Lookup([t](const Snapshot& s) { return findIn(s.types, t); })) {
         m.key[1] = m.key[0];
         m.type[1] = m.type[0];
         m.key[0] = t;
-        m.type[0] = it->second.Get();
+        m.type[0] = found;
         return m.type[0];
     }
     if (!t->type) throw Exception(String("(VKScript)脚本类型未注册:") + t->Name());
@@ -191,13 +286,12 @@ IVKS_Type* VKS_Environment::GetType(VKType* t) {
     log::Info(String("(VKScript)类型未注册,将自动注册一份匿名:") + text);
     Ref<RegHelper_Type> made = RegHelper_Type::MakeType(t->type, text);
     if (!made) throw NullReferenceException();
-    RegType(made);
-    return made.Get();
+    // Another thread may have typed the identity meanwhile: one type per identity.
+    return RegTypeOnce(made, String());
 }
 
 IVKS_Type* VKS_Environment::GetTypeByKeywordQuiet(const String& keyword) {
-    auto it = typess_.find(keyword);
-    return it == typess_.end() ? nullptr : it->second.Get();
+    return Lookup([&keyword](const Snapshot& s) { return findIn(s.typess, keyword); });
 }
 
 namespace {
@@ -256,8 +350,7 @@ IVKS_Type* VKS_Environment::GetTypeByKeyword(const String& keyword) {
                             const HostType* closed = h->MakeGenericType(hostArgs);
                             Ref<RegHelper_Type> made = RegHelper_Type::MakeType(closed, kw);
                             if (!made) throw NullReferenceException();
-                            env.RegType(made);
-                            return made.Get();
+                            return env.RegTypeOnce(made, kw);
                         }
                     }
                 }
@@ -272,20 +365,27 @@ IVKS_Type* VKS_Environment::GetTypeByKeyword(const String& keyword) {
 void VKS_Environment::RegFunction(const Ref<IVKS_Function>& func) {
     if (!func) throw NullReferenceException();
     String name = func->keyword();
-    calls_[name] = func;
-    callsBySymbol_[VKS_Symbol::Intern(name)] = func.Get();
+    VKS_Symbol sym = VKS_Symbol::Intern(name);
+    std::lock_guard<std::mutex> g(writer_);
+    Ref<IVKS_Function>& slot = calls_[name];
+    const bool replaced = slot && slot.Get() != func.Get();
+    if (replaced) replacedCalls_.push_back(slot);
+    slot = func;
+    callsBySymbol_[sym] = func.Get();
+    if (replaced) PublishLocked();
+    else stale_.store(true, std::memory_order_release);
 }
 
 IVKS_Function* VKS_Environment::GetFunctionBySymbol(VKS_Symbol name) {
-    auto it = callsBySymbol_.find(name);
-    if (it == callsBySymbol_.end()) throw Exception(String("找不到函数:") + name.Text());
-    return it->second;
+    IVKS_Function* f = Lookup([name](const Snapshot& s) { return findIn(s.callsBySymbol, name); });
+    if (!f) throw Exception(String("找不到函数:") + name.Text());
+    return f;
 }
 
 IVKS_Function* VKS_Environment::GetFunction(const String& name) {
-    auto it = calls_.find(name);
-    if (it == calls_.end()) throw Exception(String("找不到函数:") + name);
-    return it->second.Get();
+    IVKS_Function* f = Lookup([&name](const Snapshot& s) { return findIn(s.calls, name); });
+    if (!f) throw Exception(String("找不到函数:") + name);
+    return f;
 }
 
 // ---- compile and run ----

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/reflect/HostType.h"
 #include "script/IVKS_Environment.h"
@@ -83,7 +85,8 @@ public:
     void Traverse(RefVisitor& visitor) const override;
     void ClearRefs() override;
 
-    // The registries, read-only.
+    // The registries, read-only: the writer's side, for the thread that registers (or when no
+    // other thread registers); lookups through the methods above are safe from any thread.
     const std::unordered_map<VKType*, Ref<IVKS_Type>>& types() const noexcept { return types_; }
     const std::unordered_map<String, Ref<IVKS_Type>, StringHash>& typess() const noexcept { return typess_; }
     const std::unordered_map<String, Ref<IVKS_Function>, StringHash>& calls() const noexcept { return calls_; }
@@ -91,6 +94,31 @@ public:
 private:
     void RegisterBuiltIns();
     IVKS_Expression_Compiler& RequireCompiler();
+
+    // Registries take one writer at a time (writer_) and readers that never lock on a hit:
+    // readers look in an immutable copy; the first reader that misses after a registration
+    // republishes it; a registration that replaces an entry republishes at once. Copies and
+    // replaced entries are kept until the environment dies (a reader may still hold them).
+    struct Snapshot {
+        std::unordered_map<VKType*, IVKS_Type*> types;
+        std::unordered_map<String, IVKS_Type*, StringHash> typess;
+        std::unordered_map<String, IVKS_Function*, StringHash> calls;
+        std::unordered_map<VKS_Symbol, IVKS_Function*, VKS_SymbolHash> callsBySymbol;
+    };
+    template <class Find>
+    auto Lookup(Find find) -> decltype(find(std::declval<const Snapshot&>()));
+    const Snapshot* PublishLocked();
+    void RegTypeLocked(const Ref<IVKS_Type>& type);
+    // Registers `made` unless its identity (for an empty `keyword`) or `keyword` got a type
+    // meanwhile on another thread; answers the type registered.
+    IVKS_Type* RegTypeOnce(const Ref<IVKS_Type>& made, const String& keyword);
+
+    std::mutex writer_;
+    std::atomic<const Snapshot*> published_{nullptr};
+    std::atomic<bool> stale_{false};                       // written under writer_
+    std::vector<std::unique_ptr<Snapshot>> snapshots_;     // under writer_
+    std::vector<Ref<IVKS_Type>> replacedTypes_;            // under writer_
+    std::vector<Ref<IVKS_Function>> replacedCalls_;        // under writer_
 
     std::unordered_map<VKType*, Ref<IVKS_Type>> types_;
     std::unordered_map<String, Ref<IVKS_Type>, StringHash> typess_;

@@ -131,34 +131,68 @@ constexpr int32_t kMaxRecordCount = 65535;
 // ---------------------------------------------------------------------------------------------
 // VKS_KeywordList
 
+VKS_KeywordList::VKS_KeywordList() { PublishLocked(); }
+
 VKS_KeywordList::VKS_KeywordList(std::initializer_list<const char*> utf8) {
-    for (const char* k : utf8) Add(String(k));
+    for (const char* k : utf8) items_.push_back(String(k));
+    PublishLocked();
 }
 
-VKS_KeywordList::VKS_KeywordList(const VKS_KeywordList& o) : items_(o.items_) { Rebuild(); }
+VKS_KeywordList::VKS_KeywordList(const VKS_KeywordList& o) {
+    items_ = o.Current().items;
+    PublishLocked();
+}
 
 VKS_KeywordList& VKS_KeywordList::operator=(const VKS_KeywordList& o) {
     if (this != &o) {
-        items_ = o.items_;
-        Rebuild();
+        std::vector<String> items = o.Current().items;
+        std::lock_guard<std::mutex> g(lock_);
+        items_ = std::move(items);
+        PublishLocked();
     }
     return *this;
 }
 
-void VKS_KeywordList::Rebuild() {
-    index_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) index_.try_emplace(items_[i].View(), i);
+VKS_KeywordList::~VKS_KeywordList() = default;
+
+const VKS_KeywordList::Snapshot* VKS_KeywordList::PublishLocked() const {
+    auto s = std::make_unique<Snapshot>();
+    s->items = items_;
+    s->index.reserve(s->items.size());
+    for (std::size_t i = 0; i < s->items.size(); ++i) s->index.try_emplace(s->items[i].View(), i);
+    const Snapshot* p = s.get();
+    kept_.push_back(std::move(s));
+    published_.store(p, std::memory_order_release);
+    stale_.store(false, std::memory_order_release);
+    return p;
+}
+
+const VKS_KeywordList::Snapshot& VKS_KeywordList::Current() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return stale_.load(std::memory_order_relaxed) ? *PublishLocked() : *published_.load(std::memory_order_relaxed);
 }
 
 void VKS_KeywordList::Add(const String& keyword) {
+    std::lock_guard<std::mutex> g(lock_);
     items_.push_back(keyword);
-    // The view points into the shared buffer, which stays put when the vector grows.
-    index_.try_emplace(items_.back().View(), items_.size() - 1);
+    stale_.store(true, std::memory_order_release);
 }
 
 const String* VKS_KeywordList::Find(std::u16string_view text) const {
-    auto it = index_.find(text);
-    return it == index_.end() ? nullptr : &items_[it->second];
+    const Snapshot* s = published_.load(std::memory_order_acquire);
+    for (;;) {
+        auto it = s->index.find(text);
+        if (it != s->index.end()) return &s->items[it->second];
+        if (stale_.load(std::memory_order_acquire)) break;
+        // Nothing pending; but a reader may have published this thread's own Add since s.
+        const Snapshot* now = published_.load(std::memory_order_acquire);
+        if (now == s) return nullptr;
+        s = now;
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    s = stale_.load(std::memory_order_relaxed) ? PublishLocked() : published_.load(std::memory_order_relaxed);
+    auto it = s->index.find(text);
+    return it == s->index.end() ? nullptr : &s->items[it->second];
 }
 
 // ---------------------------------------------------------------------------------------------

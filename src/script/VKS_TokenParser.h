@@ -4,7 +4,10 @@
 // Parse turns source text into tokens (comments included); positions count UTF-16 code
 // units. The record stores every distinct token text once (UTF-8) and each token in four
 // bytes; positions are not stored.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,28 +23,41 @@ namespace gs {
 // appended; duplicates are kept, as in a plain list.
 class VKS_KeywordList {
 public:
-    VKS_KeywordList() = default;
+    VKS_KeywordList();
     VKS_KeywordList(std::initializer_list<const char*> utf8);
     VKS_KeywordList(const VKS_KeywordList& o);
     VKS_KeywordList& operator=(const VKS_KeywordList& o);
+    ~VKS_KeywordList();
 
+    // One writer at a time (Add locks); readers on other threads never lock on a hit: they
+    // read an immutable copy, republished by the first reader that misses after an Add.
     void Add(const String& keyword);
-    bool Contains(std::u16string_view text) const { return index_.find(text) != index_.end(); }
+    bool Contains(std::u16string_view text) const { return Find(text) != nullptr; }
     bool Contains(const String& text) const { return Contains(text.View()); }
-    // The stored text equal to `text`, or null.
+    // The stored text equal to `text`, or null. Stays valid while the list lives.
     const String* Find(std::u16string_view text) const;
 
-    int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
-    const String& operator[](int32_t i) const { return items_.at(static_cast<std::size_t>(i)); }
-    const std::vector<String>& Items() const noexcept { return items_; }
-    auto begin() const noexcept { return items_.begin(); }
-    auto end() const noexcept { return items_.end(); }
+    int32_t Count() const { return static_cast<int32_t>(Current().items.size()); }
+    const String& operator[](int32_t i) const { return Current().items.at(static_cast<std::size_t>(i)); }
+    const std::vector<String>& Items() const { return Current().items; }
+    auto begin() const { return Current().items.begin(); }
+    auto end() const { return Current().items.end(); }
 
 private:
-    void Rebuild();
-    std::vector<String> items_;
-    // Views into the (immutable, refcounted) texts held by items_.
-    std::unordered_map<std::u16string_view, std::size_t> index_;
+    struct Snapshot {
+        std::vector<String> items;
+        // Views into the (immutable, refcounted) texts held by items.
+        std::unordered_map<std::u16string_view, std::size_t> index;
+    };
+    const Snapshot& Current() const;
+    const Snapshot* PublishLocked() const;   // under lock_
+
+    mutable std::mutex lock_;
+    std::vector<String> items_;                                // the writer's list, under lock_
+    mutable std::atomic<bool> stale_{false};                   // written under lock_
+    mutable std::atomic<const Snapshot*> published_{nullptr};
+    // Every copy ever published: a reader may still hold an older one.
+    mutable std::vector<std::unique_ptr<Snapshot>> kept_;
 };
 
 class IVKS_TokenParser {
