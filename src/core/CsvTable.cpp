@@ -413,6 +413,7 @@ void CsvTable::SetCell(const String& key, const String& value) {
     std::string v = value.ToUtf8();
     const Row* found = FindRow(k);
     if (found && found->count < 2) throw IndexOutOfRangeException();
+    edition_ = NextDataEdition();
     if (buf_.size() + k.size() + v.size() + 16 >= std::numeric_limits<uint32_t>::max() / 4)
         throw OutOfMemoryException();
     // The row is written again at the end of the buffer; its key span stays where it was.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DataEdition.h"
 #include "platform/clr/String.h"
 #include "platform/reflect/HostType.h"
 
@@ -50,6 +51,8 @@ public:
     int32_t ColumnIndex(const String& column) const;
     const std::vector<String>& ColumnNames() const noexcept { return columns_; }
     std::vector<String> RowKeys() const;
+    // The data edition of the table's contents: fresh for every table and every SetCell.
+    uint64_t Edition() const noexcept { return edition_; }
 
 private:
     CsvTable() = default;
@@ -78,6 +81,7 @@ private:
     // Indexes the rows read, in order, with the slots fetched ahead; repeated keys are dropped.
     void IndexRead(const std::vector<uint64_t>& hashes);
     std::size_t dropped_ = 0;
+    uint64_t edition_ = NextDataEdition();
     void Grow();
 
     std::string buf_;                 // the text: UTF-8, valid, quotes removed

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataEdition.h"
 #include "net/PacketAES.h"
 #include "platform/clr/Exceptions.h"
 
@@ -16,6 +17,7 @@ struct Published {
     std::mutex lock;
     std::shared_ptr<const ObfuscationMaps::Set> current = std::make_shared<ObfuscationMaps::Set>();
     std::atomic<uint64_t> generation{0};
+    std::atomic<uint64_t> edition{0};
 };
 
 Published& published() {
@@ -62,6 +64,7 @@ void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
         set->generation = p.generation.load(std::memory_order_relaxed) + 1;
         old = std::exchange(p.current, std::move(set));
         p.generation.store(p.current->generation, std::memory_order_release);
+        p.edition.store(NextDataEdition(), std::memory_order_release);
     }
 }
 
@@ -104,6 +107,8 @@ std::shared_ptr<const ObfuscationMaps::Set> ObfuscationMaps::Snapshot() {
 }
 
 uint64_t ObfuscationMaps::Generation() noexcept { return published().generation.load(std::memory_order_acquire); }
+
+uint64_t ObfuscationMaps::Edition() noexcept { return published().edition.load(std::memory_order_acquire); }
 
 void ObfuscationMaps::Publish(std::array<Map, SectionCount> maps) {
     auto set = std::make_shared<Set>();
