@@ -18,6 +18,7 @@ struct Published {
     std::shared_ptr<const ObfuscationMaps::Set> current = std::make_shared<ObfuscationMaps::Set>();
     std::atomic<uint64_t> generation{0};
     std::atomic<uint64_t> edition{0};
+    std::atomic<uint32_t> filled{0};   // bit k: section k of the current set has entries
 };
 
 Published& published() {
@@ -55,8 +56,11 @@ inline const ObfuscationMaps::Set& Current() {
 }
 
 void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
-    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k)
+    uint32_t filled = 0;
+    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k) {
         set->index[static_cast<std::size_t>(k)].Build(set->maps[static_cast<std::size_t>(k)]);
+        if (!set->index[static_cast<std::size_t>(k)].Empty()) filled |= 1u << k;
+    }
     Published& p = published();
     std::shared_ptr<const ObfuscationMaps::Set> old;
     {
@@ -65,6 +69,7 @@ void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
         old = std::exchange(p.current, std::move(set));
         p.generation.store(p.current->generation, std::memory_order_release);
         p.edition.store(NextDataEdition(), std::memory_order_release);
+        p.filled.store(filled, std::memory_order_release);
     }
 }
 
@@ -91,13 +96,17 @@ void ObfuscationMaps::Index::Build(const Map& map) {
     }
 }
 
+// An empty section answers the name itself without taking the snapshot: the flags are
+// published with the set, so reading them is reading that set.
 String ObfuscationMaps::Lookup(int32_t section, const String& name) {
     if (section < 0 || section >= SectionCount) return name;
+    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
     return Current().Ref(section, name);
 }
 
 const String& ObfuscationMaps::LookupRef(int32_t section, const String& name) {
     if (section < 0 || section >= SectionCount) return name;
+    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
     return Current().Ref(section, name);
 }
 
