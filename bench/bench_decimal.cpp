@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clr/Decimal.h"
+#include "platform/clr/DecimalFast.h"
 
 namespace {
 
@@ -111,5 +112,78 @@ void BM_DecimalCompare(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecimalCompare);
+
+// The short-decimal route next to the decimal route it stands in for, on the same doubles:
+// the 15-digit rounding alone, a whole double + and * (both operands taken, the operation,
+// the nearest double back), and the conversion back alone.
+const double kDoubles[] = {0.1, 2.5, 1.0 / 3, 3.14159265358979, 1234.5678, 0.007, 99999.99, -1e-5};
+
+void BM_FastFromDouble(benchmark::State& state) {
+    const double v[] = {0.1, 2.5, 1.0 / 3, 3.14159265358979, 1234.5678, 0.007, 123456789012345678.0, -1e-5};
+    size_t i = 0;
+    for (auto _ : state) {
+        gs::DecimalFast::Scaled r;
+        benchmark::DoNotOptimize(gs::DecimalFast::FromDouble(v[i++ & 7], r));
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FastFromDouble);
+
+template <bool Multiply>
+void RouteDecimal(benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) {
+        Decimal a, b, r;
+        Decimal::TryFromDouble(kDoubles[i & 7], a);
+        Decimal::TryFromDouble(kDoubles[(i * 3 + 1) & 7], b);
+        if (Multiply) Decimal::TryMultiply(a, b, r);
+        else Decimal::TryAdd(a, b, r);
+        double d = r.ToDouble();
+        benchmark::DoNotOptimize(d);
+        ++i;
+    }
+}
+
+template <bool Multiply>
+void RouteFast(benchmark::State& state) {
+    namespace F = gs::DecimalFast;
+    size_t i = 0;
+    for (auto _ : state) {
+        F::Scaled a, b;
+        F::Wide w;
+        F::FromDouble(kDoubles[i & 7], a);
+        F::FromDouble(kDoubles[(i * 3 + 1) & 7], b);
+        if (Multiply) F::Mul(a, b, w);
+        else F::AddSub(a, b, false, w);
+        double d = F::ToDouble(w);
+        benchmark::DoNotOptimize(d);
+        ++i;
+    }
+}
+
+void BM_RouteDecimalAdd(benchmark::State& s) { RouteDecimal<false>(s); }
+void BM_RouteFastAdd(benchmark::State& s) { RouteFast<false>(s); }
+void BM_RouteDecimalMultiply(benchmark::State& s) { RouteDecimal<true>(s); }
+void BM_RouteFastMultiply(benchmark::State& s) { RouteFast<true>(s); }
+BENCHMARK(BM_RouteDecimalAdd);
+BENCHMARK(BM_RouteFastAdd);
+BENCHMARK(BM_RouteDecimalMultiply);
+BENCHMARK(BM_RouteFastMultiply);
+
+void BM_FastToDouble(benchmark::State& state) {
+    namespace F = gs::DecimalFast;
+    F::Wide v[8];
+    for (int k = 0; k < 8; ++k) {
+        F::Scaled s;
+        F::FromDouble(kDoubles[k], s);
+        v[k] = {s.coef, s.scale, s.neg};
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        double r = F::ToDouble(v[i++ & 7]);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FastToDouble);
 
 }  // namespace

@@ -52,6 +52,7 @@ const Program kPrograms[] = {
     {"fib", "call", true},        {"loops", "integer", true},     {"strings", "string", false},
     {"list", "collection", true}, {"dict", "collection", true},   {"method", "call", true},
     {"host", "call", true},       {"double", "double", false},    {"delegate", "call", true},
+    {"format", "library", true},  {"sort", "library", true},
 };
 
 constexpr double kNone = std::numeric_limits<double>::infinity();

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,15 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Serialize.h"
+#include "core/Main.h"
+#include "platform/widgets/UILabel.h"
+#include "ui/Marquees.h"
+#include "ui/Panels.h"
 #include "ui/ResourceManager.h"
+#include "ui/TweensWidgets.h"
 #include "ui/UiBindings.h"
 
 namespace {
@@ -159,5 +168,92 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Memcpy)->Arg(64 << 10)->Arg(16 << 20);
+
+// Runs the hub's deferred destructions each late update (the hub's own step).
+class HubPump final : public Component {
+public:
+    void LateUpdate() override {
+        std::vector<gs::Main::stDestoryDelay> old;
+        old.swap(gs::Main::mDestoryDelay());
+        for (const auto& d : old) d.Destory();
+    }
+};
+
+class PanelBig final : public gs::PanelKvo<PanelBig> {
+public:
+    GS_HOST_OBJECT(PanelBig)
+    const char* KindName() const noexcept override { return "PanelBig"; }
+};
+
+struct PanelFixture {
+    PanelFixture() : engine(Config()) {
+        gs::RegisterUiBindings();
+        ComponentRegistry::Register<PanelBig>(gs::String("PanelBig"));
+        auto ui = GameObject::Create(gs::String("UIRoot"));
+        auto* m = ui->AddComponent<gs::UIManager>();
+        m->goAllMainPanel = GameObject::Create(gs::String("AllMain"));
+        GameObject::Create(gs::String("Pump"))->AddComponent<HubPump>();
+        keep = {ui, m->goAllMainPanel};
+        engine.Tick(0.01);
+    }
+    static EngineConfig Config() {
+        EngineConfig c;
+        c.resourcesFolder = std::filesystem::temp_directory_path() / "gs_bench_ui_res";
+        std::filesystem::create_directories(c.resourcesFolder / "Prefab/UI");
+        nlohmann::json doc = nlohmann::json::parse(PanelJson());
+        doc["components"] = {{{"type", "PanelBig"}}};
+        std::ofstream(c.resourcesFolder / "Prefab/UI/PanelBig.prefab") << doc.dump();
+        return c;
+    }
+    Engine engine;
+    std::vector<gs::Ref<GameObject>> keep;
+};
+
+void BM_PanelShowHide(benchmark::State& state) {
+    PanelFixture f;
+    const gs::String name("PanelBig");
+    for (auto _ : state) {
+        PanelBig::Show(name);
+        PanelBig::Hide();
+        f.engine.Tick(0.01);
+    }
+}
+BENCHMARK(BM_PanelShowHide)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateDestroy(benchmark::State& state) {
+    PanelFixture f;
+    GameObject* tmpl = Resources::Load<GameObject>(gs::String("Prefab/UI/PanelBig"));
+    for (auto _ : state) {
+        GameObject* go = Instantiate(tmpl, f.keep[1]->transform());
+        Destroy(go);
+        f.engine.Tick(0.01);
+    }
+}
+BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kMicrosecond);
+
+// 50 running tweens (looping number tweens on labels) and a world marquee showing.
+void BM_FrameTweensAndMarquee(benchmark::State& state) {
+    Engine engine;
+    gs::RegisterUiBindings();
+    std::vector<gs::Ref<GameObject>> keep;
+    const bool busy = state.range(0) != 0;
+    if (busy) {
+        for (int i = 0; i < 50; ++i) {
+            auto go = GameObject::Create(gs::String("N"));
+            go->AddComponent<gs::widgets::UILabel>();
+            auto* t = gs::TweenNumber::Begin(go.Get(), 1, 1000);
+            t->style = gs::widgets::UITweener::Style::Loop;
+            keep.push_back(go);
+        }
+        auto w = GameObject::Create(gs::String("World"));
+        w->AddComponent<Animation>();
+        auto* m = w->AddComponent<gs::PanelKvoWorldHorseLight>();
+        for (int i = 0; i < 1000; ++i) m->AddWorldHorseLight(gs::String("news"));
+        keep.push_back(w);
+    }
+    engine.Tick(1.0 / 30);
+    for (auto _ : state) engine.Tick(1.0 / 30);
+}
+BENCHMARK(BM_FrameTweensAndMarquee)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

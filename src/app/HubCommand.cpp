@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/Main.h"
 #include "core/Settings.h"
+#include "ui/UiBindings.h"
 #include "net/NetSettings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/Engine.h"
@@ -91,7 +92,9 @@ int RunHub(const HubOptions& options) {
 
     engine::RegisterEngineBindings();
     RegisterHubTypes();
+    RegisterUiBindings();   // the UI's components, so the built-in templates can name them
     engine::Engine engine(cfg);
+    InstallUiServices();    // boxes, tips, waiting panel and the registry for the hub
     if (!fs::exists(cfg.scenesFolder / "Login.json")) engine.RegisterSceneDocument(String("Login"), BuiltinLoginScene());
     engine.LoadScene(String("Login"));
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Bindings.h"
 #include "platform/skeleton/Bindings.h"
 #include "platform/widgets/Bindings.h"
+#include "login/LoginBindings.h"
 #include "ui/UiBindings.h"
 #include "platform/reflect/HostType.h"
 #include "script/RegHelper_Type.h"
@@ -61,6 +62,7 @@ void RegisterAllBindings() {
         RegisterScriptHostBindings();
         RegisterHubTypes();
         RegisterUiBindings();
+        RegisterLoginBindings();
     });
 }
 

@@ -26,12 +26,13 @@ bool inRange(int64_t v) {
     return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<int64_t>(std::numeric_limits<T>::max());
 }
 
-// What a known key must hold. The engine's keys are its device answers (EngineConfig::settings).
-enum class Kind { Whole, Positive, Bool, Text, NonEmptyText, Object, BoolObject, TextArray, CipherTable };
+// What a known key must hold (the README's table). The engine's keys are its device answers
+// (EngineConfig::settings). A key added to the README is added here too.
+enum class Kind { Whole, Positive, Bool, Text, NonEmptyText, Object, BoolObject, WholeObject, TextArray, CipherTable };
 struct KnownKey {
     const char* path;
     Kind kind;
-    int64_t min = 0, max = 0;   // Whole only
+    int64_t min = 0, max = 0;   // Whole and WholeObject only
 };
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kUInt32Max = std::numeric_limits<uint32_t>::max();
@@ -59,8 +60,21 @@ const KnownKey kKnown[] = {
     {"engine.android", Kind::Object},
     {"engine.shaders", Kind::TextArray},
     {"engine.caBundle", Kind::Text},
+    {"web.serverURL", Kind::Text},
+    {"web.loginURL", Kind::Text},
+    {"web.serverStateURL", Kind::Text},
+    {"core.loginHashSalt", Kind::Text},
+    {"app.contentFolder", Kind::Text},
+    {"hub.stuckRoutineSeconds", Kind::Positive},
+    {"ui.url", Kind::Text},
+    {"ui.defaultNum", Kind::Whole, std::numeric_limits<int32_t>::min(), kInt32Max},
+    {"login.publisher", Kind::Text},
+    {"login.contactPackageId", Kind::Text},
+    {"login.timeouts", Kind::WholeObject, 1, kInt32Max},
+    {"sdk.appId", Kind::Text},
+    {"sdk.appKey", Kind::Text},
 };
-const char* const kSections[] = {"net", "engine"};
+const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui", "login", "sdk"};
 
 // A value as the file has it, cut short for the message.
 std::string shown(const nlohmann::json& v) {
@@ -112,6 +126,12 @@ void check(const std::string& origin, const KnownKey& k, const nlohmann::json& v
             if (!v.is_object()) refuse(origin, k.path, v, "an object");
             for (const auto& [name, b] : v.items())
                 if (!b.is_boolean()) refuse(origin, std::string(k.path) + "." + name, b, "true or false");
+            break;
+        case Kind::WholeObject:
+            if (!v.is_object()) refuse(origin, k.path, v, "an object");
+            for (const auto& [name, n] : v.items())
+                if (!wholeIn(n, k.min, k.max))
+                    refuse(origin, std::string(k.path) + "." + name, n, "a whole number in " + std::to_string(k.min) + ".." + std::to_string(k.max));
             break;
         case Kind::TextArray:
             if (!v.is_array()) refuse(origin, k.path, v, "an array of texts");

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/clr/DecimalFast.h"
 #include "platform/clr/Exceptions.h"
 #include "script/RegHelper_Type.h"
 #include "script/VKType.h"
@@ -114,6 +115,23 @@ Value fromDecimal(int rank, const Decimal& d) noexcept {
     }
 }
 
+// An operand as the short-decimal route takes it: carried as its rank says, and short.
+[[gnu::always_inline]] inline bool fastOperand(int rank, const Value& v, DecimalFast::Scaled& out) noexcept {
+    if (v.Kind() != kKinds[rank]) return false;
+    switch (rank) {
+        case T_Double: return DecimalFast::FromDouble(v.AsDouble(), out) == DecimalFast::Take::Ok;
+        case T_Float: return DecimalFast::FromSingle(v.AsSingle(), out) == DecimalFast::Take::Ok;
+        case T_Char: out = DecimalFast::FromUInt64(v.AsChar()); return true;
+        default:
+            out = isSignedRank(rank) ? DecimalFast::FromInt64(v.AsInt64()) : DecimalFast::FromUInt64(v.AsUInt64());
+            return true;
+    }
+}
+
+inline bool anyFloat(int a, int b) noexcept {
+    return a >= 0 && b >= 0 && a < kCount && b < kCount && (isFloatRank(a) || isFloatRank(b));
+}
+
 }  // namespace
 
 const std::array<const HostType*, kCount>& _TypeList() {
@@ -197,6 +215,13 @@ Value TryConvertTo(int originalRank, const Value& src, VKType* targetType, bool&
         convertSuccess = true;
         return integerValue(target, x);
     }
+    {
+        Value fast;
+        if (FastConvert(originalRank, src, target, fast)) {
+            convertSuccess = !fast.IsNull();
+            return fast;
+        }
+    }
     Decimal d;
     if (!toDecimal(originalRank, src, d)) return Value();
     Value out = fromDecimal(target, d);
@@ -232,6 +257,15 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Typ
         math2ValueSuccess = true;
         return integerValue(R, r);
     }
+    {
+        Value fast;
+        int fr;
+        if (FastMath2(leftRank, rightRank, opCode, left, right.value, fast, fr)) {
+            returntype = IdOf(fr);
+            math2ValueSuccess = true;
+            return fast;
+        }
+    }
     Decimal d1, d2, r;
     if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return Value();
     DecimalStatus st;
@@ -260,23 +294,89 @@ bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_
     i128 a, b;
     if (exactInteger(leftRank, left, a) && exactInteger(rightRank, right.value, b)) {
         c = a < b ? -1 : (a > b ? 1 : 0);
+    } else if (FastCompare(leftRank, rightRank, left, right.value, c)) {
     } else {
         Decimal d1, d2;
         if (!toDecimal(leftRank, left, d1) || !toDecimal(rightRank, right.value, d2)) return false;
         c = Decimal::Compare(d1, d2);
     }
     bool result;
-    switch (logicCode) {
-        case logictoken::less: result = c < 0; break;
-        case logictoken::less_equal: result = c <= 0; break;
-        case logictoken::more: result = c > 0; break;
-        case logictoken::more_equal: result = c >= 0; break;
-        case logictoken::equal: result = c == 0; break;
-        case logictoken::not_equal: result = c != 0; break;
-        default: return false;
-    }
+    if (!LogicOf(logicCode, c, result)) return false;
     mathLogicSuccess = true;
     return result;
+}
+
+bool LogicOf(logictoken code, int c, bool& out) noexcept {
+    switch (code) {
+        case logictoken::less: out = c < 0; return true;
+        case logictoken::less_equal: out = c <= 0; return true;
+        case logictoken::more: out = c > 0; return true;
+        case logictoken::more_equal: out = c >= 0; return true;
+        case logictoken::equal: out = c == 0; return true;
+        case logictoken::not_equal: out = c != 0; return true;
+    }
+    return false;
+}
+
+bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, const Value& right, Value& out,
+               int& resultRank) noexcept {
+    if (!anyFloat(leftRank, rightRank)) return false;
+    DecimalFast::Scaled a, b;
+    if (!fastOperand(leftRank, left, a) || !fastOperand(rightRank, right, b)) return false;
+    const int R = leftRank == T_Double || rightRank == T_Double ? T_Double : T_Float;
+    DecimalFast::Wide w;
+    switch (opCode) {
+        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
+        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
+        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
+        case u'/':
+            if (double q; R == T_Double && DecimalFast::DivToDouble(a, b, q)) {
+                out = Value(q);
+                resultRank = R;
+                return true;
+            }
+            [[fallthrough]];
+        case u'%': {
+            // The decimal does these, from operands already taken.
+            Decimal r;
+            const Decimal d1 = DecimalFast::ToDecimal(a), d2 = DecimalFast::ToDecimal(b);
+            if ((opCode == u'/' ? Decimal::TryDivide(d1, d2, r) : Decimal::TryRemainder(d1, d2, r)) != DecimalStatus::Ok)
+                return false;
+            out = R == T_Double ? Value(r.ToDouble()) : Value(r.ToSingle());
+            resultRank = R;
+            return true;
+        }
+        default: return false;
+    }
+    out = R == T_Double ? Value(DecimalFast::ToDouble(w)) : Value(DecimalFast::ToSingle(w));
+    resultRank = R;
+    return true;
+}
+
+bool FastCompare(int leftRank, int rightRank, const Value& left, const Value& right, int& out) noexcept {
+    if (!anyFloat(leftRank, rightRank)) return false;
+    DecimalFast::Scaled a, b;
+    if (!fastOperand(leftRank, left, a) || !fastOperand(rightRank, right, b)) return false;
+    out = DecimalFast::Compare(a, b);
+    return true;
+}
+
+bool FastConvert(int originalRank, const Value& src, int targetRank, Value& out) noexcept {
+    if (!anyFloat(originalRank, targetRank)) return false;
+    DecimalFast::Scaled a;
+    if (!fastOperand(originalRank, src, a)) return false;
+    const DecimalFast::Wide w{a.coef, a.scale, a.neg};
+    switch (targetRank) {
+        case T_Double: out = Value(DecimalFast::ToDouble(w)); return true;
+        case T_Float: out = Value(DecimalFast::ToSingle(w)); return true;
+        default: {
+            // Truncated toward zero; out of range gives no value, as the decimal's range check.
+            const uint64_t mag = DecimalFast::TruncatedMagnitude(a);
+            const i128 x = a.neg ? -static_cast<i128>(mag) : static_cast<i128>(mag);
+            out = inRange(targetRank, x) ? integerValue(targetRank, x) : Value();
+            return true;
+        }
+    }
 }
 
 }  // namespace gs::NumericTypeUtils

@@ -32,6 +32,8 @@ constexpr int T_Byte = 9;
 constexpr int T_Char = 10;
 constexpr int kCount = 11;
 
+constexpr bool IsFloatRank(int r) noexcept { return r == T_Double || r == T_Float; }
+
 // The eleven host number types in rank order.
 const std::array<const HostType*, kCount>& _TypeList();
 // Rank of a host type / identity in _TypeList, -1 when it is none of them.
@@ -55,6 +57,18 @@ Value Math2Value(int leftRank, char16_t opCode, const Value& left, const VKS_Typ
                  VKType*& returntype, bool& math2ValueSuccess);
 bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_TypedValue& right,
                bool& mathLogicSuccess);
+
+// The forms with a double or float operand by the short-decimal route (platform/clr/
+// DecimalFast.h): true with the answer the decimal route gives; false when that route must
+// decide (it then also reports every failure). Nothing has happened either way.
+bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, const Value& right, Value& out,
+               int& resultRank) noexcept;
+// The comparison's outcome (-1, 0, 1) of two numbers at least one of which is a double or float.
+bool FastCompare(int leftRank, int rightRank, const Value& left, const Value& right, int& out) noexcept;
+// A double or float converted to a number type, or a number converted to double or float.
+bool FastConvert(int originalRank, const Value& src, int targetRank, Value& out) noexcept;
+// The truth of a comparison code for a comparison outcome; false for an unknown code.
+bool LogicOf(logictoken code, int c, bool& out) noexcept;
 
 }  // namespace NumericTypeUtils
 }  // namespace gs

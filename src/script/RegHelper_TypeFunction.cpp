@@ -133,6 +133,37 @@ void fillCache(MethodCache* cache, const MethodInfo* m, bool slow) {
     cache->cachefail = false;
 }
 
+
+// The type argument `i` of a call with `count` arguments meets: its parameter's, or for a
+// `params` array taken in expanded form, the array's element type.
+const HostType* slotType(const std::vector<ParameterInfo>& ps, std::size_t i, std::size_t count, const HostType* argType) {
+    const std::size_t n = ps.size();
+    const bool spread = n && ps[n - 1].isParams && ps[n - 1].type && ps[n - 1].type->ElementType();
+    if (!spread || i + 1 < n) return i < n ? ps[i].type : nullptr;
+    const HostType* arr = ps[n - 1].type;
+    bool expanded = count != n || (argType && !arr->IsAssignableFrom(argType));
+    return expanded ? arr->ElementType() : arr;
+}
+
+// Converts the arguments of a slow call as its first search did: towards each parameter's
+// type, the declared default for a missing optional parameter (a missing params array is
+// left to the invoke, which passes it empty).
+template <class Values, class TypeAt>
+void convertSlow(VKS_Content& content, const MethodInfo* m, Values& values, TypeAt typeAt) {
+    const auto& ps = m->Parameters();
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < ps.size() || i < count; ++i) {
+        if (i >= count) {
+            if (!ps[i].isParams) values.push_back(ps[i].defaultValue);
+            continue;
+        }
+        VKType* at = typeAt(i);
+        const HostType* target = slotType(ps, i, count, VKType::ToHostType(at));
+        if (!target || target == VKType::ToHostType(at)) continue;
+        values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(target));
+    }
+}
+
 }  // namespace
 
 String VKS_HostTypeText(const HostType* type) { return type ? type->FullName() : String(); }
@@ -270,24 +301,30 @@ const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(VKS_Content& content, bo
     const std::vector<const MethodInfo*>& list = it->second;
     for (const MethodInfo* m : list) {
         const auto& ps = m->Parameters();
-        if (ps.size() < types.size()) continue;
+        const bool spread = !ps.empty() && ps.back().isParams;
+        if (ps.size() < types.size() && !spread) continue;
         std::vector<Value> work(values.begin(), values.end());
         bool ok = true;
-        for (std::size_t i = 0; i < ps.size() && ok; ++i) {
-            const ParameterInfo& p = ps[i];
+        for (std::size_t i = 0; (i < ps.size() || i < types.size()) && ok; ++i) {
             if (i >= types.size()) {
+                const ParameterInfo& p = ps[i];
                 if (p.optional || p.hasDefault) work.push_back(p.defaultValue);
-                else ok = false;
+                else if (!p.isParams) ok = false;
                 continue;
             }
-            if (p.type == types[i]) continue;
+            const HostType* target = slotType(ps, i, types.size(), types[i]);
+            if (!target) {
+                ok = false;
+                continue;
+            }
+            if (target == types[i]) continue;
             if (!types[i]) {
-                ok = !p.type->IsValueType();
+                ok = !target->IsValueType();
                 continue;
             }
             try {
                 Value conv = content.environment->GetType(VKType::From(types[i]))
-                                 ->ConvertTo(content, values[i], VKType::From(p.type));
+                                 ->ConvertTo(content, values[i], VKType::From(target));
                 if (conv.IsNull()) ok = false;
                 else work[i] = std::move(conv);
             } catch (const std::exception&) {
@@ -465,18 +502,8 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     ValueBuffer values;
     if (params)
         for (const VKS_CellRef& cell : *params) values.push_back(cell ? cell->value : Value());
-    if (cache->slow) {
-        const auto& ps = m->Parameters();
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-            if (i >= values.size()) {
-                values.push_back(ps[i].defaultValue);
-                continue;
-            }
-            VKType* at = (*params)[i] ? (*params)[i]->type : nullptr;
-            if (ps[i].type == VKType::ToHostType(at)) continue;
-            values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
-        }
-    }
+    if (cache->slow)
+        convertSlow(content, m, values, [params](std::size_t i) { return (*params)[i] ? (*params)[i]->type : nullptr; });
     Value r = m->Invoke(object_this && !m->IsStatic() ? *object_this : Value(), values.span());
     return resultCell(m, std::move(r));
 }
@@ -528,16 +555,7 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     }
     ValueBuffer values;
     for (std::size_t i = 0; i < args.n; ++i) values.push_back(args.values[i]);
-    const auto& ps = m->Parameters();
-    for (std::size_t i = 0; i < ps.size(); ++i) {
-        if (i >= values.size()) {
-            values.push_back(ps[i].defaultValue);
-            continue;
-        }
-        VKType* at = args.types[i];
-        if (ps[i].type == VKType::ToHostType(at)) continue;
-        values[i] = content.environment->GetType(at)->ConvertTo(content, values[i], VKType::From(ps[i].type));
-    }
+    convertSlow(content, m, values, [&args](std::size_t i) { return args.types[i]; });
     Value r = m->Invoke(target, values.span());
     return resultCell(m, std::move(r));
 }

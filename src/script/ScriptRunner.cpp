@@ -83,6 +83,12 @@ void registerPlatformTypes(VKS_Environment& env) {
     const CoreTypeSet& c = CoreTypes();
     static const char* const byName[][2] = {
         {"System.Threading.Thread", "Thread"},
+        {"System.DateTime", "DateTime"},
+        {"System.DayOfWeek", "DayOfWeek"},
+        {"System.Buffer", "Buffer"},
+        {"System.IO.FileStream", "FileStream"},
+        {"System.IO.FileMode", "FileMode"},
+        {"System.IO.FileAccess", "FileAccess"},
         {"System.Math", "Math"},
         {"System.Convert", "Convert"},
         {"System.Collections.ArrayList", "ArrayList"},

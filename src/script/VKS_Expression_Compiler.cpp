@@ -128,7 +128,8 @@ bool HasKeywordRule(const Token& tok, VKS_Expression_Compiler::FinderKind kind) 
 }
 }  // namespace
 
-int32_t VKS_Expression_Compiler::FindCode(const VKS_TokenList& t, int32_t& pos, int32_t& depstyle, FinderKind kind) {
+int32_t VKS_Expression_Compiler::FindCode(const VKS_TokenList& t, int32_t& pos, int32_t& depstyle, FinderKind kind,
+                                          int32_t limit) {
     VKS_CompilerNesting guard(*this, t, pos);
     const int32_t n = static_cast<int32_t>(t.size());
     depstyle = 0;
@@ -138,6 +139,7 @@ int32_t VKS_Expression_Compiler::FindCode(const VKS_TokenList& t, int32_t& pos, 
     bool squareStart = false;
     for (int32_t i = pos; i < n; ++i) {
         const Token& tok = t[static_cast<std::size_t>(i)];
+        if (started && depth == 0 && depstyle == 0 && i > int64_t{limit} + 1) return i - 1;
         if (tok.type == TokenType::COMMENT) continue;
         if (!started) {
             started = true;
@@ -353,7 +355,7 @@ bool VKS_Expression_Compiler::Compiler_Expression(const VKS_TokenList& t, IVKS_E
             continue;
         }
         int32_t first = cursor, ds = 0;
-        int32_t end = FindCodeAny(t, first, ds);
+        int32_t end = FindCode(t, first, ds, FinderKind::Any, posend);
         if (first > posend) break;
         if (end > posend) {
             end = posend;

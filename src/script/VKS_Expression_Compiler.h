@@ -62,7 +62,11 @@ public:
     bool Compiler_Expression(const VKS_TokenList& tlist, IVKS_Environment& env, int32_t pos, int32_t posend,
                              VKS_ExprPtr& value);
 
-    int32_t FindCode(const VKS_TokenList& t, int32_t& pos, int32_t& depstyle, FinderKind kind);
+    // A scan still at depth 0 two tokens past `limit` ends there (an answer past the caller's
+    // range, which the caller clamps to it): a long run of operands is not rescanned to its
+    // end for every operand.
+    int32_t FindCode(const VKS_TokenList& t, int32_t& pos, int32_t& depstyle, FinderKind kind,
+                     int32_t limit = INT32_MAX);
     int32_t FindCodeAny(const VKS_TokenList& t, int32_t& pos, int32_t& depstyle) {
         return FindCode(t, pos, depstyle, FinderKind::Any);
     }

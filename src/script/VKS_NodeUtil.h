@@ -1,5 +1,6 @@
 #pragma once
 // Helpers the node implementations share (not for use outside the node files).
+#include <cstdint>
 #include <typeinfo>
 #include <vector>
 
@@ -360,6 +361,20 @@ inline void EvalArgs(const VKS_ExprList& list, std::size_t from, VKS_Content& co
         IVKS_Expression* e = list[i].get();
         out.push_back(e ? e->ComputeValue(content) : VKS_CellRef());
     }
+}
+
+// Trees as deep as a long operator run or else-if chain are evaluated by one native call
+// level per tree level; near the end of the thread's stack the evaluation fails as an error
+// instead of overflowing it.
+namespace detail {
+extern thread_local std::uintptr_t stackFloor;
+std::uintptr_t FindStackFloor() noexcept;
+[[noreturn]] void StackTooDeep(const IVKS_Expression& node);
+}  // namespace detail
+[[gnu::always_inline]] inline void CheckStack(const IVKS_Expression& node) {
+    std::uintptr_t floor = detail::stackFloor;
+    if (!floor) [[unlikely]] floor = detail::FindStackFloor();
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor) [[unlikely]] detail::StackTooDeep(node);
 }
 
 // Nested script calls on one thread. A runaway recursion would otherwise overflow the

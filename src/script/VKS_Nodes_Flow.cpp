@@ -1,5 +1,8 @@
 #include "script/VKS_Nodes_Flow.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <exception>
 #include <typeinfo>
 
@@ -10,6 +13,48 @@
 #include "script/VKType.h"
 
 namespace gs {
+
+namespace nodes::detail {
+
+thread_local std::uintptr_t stackFloor = 0;
+
+std::uintptr_t FindStackFloor() noexcept {
+    std::uintptr_t floor = 1;   // unknown: never refuses
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 0)
+            floor = reinterpret_cast<std::uintptr_t>(low) + std::min<std::size_t>(size / 4, std::size_t{1} << 20);
+        pthread_attr_destroy(&attr);
+    }
+    return stackFloor = floor;
+}
+
+void StackTooDeep(const IVKS_Expression& node) { throw Exception(String("嵌套过深:") + node.ToString()); }
+
+}  // namespace nodes::detail
+
+VKS_ExpressionList::~VKS_ExpressionList() {
+    // Released one level at a time: a tree as deep as a long operator run would otherwise be
+    // freed by a recursion as deep as the tree.
+    thread_local std::vector<VKS_ExprPtr>* pending = nullptr;
+    if (pending) {
+        for (VKS_ExprPtr& c : list_)
+            if (c) pending->push_back(std::move(c));
+        return;
+    }
+    std::vector<VKS_ExprPtr> work;
+    for (VKS_ExprPtr& c : list_)
+        if (c) work.push_back(std::move(c));
+    pending = &work;
+    while (!work.empty()) {
+        VKS_ExprPtr e = std::move(work.back());
+        work.pop_back();
+        e.reset();   // a last reference frees the node, whose children join `work`
+    }
+    pending = nullptr;
+}
 
 using namespace nodes;
 
@@ -178,6 +223,7 @@ VKS_CellRef VKS_Expression_SetValue::ComputeValue(VKS_Content& content) {
 // ---- if and loops ----
 
 VKS_CellRef VKS_Expression_LoopIf::ComputeValue(VKS_Content& content) {
+    CheckStack(*this);
     VKS_NodeFrame frame(content, this);
     VKS_CellRef r;
     IVKS_Expression* branch = EvalTruth(child(0), content) ? child(1) : (childCount() >= 3 ? child(2) : nullptr);

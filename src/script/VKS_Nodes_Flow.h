@@ -58,6 +58,7 @@ private:
 class VKS_ExpressionList : public VKS_ExpressionBase {
 public:
     using VKS_ExpressionBase::VKS_ExpressionBase;
+    ~VKS_ExpressionList() override;
     VKS_ExprList* listParam() override { return &list_; }
     // Child i, or null when the list is shorter or the entry empty.
     IVKS_Expression* child(std::size_t i) const noexcept { return i < list_.size() ? list_[i].get() : nullptr; }

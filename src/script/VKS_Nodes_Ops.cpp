@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "script/NumericTypeUtils.h"
 #include "script/VKS_NodeUtil.h"
 #include "script/VKS_Nodes_Call.h"
 #include "script/VKType.h"
@@ -39,6 +40,26 @@ inline bool IntLogic(logictoken op, int32_t a, int32_t b, bool& out) noexcept {
     return true;
 }
 
+// Two numbers, one a double or float: the short-decimal route of the number types, without
+// the type lookup; false leaves it to the left type, which also reports every failure.
+inline bool FloatMath(char16_t op, const VKS_TypedValue& l, const VKS_TypedValue& r, VKS_TypedValue& out) noexcept {
+    int rank;
+    Value v;
+    if (!NumericTypeUtils::FastMath2(NumericTypeUtils::RankOf(l.type), NumericTypeUtils::RankOf(r.type), op, l.value,
+                                     r.value, v, rank))
+        return false;
+    out.type = NumericTypeUtils::IdOf(rank);
+    out.value = v;
+    return true;
+}
+
+inline bool FloatLogic(logictoken op, const VKS_TypedValue& l, const VKS_TypedValue& r, bool& out) noexcept {
+    int c;
+    return NumericTypeUtils::FastCompare(NumericTypeUtils::RankOf(l.type), NumericTypeUtils::RankOf(r.type), l.value,
+                                         r.value, c) &&
+           NumericTypeUtils::LogicOf(op, c, out);
+}
+
 // left op right by the left cell's type, without the conversion back.
 inline Value Arith(VKS_Content& content, char16_t op, const VKS_TypedValue& l, const VKS_TypedValue& r,
                    VKType*& rt) {
@@ -66,6 +87,7 @@ bool VKS_Expression_Math2Value::EvalTemp(VKS_Content& content, VKS_TypedValue& o
 }
 
 bool VKS_Expression_Math2Value::EvalNodes(VKS_Content& content, VKS_TypedValue& out) {
+    CheckStack(*this);
     VKS_NodeFrame frame(content, this);
     OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
@@ -73,7 +95,7 @@ bool VKS_Expression_Math2Value::EvalNodes(VKS_Content& content, VKS_TypedValue& 
     if (BothInt(*l, *r) && IntMath(mathop, l->value.AsInt32(), r->value.AsInt32(), fast)) {
         out.type = IntId();
         out.value.SetInt32(fast);
-    } else {
+    } else if (!FloatMath(mathop, *l, *r, out)) {
         VKType* rt = nullptr;
         Value v = Arith(content, mathop, *l, *r, rt);
         out.type = rt;
@@ -119,6 +141,7 @@ bool VKS_Expression_Math2ValueAndOr::Operand(VKS_Content& content, std::size_t i
 }
 
 VKS_CellRef VKS_Expression_Math2ValueAndOr::ComputeValue(VKS_Content& content) {
+    CheckStack(*this);
     VKS_NodeFrame frame(content, this);
     bool left = Operand(content, 0);
     bool result;
@@ -136,12 +159,15 @@ String VKS_Expression_Math2ValueLogic::ToString() const {
 }
 
 Value VKS_Expression_Math2ValueLogic::Compare(VKS_Content& content) {
+    CheckStack(*this);
     OperandValue l, r;
     ReadOperands(kinds_, child(0), child(1), content, l, r);
     VKType* boolId = BoolId();
     Value result;
     bool b = false;
     if (BothInt(*l, *r) && IntLogic(mathop, l->value.AsInt32(), r->value.AsInt32(), b)) {
+        result = Value(b);
+    } else if (FloatLogic(mathop, *l, *r, b)) {
         result = Value(b);
     } else if (l->type && r->type) {
         if (l->type == boolId && r->type == boolId) {
@@ -231,6 +257,8 @@ VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
     if (v->type == IntId() && v->value.Kind() == ValueKind::Int32 &&
         v->value.AsInt32() != std::numeric_limits<int32_t>::min()) {
         out = VKS_ContentValue::New(IntId(), Value(static_cast<int32_t>(-v->value.AsInt32())));
+    } else if (VKS_TypedValue t; FloatMath(u'*', *v, *VKS_ContentValue::OneMinus(), t)) {
+        out = VKS_ContentValue::New(t.type, std::move(t.value));
     } else {
         VKType* rt = nullptr;
         Value p = Arith(content, u'*', *v, *VKS_ContentValue::OneMinus(), rt);
@@ -298,6 +326,13 @@ TargetKind KindOf(IVKS_Expression* e) {
 Value Combine(VKS_Content& content, char16_t op, const VKS_ContentValue& l, const VKS_ContentValue& r) {
     int32_t fast;
     if (BothInt(l, r) && IntMath(op, l.value.AsInt32(), r.value.AsInt32(), fast)) return Value(fast);
+    if (VKS_TypedValue t; FloatMath(op, l, r, t)) {
+        // Back to the target's type as its ConvertTo would: the result taken as a value of
+        // the target's type (a kind that needs the general conversion goes the long way).
+        Value back;
+        const int target = NumericTypeUtils::RankOf(l.type);
+        if (NumericTypeUtils::FastConvert(target, t.value, target, back) && !back.IsNull()) return back;
+    }
     IVKS_Type& type = ScriptType(content, l.type);
     VKType* ignored = nullptr;
     Value res = type.Math2Value(content, op, l.value, r, ignored);

@@ -2,7 +2,11 @@
 
 #include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
+#include "core/DynNetObject.h"
+#include "core/Logger.h"
 #include "core/Main.h"
+#include "platform/reflect/Collections.h"
+#include "platform/widgets/UIDraggablePanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 
@@ -43,6 +47,52 @@ void PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChild
     Main::PlayTweenGroup(target, group, includeChildren, includeHidden, reset);
 }
 
-void UpdateScrollBarsAbove(engine::GameObject* go) { (void)go; }
+void UpdateScrollBarsAbove(engine::GameObject* go) {
+    if (!engine::Alive(go)) return;
+    for (engine::Transform* t = go->transform()->parent(); t; t = t->parent())
+        if (auto* d = t->gameObject()->GetComponent<widgets::UIDraggablePanel>()) {
+            d->UpdateScrollbars(true);
+            return;
+        }
+}
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+std::function<std::vector<String>()> horseLightConfigSource;
+
+std::vector<String> HorseLightConfig() {
+    if (horseLightConfigSource) return horseLightConfigSource();
+    std::vector<String> out;
+    if (const auto& list = Main::gData().horseLightConfigList)
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (list->Get(i).IsString()) out.push_back(list->Get(i).AsString());
+    return out;
+}
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+int32_t AccountLevel() {
+    Value acct = Main::gData().GetObject(String("Account"), Value());
+    if (auto* rec = acct.As<DynNetObject>()) return rec->GetInt(String("LV"), 0);
+    return -1;
+}
+
+void OpenLoadingOverlay() { Logger::LogInfo("ShowLoading: the loading overlay comes with the login road"); }
+
+}  // namespace gs::ui
+
+namespace gs::ui {
+
+engine::GameObject* InstantiateUnder(engine::GameObject* tmpl, engine::Transform* parent, const engine::Vector3& local) {
+    engine::GameObject* go = engine::Instantiate(tmpl, parent, false);
+    if (!engine::Alive(go)) return nullptr;
+    go->transform()->set_rotation(engine::Quaternion::identity());
+    go->transform()->set_localPosition(local);
+    return go;
+}
 
 }  // namespace gs::ui

@@ -3,8 +3,11 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/GameObject.h"
 
-namespace gs {
+namespace gs::widgets {
 class UITexture;
+}
+namespace gs {
+using widgets::UITexture;
 }
 
 namespace gs::ui::texw {

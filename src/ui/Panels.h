@@ -158,10 +158,8 @@ engine::GameObject* PanelKvo<T>::Show(const String& name, engine::Vector3 localP
         Logger::LogWarning(String("PanelKvo.Show: can't load Prefab/UI/") + name);
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(tmpl, engine::Vector3{0, 0, -5}, engine::Quaternion::identity());
+    engine::GameObject* go = ui::InstantiateUnder(tmpl, ui->goAllMainPanel->transform(), localPosition);
     if (!engine::Alive(go)) return nullptr;
-    go->transform()->SetParent(ui->goAllMainPanel->transform(), true);
-    go->transform()->set_localPosition(localPosition);
     go->transform()->set_localScale(engine::Vector3::one());
     T* t = go->GetComponent<T>();
     if (!t) {
@@ -192,13 +190,11 @@ T* OneKvo<T>::NewInstance(engine::GameObject* parent, const String& name) {
         Logger::LogWarning(name + String(" NewInstance == null"));
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(tmpl, engine::Vector3{0, 0, 5}, engine::Quaternion::identity());
+    engine::GameObject* go = ui::InstantiateUnder(tmpl, parent->transform(), engine::Vector3{0, 0, -5});
     if (!engine::Alive(go)) {
         Logger::LogWarning(name + String(" NewInstance == null"));
         return nullptr;
     }
-    go->transform()->SetParent(parent->transform(), true);
-    go->transform()->set_localPosition(engine::Vector3{0, 0, -5});
     go->transform()->set_localScale(engine::Vector3::one());
     T* t = go->GetComponent<T>();
     if (!t) {

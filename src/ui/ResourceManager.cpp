@@ -77,6 +77,7 @@ void ResourceManager::ResetStatics() {
     mfileHead2.fill(0);
     maskTexDefault = nullptr;
     Invalidate();
+    SetBundleLookup({});
 }
 
 void ResourceManager::Init() {
@@ -91,6 +92,7 @@ void ResourceManager::Init() {
         engine::Resources::Load<engine::Texture2D>(String("effect/ui_battle/whiteCircle")));
     std::memcpy(mfileHead.data(), "Quenlor", 7);
     std::memcpy(mfileHead2.data(), "Morvane", 7);
+    SetBundleLookup([](BundleType t) { return gs::Ref<engine::AssetBundle>(GetAssetBundle(t)); });
 }
 
 std::vector<ResourceManager::Bundle>* ResourceManager::ListOf(BundleType type) {
@@ -246,12 +248,11 @@ GameObject* LoadPlaced(const TemplateFamily& f, const String& name, engine::Tran
         Logger::LogWarning(prefix + String(":load") + name + String("faild"));
         return nullptr;
     }
-    GameObject* go = engine::Instantiate(tmpl, engine::Vector3{0, 0, -5}, engine::Quaternion::identity());
+    GameObject* go = ui::InstantiateUnder(tmpl, parent, position);
     if (!engine::Alive(go)) {
         Logger::LogWarning(prefix + String(":Instantiate") + name + String("faild"));
         return nullptr;
     }
-    go->transform()->SetParent(parent, true);
     go->transform()->set_localScale(engine::Vector3{bFlip ? -scale : scale, scale, 1});
     if (auto* aps = go->GetComponent<AnimationPerfabScript>())
         go->transform()->set_localPosition(aps->offset);

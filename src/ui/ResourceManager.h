@@ -14,9 +14,13 @@
 #include "platform/engine/Math.h"
 #include "ui/BundleType.h"
 
+namespace gs::widgets {
+class UITexture;
+}
+
 namespace gs {
 
-class UITexture;
+using widgets::UITexture;
 
 class ResourceManager final : public engine::Component {
 public:

@@ -5,6 +5,9 @@
 #include "platform/engine/Media.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/Serialize.h"
+#include "platform/widgets/UIGrid.h"
+#include "platform/widgets/UILabel.h"
+#include "platform/widgets/UIPanel.h"
 
 namespace gs {
 
@@ -64,6 +67,35 @@ void PanelOffsetBoxCollider::OnStart() {
     box->size.x += 2 * s.E * percent;
 }
 
+void PanelOffsetDrag::OnStart() {
+    auto s = ScreenExtent::Current();
+    if (!s.Passes(ost)) return;
+    auto* panel = gameObject()->GetComponent<widgets::UIPanel>();
+    if (!panel || panel->clipping() == widgets::UIPanel::Clipping::None) return;
+    Vector4 r = panel->clipRange();
+    r.x += s.E;
+    r.z += 2 * s.E * percent;
+    panel->set_clipRange(r);
+    panel->orgClipRange = panel->clipRange();
+}
+
+void PanelOffsetGrid::OnStart() {
+    auto s = ScreenExtent::Current();
+    if (!s.Passes(ost)) return;
+    auto* grid = gameObject()->GetComponent<widgets::UIGrid>();
+    if (!grid) return Warn(*this, "UIGrid");
+    grid->cellWidth *= (s.R - 1.5f) * percent + 1;
+    grid->repositionNow = true;
+}
+
+void PanelOffsetLabel::OnStart() {
+    auto s = ScreenExtent::Current();
+    if (!s.Passes(ost)) return;
+    auto* label = gameObject()->GetComponent<widgets::UILabel>();
+    if (!label) return Warn(*this, "UILabel");
+    label->set_lineWidth(label->lineWidth() + static_cast<int32_t>(2 * s.E * percent));
+}
+
 void PanelOffsetSize::OnStart() {
     auto s = ScreenExtent::Current();
     if (!s.Passes(ost)) return;
@@ -114,6 +146,21 @@ void PanelOffset::Serialize(FieldIO& io) {
     io.field("percent", percent);
 }
 void PanelOffsetBoxCollider::Serialize(FieldIO& io) {
+    Component::Serialize(io);
+    io.field("percent", percent);
+    io.field("ost", ost);
+}
+void PanelOffsetDrag::Serialize(FieldIO& io) {
+    Component::Serialize(io);
+    io.field("percent", percent);
+    io.field("ost", ost);
+}
+void PanelOffsetGrid::Serialize(FieldIO& io) {
+    Component::Serialize(io);
+    io.field("percent", percent);
+    io.field("ost", ost);
+}
+void PanelOffsetLabel::Serialize(FieldIO& io) {
     Component::Serialize(io);
     io.field("percent", percent);
     io.field("ost", ost);

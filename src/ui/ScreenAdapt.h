@@ -52,6 +52,36 @@ public:
     void Serialize(engine::FieldIO& io) override;
 };
 
+class PanelOffsetDrag final : public PanelAdapterBase {
+public:
+    GS_HOST_OBJECT(PanelOffsetDrag)
+    const char* KindName() const noexcept override { return "PanelOffsetDrag"; }
+    float percent = 1;
+    OffsetScaleType ost = OffsetScaleType::Both;
+    void OnStart() override;
+    void Serialize(engine::FieldIO& io) override;
+};
+
+class PanelOffsetGrid final : public PanelAdapterBase {
+public:
+    GS_HOST_OBJECT(PanelOffsetGrid)
+    const char* KindName() const noexcept override { return "PanelOffsetGrid"; }
+    float percent = 0.5f;
+    OffsetScaleType ost = OffsetScaleType::Both;
+    void OnStart() override;
+    void Serialize(engine::FieldIO& io) override;
+};
+
+class PanelOffsetLabel final : public PanelAdapterBase {
+public:
+    GS_HOST_OBJECT(PanelOffsetLabel)
+    const char* KindName() const noexcept override { return "PanelOffsetLabel"; }
+    float percent = 1;
+    OffsetScaleType ost = OffsetScaleType::Both;
+    void OnStart() override;
+    void Serialize(engine::FieldIO& io) override;
+};
+
 class PanelOffsetSize final : public PanelAdapterBase {
 public:
     GS_HOST_OBJECT(PanelOffsetSize)

@@ -16,3 +16,21 @@ namespace gs {
 void InstallUiServices();
 
 }  // namespace gs
+
+#include <utility>
+#include <vector>
+
+#include "platform/clr/String.h"
+
+namespace gs {
+
+class HostType;
+class VKS_Environment;
+
+// Every script keyword of this layer with its host type (binds first).
+std::vector<std::pair<String, const HostType*>> UiKeywords();
+// Registers those keywords in a script environment (the script host's registration table
+// calls it for each environment).
+void RegisterUiKeywords(VKS_Environment& env);
+
+}  // namespace gs

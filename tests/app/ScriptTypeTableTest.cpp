@@ -24,29 +24,12 @@ namespace {
 
 // keyword -> the issue that binds its host type
 const std::map<std::string, int> kPending = {
-    // issue 12
-    {"Buffer", 12}, {"FileStream", 12}, {"FileMode", 12}, {"FileAccess", 12}, {"DayOfWeek", 12},
-    {"DateTime", 12},
     // issue 13
-    {"UITextureEnableUV", 13}, {"TweenCirclePosition", 13}, {"TweenCirclePosition[]", 13},
-    {"TweenActorAlpha", 13}, {"TweenEulerAngle", 13}, {"TweenEulerAngle[]", 13}, {"TweenNumber", 13},
-    {"TweenNumber[]", 13}, {"TweenFillAmount", 13}, {"TweenFillAmount[]", 13}, {"TweenScrollBar", 13},
-    {"TweenScrollBar[]", 13}, {"UIButtonMessageEx", 13}, {"TweenNumberSprite", 13}, {"TweenNumberSprite[]", 13},
-    {"UIInputValidator", 13}, {"UIButtonPressColor", 13}, {"UISpriteAnimationIgnoreTime", 13},
-    {"SkeletonAnimationColor", 13},
+    {"TweenActorAlpha", 13},
     // issue 15
     {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
-    // issue 17
-    {"UIManager", 17}, {"UIManager.PanelType", 17}, {"HidePopup", 17}, {"PanelDragScroll", 17},
-    {"OneTipsBox", 17}, {"OneTipsTop", 17}, {"PanelOffsetDrag", 17}, {"PanelOffsetGrid", 17},
-    {"ShowClickEffect", 17}, {"ShowTips", 17}, {"PanelKvoHorseLight", 17},
-    {"PanelKvoHorseLight.OneHorseLight", 17}, {"PanelKvoWorldHorseLight", 17}, {"SwitchPanel", 17},
-    {"SwitchPanel.MoveEff", 17}, {"SwitchPanel.parentTransform", 17}, {"MessageBox2.OnConfirm", 17},
-    {"MessageBox2.OnCancel", 17}, {"MessageBox.OnPopupConfirm", 17},
     // issue 18
-    {"UserSystem", 18}, {"PanelDownloadAndLoading", 18}, {"QuenlorSDK", 18}, {"IAPApple", 18},
-    {"OneLoadingSkill", 18}, {"OneLoadingSkill[]", 18}, {"PanelConfrimUpdate", 18}, {"PanelKvoLogin", 18},
-    {"PanelKvoLogin.AssetContent", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
+    {"IAPApple", 18}, {"PanelConfrimUpdate", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }

@@ -65,6 +65,9 @@ TEST_F(SettingsTest, BadValuesOfKnownKeysAreErrorsNamingKeyAndValue) {
         {R"({"engine":{"dpi":0}})", "engine.dpi", "0"},
         {R"({"engine":{"permissions":{"camera":"yes"}}})", "engine.permissions.camera", R"("yes")"},
         {R"({"engine":{"shaders":["a",1]}})", "engine.shaders", R"(["a",1])"},
+        {R"({"web":{"loginURL":false}})", "web.loginURL", "false"},
+        {R"({"hub":{"stuckRoutineSeconds":-3}})", "hub.stuckRoutineSeconds", "-3"},
+        {R"({"login":{"timeouts":{"request":0}}})", "login.timeouts.request", "0"},
         {std::string(R"({"net":{"serverPort":1}})") + '\0' + R"({"net":{"serverPort":2}})", "NUL byte at offset", "24"},
     };
     Settings::LoadText(R"({"net":{"serverPort":12001}})");

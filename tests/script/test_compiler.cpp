@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,13 @@ TEST(CompilerNesting, FlatChainsAreNoNesting) {
         EXPECT_TRUE(f.Block(src.c_str())) << src.substr(0, 40) << "\n" << f.log->Errors().substr(0, 400);
         EXPECT_EQ(f.compiler->FailureCount(), 0);
     }
+    // Running a run far longer than the native stack can follow gives its value or an error.
+    const std::string program = "class Program { public static void Main() { int a = 1; trace(" +
+                                chain("", " + ", "a", 100000).substr(0, 100000 * 4 - 3) + "); } }";
+    std::ostringstream out, err;
+    const int rc = ScriptRunner::Run({{String("long.cs"), String::FromUtf8(program)}}, String("Program.Main"), out, err);
+    if (rc == 0) EXPECT_EQ(out.str(), "100000\n");
+    else EXPECT_NE(err.str().find("run error: System.Exception: 嵌套过深:Math2Value|a+b"), std::string::npos) << err.str().substr(0, 300);
 }
 
 // ---- files and classes ----

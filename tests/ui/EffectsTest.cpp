@@ -153,3 +153,50 @@ TEST_F(EffectsTest, EffectObjectsParabolaAndAnimationSounds) {
 
 }  // namespace
 }  // namespace gs::ui::test
+
+namespace gs::ui::test {
+namespace {
+
+TEST_F(EffectsTest, RealTimeAnimationAndTheEffectLoaderComponent) {
+    auto go = GameObject::Create(String("Spin"));
+    auto* anim = go->AddComponent<Animation>();
+    gs::Ref<AnimationClip> once(new AnimationClip(String("spin"), 1.0f));
+    anim->AddClip(once.Get(), String("spin"));
+    anim->set_clip(once.Get());
+    go->AddComponent<AnimationIgronTime>();
+    engine->set_timeScale(0);   // a paused game
+    Frames(1, 0.1);
+    ASSERT_TRUE(anim->IsPlaying(String("spin")));
+    Frames(5, 0.1);
+    EXPECT_NEAR((*anim)[String("spin")]->time, 0.5f, 0.11f);   // moved on real time
+    Frames(10, 0.1);
+    EXPECT_FALSE(anim->IsPlaying(String("spin")));   // a clip that does not loop stops at its end
+    engine->set_timeScale(1);
+    auto bare = GameObject::Create(String("Still"));
+    bare->AddComponent<AnimationIgronTime>();
+    Frames(1);
+    EXPECT_TRUE(Logged("Still not has Animation"));
+
+    // The loader component: the effect under itself when enabled, handed over when disabled.
+    Res("Effect/Boom.prefab", Prefab("Boom"));
+    auto host = GameObject::Create(String("Host"));
+    host->SetActive(false);
+    auto* le = host->AddComponent<LoadEffect>();
+    le->effectName = String("Boom");
+    le->effectScale = 2;
+    le->effectDestroyAfterDisable = true;
+    host->SetActive(true);
+    ASSERT_TRUE(Alive(le->goEffect));
+    gs::Ref<GameObject> boom = le->goEffect;
+    EXPECT_EQ(boom->transform()->parent(), host->transform());
+    EXPECT_EQ(boom->transform()->localScale(), (Vector3{2, 2, 1}));
+    le->ChangeEffectScale(Vector3{3, 3, 3});
+    EXPECT_EQ(boom->transform()->localScale(), (Vector3{3, 3, 3}));
+    host->SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(Alive(boom));
+    EXPECT_FALSE(le->goEffect);
+}
+
+}  // namespace
+}  // namespace gs::ui::test

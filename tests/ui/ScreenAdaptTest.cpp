@@ -117,3 +117,39 @@ TEST_F(ScreenAdaptTest, NotchIsAskedOnceAndMovesBy50) {
 
 }  // namespace
 }  // namespace gs::ui::test
+
+#include "platform/widgets/UIGrid.h"
+#include "platform/widgets/UILabel.h"
+#include "platform/widgets/UIPanel.h"
+
+namespace gs::ui::test {
+namespace {
+
+TEST_F(ScreenAdaptTest, WidgetAdaptersWidenClipGridAndLabel) {
+    engine->platform().SetResolution(2340, 1080);   // E = 213.33, R = 2.1667
+    auto* drag = Adapter<PanelOffsetDrag>("Drag");
+    auto* panel = drag->gameObject()->AddComponent<widgets::UIPanel>();
+    panel->set_clipping(widgets::UIPanel::Clipping::SoftClip);
+    panel->set_clipRange(Vector4{0, 0, 960, 640});
+    auto* unclipped = Adapter<PanelOffsetDrag>("Unclipped");
+    unclipped->gameObject()->AddComponent<widgets::UIPanel>();
+    auto* gridAdapter = Adapter<PanelOffsetGrid>("Grid");
+    auto* grid = gridAdapter->gameObject()->AddComponent<widgets::UIGrid>();
+    auto* labelAdapter = Adapter<PanelOffsetLabel>("Label");
+    auto* label = labelAdapter->gameObject()->AddComponent<widgets::UILabel>();
+    label->set_lineWidth(100);
+    auto* small = Adapter<PanelOffsetLabel>("Small");
+    small->percent = 12.9f / (2 * 213.33333f);   // 2·E·p = 12.9 widens by 12
+    auto* smallLabel = small->gameObject()->AddComponent<widgets::UILabel>();
+    Frames(1);
+    EXPECT_NEAR(panel->clipRange().x, 213.333f, 1e-2);
+    EXPECT_NEAR(panel->clipRange().z, 1386.667f, 1e-2);
+    EXPECT_EQ(panel->orgClipRange.z, panel->clipRange().z);
+    EXPECT_NEAR(grid->cellWidth, 266.667f, 1e-2);
+    EXPECT_EQ(label->lineWidth(), 526);
+    EXPECT_EQ(smallLabel->lineWidth(), 12);
+    EXPECT_EQ(unclipped->gameObject()->GetComponent<widgets::UIPanel>()->orgClipRange.x, 1);   // no clipping: untouched
+}
+
+}  // namespace
+}  // namespace gs::ui::test

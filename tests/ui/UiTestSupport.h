@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/HubServices.h"
 #include "core/Main.h"
 #include "core/Settings.h"
 #include "platform/engine/EngineTestSupport.h"
@@ -95,11 +96,16 @@ protected:
         Main::mDestoryDelay().clear();
         EngineTest::SetUp();
         RegisterUiBindings();
+        HubServices::Reset();
+        InstallUiServices();
         pump = GameObject::Create(String("HubPump"));
         pump->AddComponent<HubPump>();
     }
     void TearDown() override {
         Main::mDestoryDelay().clear();
+        Main::messageBoxGo = gs::WeakRef<GameObject>();
+        Main::goWaitting = gs::WeakRef<GameObject>();
+        HubServices::Reset();
         pump = nullptr;
         ResourceManager::ResetStatics();
         EngineTest::TearDown();
@@ -117,6 +123,11 @@ protected:
         return AssetBundle::LoadFromFile(root / file);
     }
     gs::Ref<GameObject> pump;
+    // The built-in templates and textures of content/ as the built-in resources.
+    void UseContent() {
+        std::filesystem::copy(std::filesystem::path(GS_SOURCE_DIR) / "content/resources", root / "res",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     void Res(const std::string& path, const std::string& data) { WriteFile(root / "res" / path, data); }
     int Count(const std::string& part) const {
         int n = 0;

@@ -1,6 +1,7 @@
 // Local stand-in for the game's servers. The game server listens on loopback:
 //   gameshell-devserver --game-port PORT [--login-result N] [--settings FILE]
-// PORT 0 picks a free port; "game-port=N" is printed once listening.
+//                       [--web-port PORT --content DIR [--fault NAME] [--min-version V]]
+// PORT 0 picks a free port; "game-port=N" (and "web-port=N") is printed once listening.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "GameServer.h"
+#include "WebServer.h"
 #include "core/Settings.h"
 #include "net/NetSettings.h"
 
@@ -21,6 +23,10 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
     long port = 0;
     gs::devserver::ServerOptions options;
+    gs::devserver::WebOptions web;
+    gs::devserver::WebFault webFault = gs::devserver::WebFault::None;
+    long webPort = -1;
+    std::string webError;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--game-port" && i + 1 < argc) {
@@ -48,6 +54,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", e.what());
                 return 2;
             }
+        } else if (gs::devserver::ParseWebOption(i, argc, argv, web, webPort, webFault, webError)) {
+            if (!webError.empty()) {
+                std::fprintf(stderr, "%s\n", webError.c_str());
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "usage: %s --game-port PORT [--login-result N] [--settings FILE]\n", argv[0]);
             return 2;
@@ -62,8 +73,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("game-port=%u\n", static_cast<unsigned>(bound));
+    gs::devserver::WebServer webServer(web);
+    if (webPort >= 0) {
+        webServer.SetGamePort(bound);
+        webServer.SetFault(webFault);
+        const uint16_t wp = webServer.Start(static_cast<uint16_t>(webPort));
+        if (wp == 0) {
+            std::fprintf(stderr, "cannot listen on web port %ld\n", webPort);
+            return 1;
+        }
+        std::printf("web-port=%u\n", static_cast<unsigned>(wp));
+    }
     std::fflush(stdout);
     while (!g_stop) ::pause();
+    webServer.Stop();
     server.Stop();
     return 0;
 }

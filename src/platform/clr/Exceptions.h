@@ -115,6 +115,10 @@ GS_EXCEPTION_CLASS(InvalidCastException, SystemException, "System.InvalidCastExc
                    "Specified cast is not valid.")
 GS_EXCEPTION_CLASS(NullReferenceException, SystemException, "System.NullReferenceException",
                    "Object reference not set to an instance of an object.")
+GS_EXCEPTION_CLASS(RankException, SystemException, "System.RankException",
+                   "Attempted to operate on an array with the incorrect number of dimensions.")
+GS_EXCEPTION_CLASS(ArrayTypeMismatchException, SystemException, "System.ArrayTypeMismatchException",
+                   "Attempted to access an element as a type incompatible with the array.")
 GS_EXCEPTION_CLASS(IndexOutOfRangeException, SystemException, "System.IndexOutOfRangeException",
                    "Index was outside the bounds of the array.")
 GS_EXCEPTION_CLASS(KeyNotFoundException, SystemException, "System.Collections.Generic.KeyNotFoundException",

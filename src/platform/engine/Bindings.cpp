@@ -11,8 +11,12 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Web.h"
 #include "platform/reflect/Bind.h"
+#include "platform/reflect/Collections.h"
+#include "platform/reflect/SystemTypes.h"
 
 namespace gs::engine {
+
+void BindValueTypes();   // ValueTypes.cpp
 
 namespace {
 
@@ -24,101 +28,31 @@ public:
     gs::Ref<WebRequest> request;
 };
 
-String ToStr(const Vector3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                  static_cast<double>(v.z));
-    return String(buf);
+
+// The type object a script passes for a component type (ArgumentNullException for null).
+const gs::HostType* TypeArg(gs::TypeObject* t) {
+    if (!t) throw gs::ArgumentNullException(String("type"));
+    return t->Type();
+}
+
+std::vector<Component*> ComponentArrayOf(GameObject* g, const gs::HostType* type, bool children) {
+    std::vector<Component*> out;
+    if (!g) return out;
+    if (children) return g->GetComponentsInChildren(type, false);
+    for (Component* c : g->GetComponents<Component>())
+        if (type->IsAssignableFrom(c->GetType())) out.push_back(c);
+    return out;
+}
+
+// Component[] of the components of `type` (or its subclasses).
+gs::Value ComponentArray(GameObject* g, const gs::HostType* type, bool children) {
+    std::vector<gs::Value> vals;
+    for (Component* c : ComponentArrayOf(g, type, children)) vals.emplace_back(static_cast<const gs::Object*>(c));
+    return gs::Value(gs::ArrayObject::FromValues(gs::TypeOf<Component>(), std::move(vals)));
 }
 
 void BindValues() {
-    gs::bind<Vector2>("UnityEngine.Vector2")
-        .ctor<float, float>()
-        .field("x", &Vector2::x)
-        .field("y", &Vector2::y)
-        .property("magnitude", [](const Vector2& v) { return v.magnitude(); })
-        .static_property("zero", [] { return Vector2{0, 0}; })
-        .static_property("one", [] { return Vector2{1, 1}; })
-        .op("op_Addition", [](const Vector2& a, const Vector2& b) { return a + b; })
-        .op("op_Subtraction", [](const Vector2& a, const Vector2& b) { return a - b; })
-        .op("op_Multiply", [](const Vector2& a, float s) { return a * s; })
-        .op("op_Equality", [](const Vector2& a, const Vector2& b) { return a == b; })
-        .op("op_Inequality", [](const Vector2& a, const Vector2& b) { return !(a == b); });
-
-    gs::bind<Vector3>("UnityEngine.Vector3")
-        .ctor<float, float, float>()
-        .ctor<float, float>()
-        .field("x", &Vector3::x)
-        .field("y", &Vector3::y)
-        .field("z", &Vector3::z)
-        .property("magnitude", [](const Vector3& v) { return v.magnitude(); })
-        .property("normalized", [](const Vector3& v) { return v.normalized(); })
-        .method("ToString", [](const Vector3& v) { return ToStr(v); })
-        .static_property("zero", [] { return Vector3::zero(); })
-        .static_property("one", [] { return Vector3::one(); })
-        .static_property("up", [] { return Vector3{0, 1, 0}; })
-        .static_property("down", [] { return Vector3{0, -1, 0}; })
-        .static_property("left", [] { return Vector3{-1, 0, 0}; })
-        .static_property("right", [] { return Vector3{1, 0, 0}; })
-        .static_property("forward", [] { return Vector3{0, 0, 1}; })
-        .static_property("back", [] { return Vector3{0, 0, -1}; })
-        .static_method("Distance", [](const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b); })
-        .static_method("Lerp", [](const Vector3& a, const Vector3& b, float t) { return Vector3::Lerp(a, b, t); })
-        .static_method("Dot", [](const Vector3& a, const Vector3& b) { return Vector3::Dot(a, b); })
-        .static_method("Cross", [](const Vector3& a, const Vector3& b) { return Vector3::Cross(a, b); })
-        .static_method("Scale", [](const Vector3& a, const Vector3& b) { return Vector3::Scale(a, b); })
-        .op("op_Addition", [](const Vector3& a, const Vector3& b) { return a + b; })
-        .op("op_Subtraction", [](const Vector3& a, const Vector3& b) { return a - b; })
-        .op("op_UnaryNegation", [](const Vector3& a) { return -a; })
-        .op("op_Multiply", [](const Vector3& a, float s) { return a * s; })
-        .op("op_Multiply", [](float s, const Vector3& a) { return a * s; })
-        .op("op_Division", [](const Vector3& a, float s) { return a / s; })
-        .op("op_Equality", [](const Vector3& a, const Vector3& b) { return Approximately(a, b); })
-        .op("op_Inequality", [](const Vector3& a, const Vector3& b) { return !Approximately(a, b); });
-
-    gs::bind<Vector4>("UnityEngine.Vector4")
-        .ctor<float, float, float, float>()
-        .field("x", &Vector4::x)
-        .field("y", &Vector4::y)
-        .field("z", &Vector4::z)
-        .field("w", &Vector4::w);
-
-    gs::bind<Quaternion>("UnityEngine.Quaternion")
-        .ctor<float, float, float, float>()
-        .field("x", &Quaternion::x)
-        .field("y", &Quaternion::y)
-        .field("z", &Quaternion::z)
-        .field("w", &Quaternion::w)
-        .property("eulerAngles", [](const Quaternion& q) { return q.eulerAngles(); })
-        .static_property("identity", [] { return Quaternion::identity(); })
-        .static_method("Euler", [](float x, float y, float z) { return Quaternion::Euler(x, y, z); })
-        .static_method("Euler", [](const Vector3& e) { return Quaternion::Euler(e); })
-        .op("op_Multiply", [](const Quaternion& a, const Quaternion& b) { return a * b; })
-        .op("op_Multiply", [](const Quaternion& a, const Vector3& v) { return a * v; });
-
-    gs::bind<Color>("UnityEngine.Color")
-        .ctor<float, float, float, float>()
-        .ctor<float, float, float>()
-        .field("r", &Color::r)
-        .field("g", &Color::g)
-        .field("b", &Color::b)
-        .field("a", &Color::a)
-        .static_property("white", [] { return Color::white(); })
-        .static_property("black", [] { return Color::black(); })
-        .static_property("green", [] { return Color::green(); })
-        .static_property("grey", [] { return Color::grey(); })
-        .static_property("gray", [] { return Color::grey(); })
-        .static_property("red", [] { return Color::red(); })
-        .static_property("yellow", [] { return Color::yellow(); })
-        .static_property("clear", [] { return Color::clear(); });
-
-    gs::bind<Rect>("UnityEngine.Rect")
-        .ctor<float, float, float, float>()
-        .field("x", &Rect::x)
-        .field("y", &Rect::y)
-        .field("width", &Rect::width)
-        .field("height", &Rect::height);
-
+    BindValueTypes();
     gs::bind<Touch>("UnityEngine.Touch")
         .field("fingerId", &Touch::fingerId)
         .field("position", &Touch::position)
@@ -219,6 +153,19 @@ void BindObjects() {
         .method("GetComponent", [](Component& c, const String& type) {
             return c.gameObject() ? c.gameObject()->GetComponent(type) : nullptr;
         })
+        .method("GetComponent", [](Component& c, gs::TypeObject* type) {
+            return c.gameObject() ? c.gameObject()->GetComponent(TypeArg(type)) : nullptr;
+        })
+        .method("GetComponents", [](Component& c, gs::TypeObject* type) {
+            return ComponentArray(c.gameObject(), TypeArg(type), false);
+        })
+        .method("GetComponentInChildren", [](Component& c, gs::TypeObject* type) -> Component* {
+            auto all = ComponentArrayOf(c.gameObject(), TypeArg(type), true);
+            return all.empty() ? nullptr : all[0];
+        })
+        .method("GetComponentsInChildren", [](Component& c, gs::TypeObject* type) {
+            return ComponentArray(c.gameObject(), TypeArg(type), true);
+        })
         .method("CompareTag", [](Component& c, const String& t) { return c.gameObject() && c.gameObject()->CompareTag(t); })
         .method("SendMessage", [](Component& c, const String& n) { if (c.gameObject()) c.gameObject()->SendMessage(n); })
         .method("SendMessage", [](Component& c, const String& n, const gs::Value& v) {
@@ -273,6 +220,19 @@ void BindObjects() {
         .method("CompareTag", [](GameObject& g, const String& t) { return g.CompareTag(t); })
         .method("GetComponent", [](GameObject& g, const String& type) { return g.GetComponent(type); })
         .method("AddComponent", [](GameObject& g, const String& type) { return g.AddComponent(type); })
+        .method("GetComponent", [](GameObject& g, gs::TypeObject* type) { return g.GetComponent(TypeArg(type)); })
+        .method("GetComponents", [](GameObject& g, gs::TypeObject* type) { return ComponentArray(&g, TypeArg(type), false); })
+        .method("GetComponentInChildren", [](GameObject& g, gs::TypeObject* type) -> Component* {
+            auto all = ComponentArrayOf(&g, TypeArg(type), true);
+            return all.empty() ? nullptr : all[0];
+        })
+        .method("GetComponentsInChildren", [](GameObject& g, gs::TypeObject* type) { return ComponentArray(&g, TypeArg(type), true); })
+        .method("AddComponent", [](GameObject& g, gs::TypeObject* type) -> Component* {
+            const gs::HostType* t = TypeArg(type);
+            if (!t->IsSubclassOf(gs::TypeOf<Component>()))
+                throw gs::ArgumentException(String("AddComponent asks for a component type."), String("componentType"));
+            return g.AddComponent(t->Name());
+        })
         .method("SendMessage", [](GameObject& g, const String& n) { g.SendMessage(n); })
         .method("SendMessage", [](GameObject& g, const String& n, const gs::Value& v) { g.SendMessage(n, &v); })
         .method("SendMessage", [](GameObject& g, const String& n, const gs::Value& v, SendMessageOptions o) {

@@ -75,13 +75,6 @@ void Bind() {
         .field("keyCode", &InputEvent::keyCode)
         .field("mousePosition", &InputEvent::mousePosition);
 
-    gs::bind<Matrix4x4>("UnityEngine.Matrix4x4")
-        .ctor<>()
-        .static_property("identity", [] { return Matrix4x4(); })
-        .indexer([](Matrix4x4& m, int32_t i) { return i >= 0 && i < 16 ? m.m[i] : 0.0f; },
-                 [](Matrix4x4& m, int32_t i, float v) {
-                     if (i >= 0 && i < 16) m.m[i] = v;
-                 });
     gs::bind<Ray>("UnityEngine.Ray")
         .factory([](Vector3 o, Vector3 d) { return Ray{o, d}; })
         .field("origin", &Ray::origin)

@@ -83,9 +83,6 @@ public:
     int32_t keyCode = 0;
     Vector2 mousePosition;
 };
-struct Matrix4x4 {
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-};
 struct Ray {
     Vector3 origin, direction;
 };

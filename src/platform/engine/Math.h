@@ -2,8 +2,19 @@
 // Value types of the engine: vectors, rotations, colours, rectangles. Plain structs, float
 // components, the platform's conventions (left-handed, degrees for Euler angles).
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/clr/String.h"
 
 namespace gs::engine {
+
+// Texts and hashes as the engine gives them: "(1.0, 2.0)" (F1 per component, or the given
+// number format), colours "RGBA(1.000, ...)" (F3); hashes from the components' bits.
+#define GS_ENGINE_VALUE_TEXT                              \
+    gs::String ToString() const;                          \
+    gs::String ToString(std::u16string_view format) const; \
+    int32_t GetHashCode() const;
 
 struct Vector2 {
     float x = 0, y = 0;
@@ -14,6 +25,7 @@ struct Vector2 {
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
     friend constexpr bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
     float magnitude() const { return std::sqrt(x * x + y * y); }
+    GS_ENGINE_VALUE_TEXT
 };
 
 struct Vector3 {
@@ -46,6 +58,7 @@ struct Vector3 {
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         return a + (b - a) * t;
     }
+    GS_ENGINE_VALUE_TEXT
 };
 
 inline bool Approximately(Vector3 a, Vector3 b, float eps = 1e-5f) {
@@ -59,6 +72,7 @@ struct Vector4 {
     friend constexpr bool operator==(Vector4 a, Vector4 b) {
         return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
     }
+    GS_ENGINE_VALUE_TEXT
 };
 
 struct Quaternion {
@@ -86,6 +100,7 @@ struct Quaternion {
     static Quaternion Euler(float ex, float ey, float ez);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     Vector3 eulerAngles() const;
+    GS_ENGINE_VALUE_TEXT
 };
 
 inline Quaternion AngleAxisRad(float rad, Vector3 axis) {
@@ -131,6 +146,7 @@ struct Color {
     static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
     static constexpr Color grey() { return {0.5f, 0.5f, 0.5f, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+    GS_ENGINE_VALUE_TEXT
 };
 
 struct Rect {
@@ -140,6 +156,38 @@ struct Rect {
     friend constexpr bool operator==(Rect a, Rect b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
+    GS_ENGINE_VALUE_TEXT
+};
+
+// A colour of four bytes.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr Color32() = default;
+    constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    friend constexpr bool operator==(Color32 p, Color32 q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }
+    GS_ENGINE_VALUE_TEXT
+};
+
+// An axis-aligned box: centre and half size.
+struct Bounds {
+    Vector3 center, extents;
+    constexpr Bounds() = default;
+    constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+    friend constexpr bool operator==(Bounds a, Bounds b) { return a.center == b.center && a.extents == b.extents; }
+    GS_ENGINE_VALUE_TEXT
+};
+
+// Row-major element names (m<row><column>), column vectors: M * v.
+struct Matrix4x4 {
+    float m[4][4] = {};
+    constexpr Matrix4x4() = default;
+    friend constexpr bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (a.m[r][c] != b.m[r][c]) return false;
+        return true;
+    }
+    GS_ENGINE_VALUE_TEXT
 };
 
 }  // namespace gs::engine

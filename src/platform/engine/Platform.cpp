@@ -63,7 +63,14 @@ void Platform::BeginFrame() {
             continue;
         }
         gs::Value arg(m.arg);
-        go->SendMessage(m.method, &arg, SendMessageOptions::RequireReceiver);
+        delivering_ = true;
+        try {
+            go->SendMessage(m.method, &arg, SendMessageOptions::RequireReceiver);
+        } catch (...) {
+            delivering_ = false;
+            throw;
+        }
+        delivering_ = false;
     }
 }
 

@@ -131,6 +131,9 @@ public:
     // delivered to the named active scene object at the start of the next frame. Safe to
     // call from any thread.
     void UnitySendMessage(const String& objectName, const String& method, const String& argument);
+    // True while such a message is being delivered: receivers that must trust only the
+    // platform side (login and pay results) test it.
+    bool deliveringPlatformMessage() const noexcept { return delivering_; }
 
     // ---- Android activity bridge stand-in
     nlohmann::json CallAndroid(const String& className, const String& method, std::vector<String> args = {});
@@ -155,6 +158,7 @@ private:
     };
     std::mutex messagesLock_;
     std::deque<PlatformMessage> messages_;
+    bool delivering_ = false;
     std::vector<AndroidCall> androidCalls_;
     nlohmann::json androidAnswers_ = nlohmann::json::object();
     String uniqueId_;

@@ -2,6 +2,11 @@
 
 namespace gs {
 
+const String& StringOrNull::Required(const char* param) const {
+    if (isNull) throw ArgumentNullException(String(param));
+    return value;
+}
+
 namespace bind_detail {
 
 String Prefixed(const char* prefix, const char* name) {

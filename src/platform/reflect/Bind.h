@@ -72,6 +72,21 @@ struct Arg {
 };
 inline Arg arg(const char* name) { return Arg(name); }
 
+// A text parameter that tells null from "": members of the platform raise
+// ArgumentNullException for a null text where "" is fine. Binds as System.String.
+struct StringOrNull {
+    String value;
+    bool isNull = true;
+    // The text; ArgumentNullException naming `param` when null.
+    const String& Required(const char* param) const;
+};
+namespace detail {
+template <>
+struct TypeOfImpl<StringOrNull> {
+    static const HostType* Get() { return CoreTypes().String; }
+};
+}  // namespace detail
+
 namespace bind_detail {
 
 template <class T> using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
@@ -132,6 +147,10 @@ U FromValue(const Value& v) {
         if (v.IsNull()) return String();
         if (!v.IsString()) Refuse(v, TypeOf<U>());
         return v.AsString();
+    } else if constexpr (std::is_same_v<U, StringOrNull>) {
+        if (v.IsNull()) return StringOrNull{};
+        if (!v.IsString()) Refuse(v, TypeOf<String>());
+        return StringOrNull{v.AsString(), false};
     } else if constexpr (std::is_enum_v<U>) {
         if (v.IsEnum()) return static_cast<U>(v.EnumValue());
         if (v.IsInteger()) return static_cast<U>(v.AsInt64());

@@ -245,11 +245,16 @@ void ListObject::Sort(const Value& comparison) {
     auto* d = comparison.As<Delegate>();
     if (!d) throw ArgumentNullException(String("comparison"));
     Ref<Delegate> keep(d);   // the comparison may drop the last other reference to itself
-    items_ = SortedCopy(items_, [d](const Value& a, const Value& b) {
-        Value r = d->Invoke({a, b});
-        if (!r.IsInteger()) throw InvalidOperationException(String("The comparison must answer an integer."));
-        return r.AsInt64() < 0;
-    });
+    try {
+        items_ = SortedCopy(items_, [d](const Value& a, const Value& b) {
+            Value r = d->Invoke({a, b});
+            if (!r.IsInteger()) throw InvalidOperationException(String("The comparison must answer an integer."));
+            return r.AsInt64() < 0;
+        });
+    } catch (...) {
+        // As the platform's sort: whatever the comparison raised becomes the inner error.
+        throw InvalidOperationException(String("Failed to compare two elements in the array."), CaptureCurrentException());
+    }
     ++version_;
 }
 

@@ -94,6 +94,9 @@ public:
     void Sort();                                      // CompareValues order, stable
     void Sort(const Value& comparison);               // Comparison<T> delegate
     void Reverse() { std::reverse(items_.begin(), items_.end()); ++version_; }
+    // The whole content at once (RemoveAll, Reverse(index, count) ...); elements are taken as
+    // they are, so the caller converts them first.
+    void Replace(std::vector<Value> items) { items_ = std::move(items); ++version_; }
     Ref<Object> ToArray() const;                      // T[]
     Ref<Enumerator> GetEnumerator() const override;
 

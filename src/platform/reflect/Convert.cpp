@@ -1,5 +1,9 @@
 #include "platform/reflect/Convert.h"
 
+#include "platform/clr/Encoding.h"
+#include "platform/reflect/Collections.h"
+#include "platform/reflect/SystemTypes.h"
+
 #include <cmath>
 
 #include "platform/clr/Number.h"
@@ -231,6 +235,82 @@ void RegisterConvertType() {
     add("ToDouble", c.Double, [](const Value& v) { return Value(BoxConvert::ToDouble(v)); });
     add("ToDecimal", c.Decimal, [](const Value& v) { return Value(BoxConvert::ToDecimal(v)); });
     add("ToString", c.String, [](const Value& v) { return Value(BoxConvert::ToString(v)); });
+    auto P = [](const char* n, const HostType* ty) {
+        ParameterInfo p;
+        p.name = String(n);
+        p.type = ty;
+        return p;
+    };
+    const HostType* bytes = c.Byte->MakeArrayType(1);
+    t->AddMethod(String("ToBase64String"), true, c.String, {P("inArray", bytes)}, [](const Value&, const Value* a) {
+        auto* arr = a[0].As<ArrayObject>();
+        if (!arr) throw ArgumentNullException(String("inArray"));
+        return Value(Convert::ToBase64String(arr->Bytes()));
+    });
+    t->AddMethod(String("FromBase64String"), true, bytes, {P("s", c.String)}, [](const Value&, const Value* a) {
+        if (!a[0].IsString()) throw ArgumentNullException(String("s"));
+        std::vector<uint8_t> b = Convert::FromBase64String(a[0].AsString());
+        return Value(ArrayObject::FromBytes(b.data(), b.size()));
+    });
+    // Texts in base 2, 8, 10 or 16, as the platform reads and writes them.
+    auto checkBase = [](int32_t base) {
+        if (base != 2 && base != 8 && base != 10 && base != 16) throw ArgumentException(String("Invalid Base."));
+    };
+    auto parseBase = [checkBase](const Value& s, int32_t base, int bits) -> uint64_t {
+        checkBase(base);
+        if (s.IsNull()) return 0;
+        std::u16string_view v = s.AsString().View();
+        bool neg = false;
+        std::size_t i = 0;
+        if (base == 10 && i < v.size() && v[i] == u'-') { neg = true; ++i; }
+        if (base == 16 && v.size() >= i + 2 && v[i] == u'0' && (v[i + 1] == u'x' || v[i + 1] == u'X')) i += 2;
+        if (i >= v.size()) throw FormatException(String("Could not find any recognizable digits."));
+        unsigned __int128 acc = 0;
+        for (; i < v.size(); ++i) {
+            char16_t ch = v[i];
+            int d = ch >= u'0' && ch <= u'9' ? ch - u'0' : ch >= u'a' && ch <= u'f' ? ch - u'a' + 10 : ch >= u'A' && ch <= u'F' ? ch - u'A' + 10 : 99;
+            if (d >= base) throw FormatException(String("Could not find any recognizable digits."));
+            acc = acc * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            if (acc > (static_cast<unsigned __int128>(1) << bits)) throw OverflowException();
+        }
+        if (base == 10) {
+            unsigned __int128 lim = static_cast<unsigned __int128>(1) << (bits - 1);
+            if (neg ? acc > lim : acc >= lim) throw OverflowException();
+            return neg ? static_cast<uint64_t>(-static_cast<int64_t>(static_cast<uint64_t>(acc))) : static_cast<uint64_t>(acc);
+        }
+        if (acc >= (static_cast<unsigned __int128>(1) << bits)) throw OverflowException();
+        return static_cast<uint64_t>(acc);
+    };
+    t->AddMethod(String("ToInt32"), true, c.Int32, {P("value", c.String), P("fromBase", c.Int32)}, [parseBase](const Value&, const Value* a) {
+        return Value(static_cast<int32_t>(static_cast<uint32_t>(parseBase(a[0], a[1].AsInt32(), 32))));
+    });
+    t->AddMethod(String("ToInt64"), true, c.Int64, {P("value", c.String), P("fromBase", c.Int32)}, [parseBase](const Value&, const Value* a) {
+        return Value(static_cast<int64_t>(parseBase(a[0], a[1].AsInt32(), 64)));
+    });
+    auto toBase = [checkBase](uint64_t u, int64_t signedValue, int32_t base) {
+        checkBase(base);
+        if (base == 10) return String(std::to_string(signedValue).c_str());
+        std::string out;
+        do {
+            out.insert(out.begin(), "0123456789abcdef"[u % static_cast<uint64_t>(base)]);
+            u /= static_cast<uint64_t>(base);
+        } while (u);
+        return String(out.c_str());
+    };
+    t->AddMethod(String("ToString"), true, c.String, {P("value", c.Int32), P("toBase", c.Int32)}, [toBase](const Value&, const Value* a) {
+        int32_t v = a[0].AsInt32();
+        return Value(toBase(static_cast<uint32_t>(v), v, a[1].AsInt32()));
+    });
+    t->AddMethod(String("ToString"), true, c.String, {P("value", c.Int64), P("toBase", c.Int32)}, [toBase](const Value&, const Value* a) {
+        int64_t v = a[0].AsInt64();
+        return Value(toBase(static_cast<uint64_t>(v), v, a[1].AsInt32()));
+    });
+    t->AddMethod(String("ChangeType"), true, c.Object, {P("value", c.Object), P("conversionType", TypeOf<TypeObject>())},
+                 [](const Value&, const Value* a) {
+                     const HostType* target = HostTypeOfTypeObject(a[1]);
+                     if (!target) throw ArgumentNullException(String("conversionType"));
+                     return BoxConvert::ChangeType(a[0], target);
+                 });
     HostType::Register(t);
 }
 

@@ -199,10 +199,15 @@ bool HostType::TryEnumValue(const String& name, int64_t& value) const noexcept {
 
 const HostType* HostType::MakeArrayType(int32_t rank) const {
     if (rank < 1 || rank > 32) throw IndexOutOfRangeException();
+    if (rank == 1)
+        if (const HostType* a = array1_.load(std::memory_order_acquire)) return a;
     {
         std::lock_guard<std::mutex> g(arraysLock_);
         for (auto& [r, t] : arrayTypes_)
-            if (r == rank) return t;
+            if (r == rank) {
+                if (rank == 1) array1_.store(t, std::memory_order_release);
+                return t;
+            }
     }
     std::u16string suffix = u"[";
     for (int32_t i = 1; i < rank; ++i) suffix += u',';
@@ -220,6 +225,7 @@ const HostType* HostType::MakeArrayType(int32_t rank) const {
         if (r == rank) return existing;   // another thread won the race; ours stays unused
     arrayTypes_.emplace_back(rank, t);
     Register(t);
+    if (rank == 1) array1_.store(t, std::memory_order_release);
     return t;
 }
 
@@ -231,7 +237,7 @@ const HostType* HostType::MakeGenericType(std::span<const HostType* const> args)
         throw ArgumentException(String("The number of generic arguments provided doesn't equal the arity of the generic type definition."), String("instantiation"));
     for (const HostType* a : args)
         if (!a) throw ArgumentNullException(String("typeArguments"));
-    std::lock_guard<std::mutex> g(closedLock_);
+    std::lock_guard<std::recursive_mutex> g(closedLock_);
     for (const HostType* c : closed_)
         if (std::equal(c->genericArgs_.begin(), c->genericArgs_.end(), args.begin(), args.end())) return c;
     std::u16string full(fullName_.View());
@@ -246,8 +252,14 @@ const HostType* HostType::MakeGenericType(std::span<const HostType* const> args)
     t->genericDef_ = this;
     t->genericArgs_.assign(args.begin(), args.end());
     t->carrier_ = carrier_;
-    if (closer_) closer_(*t, args);
+    // Listed before its members are built, so that building them may name it again.
     closed_.push_back(t);
+    try {
+        if (closer_) closer_(*t, args);
+    } catch (...) {
+        closed_.pop_back();
+        throw;
+    }
     Register(t);
     return t;
 }
@@ -389,9 +401,25 @@ const MethodInfo* MethodInfo::MakeGenericMethod(std::span<const HostType* const>
     std::lock_guard<std::mutex> g(closedLock_);
     for (auto& c : closed_)
         if (std::equal(c->genericArgs_.begin(), c->genericArgs_.end(), typeArgs.begin(), typeArgs.end())) return c.get();
-    auto subst = [&](const HostType* t) {
-        int32_t pos = t ? t->GenericParameterPosition() : -1;
-        return pos >= 0 && pos < static_cast<int32_t>(typeArgs.size()) ? typeArgs[static_cast<std::size_t>(pos)] : t;
+    // T itself, and the generic types and arrays built over T (Converter<int, T>, T[]).
+    std::function<const HostType*(const HostType*)> subst = [&](const HostType* t) -> const HostType* {
+        if (!t) return t;
+        int32_t pos = t->GenericParameterPosition();
+        if (pos >= 0) return pos < static_cast<int32_t>(typeArgs.size()) ? typeArgs[static_cast<std::size_t>(pos)] : t;
+        if (t->IsArray() && t->ElementType()) {
+            const HostType* e = subst(t->ElementType());
+            return e == t->ElementType() ? t : e->MakeArrayType(t->ArrayRank());
+        }
+        if (t->GenericTypeDefinition() && !t->GenericArguments().empty()) {
+            std::vector<const HostType*> args;
+            bool changed = false;
+            for (const HostType* a : t->GenericArguments()) {
+                args.push_back(subst(a));
+                changed = changed || args.back() != a;
+            }
+            if (changed) return t->GenericTypeDefinition()->MakeGenericType(args);
+        }
+        return t;
     };
     std::vector<ParameterInfo> ps = params_;
     for (ParameterInfo& p : ps) p.type = subst(p.type);

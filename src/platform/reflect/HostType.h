@@ -48,6 +48,7 @@ struct ParameterInfo {
     Value defaultValue;
     bool optional = false;
     bool isOut = false;           // out parameter: the caller passes a ValueCell (Collections.h)
+    bool isParams = false;        // `params T[]` (last parameter only): also takes the elements one by one
 };
 
 enum class MemberKind : uint8_t { Constructor, Method, Field, Property, Event };
@@ -355,13 +356,15 @@ private:
     int32_t rank_ = 0;
     mutable std::mutex arraysLock_;
     mutable std::vector<std::pair<int32_t, const HostType*>> arrayTypes_;
+    mutable std::atomic<const HostType*> array1_{nullptr};   // T[], read without the lock
 
     const HostType* genericDef_ = nullptr;
     std::vector<const HostType*> genericArgs_;
     int32_t genericArity_ = 0;
     int32_t genericPos_ = -1;
     GenericCloser closer_;
-    mutable std::mutex closedLock_;
+    // Recursive: a closer may close its own definition again (List<T>.ConvertAll answers List<TOutput>).
+    mutable std::recursive_mutex closedLock_;
     mutable std::vector<const HostType*> closed_;
     std::function<Value()> defaultFactory_;
 

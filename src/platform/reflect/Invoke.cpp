@@ -1,5 +1,6 @@
 #include "platform/reflect/Invoke.h"
 
+#include "platform/reflect/Collections.h"
 #include "platform/reflect/ReflectionErrors.h"
 
 namespace gs {
@@ -164,6 +165,90 @@ const MethodInfo* MostSpecific(const std::vector<const MethodInfo*>& fits, const
 }
 }  // namespace
 
+namespace {
+// A candidate that fits only with its optional parameters left out or its `params` array
+// spread: the parameter type each argument meets.
+struct Spread {
+    const MethodInfo* m;
+    std::vector<const HostType*> slots;
+    bool expanded;
+};
+
+// Whether an argument of type `arg` (null: a null value, when `nullFits`) binds to `param`.
+bool Accepts(const HostType* param, const HostType* arg, bool nullFits) {
+    if (!arg) return nullFits && !param->IsValueType();
+    return BinderAccepts(param, arg);
+}
+
+// `m` taking `types` with defaults for the missing trailing parameters, or with its params
+// array in expanded form (the extra arguments, possibly none, as its elements).
+bool SpreadFits(const MethodInfo* m, std::span<const HostType* const> types, bool nullFits, bool defaults, Spread& out) {
+    const auto& ps = m->Parameters();
+    const std::size_t n = ps.size(), c = types.size();
+    out.m = m;
+    out.slots.clear();
+    out.expanded = false;
+    if (n && ps[n - 1].isParams && ps[n - 1].type && ps[n - 1].type->ElementType() && c + 1 >= n) {
+        const HostType* elem = ps[n - 1].type->ElementType();
+        bool ok = true;
+        for (std::size_t i = 0; i < c && ok; ++i) {
+            const HostType* p = i + 1 < n ? ps[i].type : elem;
+            ok = Accepts(p, types[i], nullFits);
+            out.slots.push_back(p);
+        }
+        if (ok) {
+            out.expanded = true;
+            return true;
+        }
+        out.slots.clear();
+    }
+    if (c >= n || !defaults) return false;
+    for (std::size_t i = c; i < n; ++i)
+        if (!ps[i].hasDefault && !ps[i].optional && !ps[i].isParams) return false;
+    for (std::size_t i = 0; i < c; ++i) {
+        if (!Accepts(ps[i].type, types[i], nullFits)) return false;
+        out.slots.push_back(ps[i].type);
+    }
+    return true;
+}
+
+int CompareSpread(const Spread& a, const Spread& b, std::span<const HostType* const> args) {
+    bool better1 = false, better2 = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        int c = CompareParam(a.slots[i], b.slots[i], args[i]);
+        if (c < 0) better1 = true;
+        if (c > 0) better2 = true;
+    }
+    if (better1 != better2) return better1 ? -1 : 1;
+    if (better1) return 0;
+    // Equal on the arguments: the normal form beats the expanded one, then fewer defaults.
+    if (a.expanded != b.expanded) return a.expanded ? 1 : -1;
+    std::size_t na = a.m->Parameters().size(), nb = b.m->Parameters().size();
+    if (na != nb) return na < nb ? -1 : 1;
+    return 0;
+}
+
+// Second round of the binder, when no candidate takes the arguments as they are: params
+// arrays in expanded form, and (lookups by values only) left-out optional parameters. The
+// lookup by types leaves optional parameters to the script side's slow search.
+const MethodInfo* SelectSpread(const std::vector<const MethodInfo*>& candidates, std::span<const HostType* const> types,
+                               bool nullFits, bool defaults) {
+    std::vector<Spread> fits;
+    Spread s;
+    for (const MethodInfo* m : candidates) {
+        if (m->IsGenericMethodDefinition()) continue;
+        if (SpreadFits(m, types, nullFits, defaults, s)) fits.push_back(s);
+    }
+    if (fits.empty()) return nullptr;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < fits.size(); ++i)
+        if (CompareSpread(fits[i], fits[best], types) < 0) best = i;
+    for (std::size_t i = 0; i < fits.size(); ++i)
+        if (i != best && CompareSpread(fits[best], fits[i], types) >= 0) throw AmbiguousMatchException();
+    return fits[best].m;
+}
+}  // namespace
+
 const MethodInfo* SelectMethod(const std::vector<const MethodInfo*>& candidates, std::span<const HostType* const> types) {
     std::vector<const MethodInfo*> fits;
     for (const MethodInfo* m : candidates) {
@@ -174,6 +259,7 @@ const MethodInfo* SelectMethod(const std::vector<const MethodInfo*>& candidates,
         if (ok) fits.push_back(m);
     }
     std::vector<const HostType*> args(types.begin(), types.end());
+    if (fits.empty()) return SelectSpread(candidates, types, false, false);
     return MostSpecific(fits, args);
 }
 
@@ -191,6 +277,7 @@ const MethodInfo* SelectByValues(const std::vector<const MethodInfo*>& candidate
         }
         if (ok) fits.push_back(m);
     }
+    if (fits.empty()) return SelectSpread(candidates, args, true, true);
     return MostSpecific(fits, args);
 }
 
@@ -298,31 +385,85 @@ Value MethodInfo::InvokeOnInstance(const Value& target, std::span<const Value> a
     return InvokeArgs(target, args);
 }
 
+namespace {
+// Argument values built for a call: a few in place, more on the heap.
+class ArgBuffer {
+public:
+    explicit ArgBuffer(std::size_t n) {
+        if (n > kInline) {
+            heap_.reserve(n);
+            vals_ = nullptr;
+        } else {
+            vals_ = reinterpret_cast<Value*>(raw_);
+        }
+    }
+    ArgBuffer(const ArgBuffer&) = delete;
+    ArgBuffer& operator=(const ArgBuffer&) = delete;
+    ~ArgBuffer() {
+        if (vals_)
+            for (std::size_t k = 0; k < built_; ++k) vals_[k].~Value();
+    }
+    void push(Value v) {
+        if (vals_) new (&vals_[built_]) Value(std::move(v));
+        else heap_.push_back(std::move(v));
+        ++built_;
+    }
+    const Value* data() const noexcept { return vals_ ? vals_ : heap_.data(); }
+
+private:
+    static constexpr std::size_t kInline = 6;
+    alignas(Value) unsigned char raw_[kInline * sizeof(Value)];
+    Value* vals_;
+    std::size_t built_ = 0;
+    std::vector<Value> heap_;
+};
+}  // namespace
+
 Value MethodInfo::InvokeArgs(const Value& target, std::span<const Value> args) const {
     const std::size_t n = params_.size();
-    if (args.size() != n) throw TargetParameterCountException();
-    std::size_t i = 0;
-    while (i < n && Fits(args[i], params_[i].type)) ++i;
-    if (i == n) return CallBody(body_, target, args.data());
-    // Some argument needs a change (widening, a value type's default for null).
-    struct Buffer {
-        alignas(Value) unsigned char raw[6 * sizeof(Value)];
-        Value* vals = nullptr;
-        std::size_t built = 0;
-        std::vector<Value> heap;
-        ~Buffer() {
-            for (std::size_t k = 0; k < built; ++k) vals[k].~Value();
+    const bool spread = n && params_[n - 1].isParams && params_[n - 1].type && params_[n - 1].type->ElementType();
+    if (args.size() == n) {
+        std::size_t i = 0;
+        while (i < n && Fits(args[i], params_[i].type)) ++i;
+        if (i == n) return CallBody(body_, target, args.data());
+        bool normal = true;
+        if (spread) {
+            // An array (or null) passed as the params array itself: the normal form.
+            bool ok;
+            CoerceArgument(args[n - 1], params_[n - 1].type, ok);
+            normal = ok;
         }
-    } buf;
-    if (n <= 6) {
-        buf.vals = reinterpret_cast<Value*>(buf.raw);
-        for (std::size_t k = 0; k < i; ++k, ++buf.built) new (&buf.vals[k]) Value(args[k]);
-        for (std::size_t k = i; k < n; ++k, ++buf.built) new (&buf.vals[k]) Value(CoerceArgumentOrThrow(args[k], params_[k].type));
-        return CallBody(body_, target, buf.vals);
+        if (normal) {
+            // Some argument needs a change (widening, a value type's default for null).
+            ArgBuffer buf(n);
+            for (std::size_t k = 0; k < i; ++k) buf.push(args[k]);
+            for (std::size_t k = i; k < n; ++k) buf.push(CoerceArgumentOrThrow(args[k], params_[k].type));
+            return CallBody(body_, target, buf.data());
+        }
     }
-    buf.heap.assign(args.begin(), args.end());
-    for (; i < n; ++i) buf.heap[i] = CoerceArgumentOrThrow(args[i], params_[i].type);
-    return CallBody(body_, target, buf.heap.data());
+    ArgBuffer buf(n);
+    if (spread && args.size() + 1 >= n) {
+        // Expanded form: the arguments from the last parameter on become its array.
+        for (std::size_t k = 0; k + 1 < n; ++k) buf.push(CoerceArgumentOrThrow(args[k], params_[k].type));
+        const HostType* elem = params_[n - 1].type->ElementType();
+        Ref<ArrayObject> arr(new ArrayObject(elem, {static_cast<int32_t>(args.size() + 1 - n)}));
+        for (std::size_t k = n - 1; k < args.size(); ++k)
+            arr->Set(static_cast<int32_t>(k + 1 - n), CoerceArgumentOrThrow(args[k], elem));
+        buf.push(Value(Ref<Object>(arr.Get())));
+        return CallBody(body_, target, buf.data());
+    }
+    if (args.size() > n) throw TargetParameterCountException();
+    // Trailing parameters left out take their declared defaults.
+    for (std::size_t k = args.size(); k < n; ++k)
+        if (!params_[k].hasDefault && !params_[k].optional && !params_[k].isParams) throw TargetParameterCountException();
+    for (std::size_t k = 0; k < args.size(); ++k) buf.push(CoerceArgumentOrThrow(args[k], params_[k].type));
+    for (std::size_t k = args.size(); k < n; ++k) {
+        if (params_[k].isParams && !params_[k].hasDefault && params_[k].type->ElementType())
+            buf.push(Value(Ref<Object>(new ArrayObject(params_[k].type->ElementType(), {0}))));
+        else
+            buf.push(params_[k].defaultValue);
+    }
+    return CallBody(body_, target, buf.data());
 }
 
 Value FieldInfo::GetValue(const Value& target) const {

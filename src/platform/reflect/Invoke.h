@@ -16,10 +16,12 @@ bool CanWidenPrimitive(ValueKind from, ValueKind to) noexcept;
 bool BinderAccepts(const HostType* param, const HostType* arg) noexcept;
 
 // The most specific of `candidates` (all of one name) whose parameters accept `types`;
-// null when none fits; AmbiguousMatchException on a tie.
+// null when none fits; AmbiguousMatchException on a tie. Only when none takes the types as
+// they are, a `params` array in expanded form (the extra arguments as its elements) counts.
 const MethodInfo* SelectMethod(const std::vector<const MethodInfo*>& candidates,
                                std::span<const HostType* const> types);
-// As SelectMethod, by argument values: a null argument fits any reference parameter.
+// As SelectMethod, by argument values: a null argument fits any reference parameter, and
+// trailing optional parameters may be left out.
 const MethodInfo* SelectByValues(const std::vector<const MethodInfo*>& candidates, std::span<const Value> args);
 
 // What invoke does with an argument for a parameter of type `param`: the value unchanged

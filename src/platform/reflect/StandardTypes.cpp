@@ -108,6 +108,10 @@ struct Std {
     HostType* ArrayList = nullptr;
     HostType* Hashtable = nullptr;
     HostType* Comparison = nullptr;
+    HostType* Predicate = nullptr;
+    HostType* Converter = nullptr;
+    HostType* Action[5] = {};   // Action, Action`1 ... Action`4
+    HostType* Func[5] = {};     // Func`1 ... Func`5
 };
 Std gStd;
 thread_local bool gRegistering = false;
@@ -118,6 +122,8 @@ void EnumerableMembers(HostType& t) {
     Prop(t, "Count", C().Int32, [](const Value& self, const Value*) { return Value(Me<Collection>(self).Count()); });
 }
 
+void ListSearchMembers(HostType& t, const HostType* e, bool arrayList);
+
 // Members of List<T> and ArrayList over element type `e`.
 void ListMembers(HostType& t, const HostType* e, bool arrayList) {
     t.AddInterface(gStd.IEnumerable);
@@ -127,6 +133,16 @@ void ListMembers(HostType& t, const HostType* e, bool arrayList) {
     Ctor(t, {{"capacity", C().Int32}}, [self](const Value&, const Value* a) {
         if (a[0].AsInt32() < 0) throw ArgumentOutOfRangeException(String("capacity"), String("Non-negative number required."));
         return Value(Ref<ListObject>(new ListObject(self)));
+    });
+    Ctor(t, {{"collection", gStd.IEnumerable}}, [self](const Value&, const Value* a) {
+        auto* src = a[0].As<Collection>();
+        if (!src) throw ArgumentNullException(String("collection"));
+        std::vector<Value> items;
+        Ref<Enumerator> en = src->GetEnumerator();
+        while (en->MoveNext()) items.push_back(en->Current());
+        Ref<ListObject> l(new ListObject(self));
+        for (const Value& v : items) l->Add(v);
+        return Value(l);
     });
     if (arrayList)
         M(t, "Add", false, C().Int32, {{"value", e}}, [](const Value& s, const Value* a) {
@@ -200,6 +216,247 @@ void ListMembers(HostType& t, const HostType* e, bool arrayList) {
              Me<ListObject>(s).Set(a[0].AsInt32(), a[1]);
              return Value();
          });
+    ListSearchMembers(t, e, arrayList);
+}
+
+
+// ---- List<T>'s searching and whole-list members ----
+
+bool SameItem(const Value& a, const Value& b) { return a.IsNull() ? b.IsNull() : a.Equals(b); }
+
+bool Truth(const Value& r) {
+    if (r.Kind() != ValueKind::Bool) throw InvalidCastException(String("The predicate must answer a bool."));
+    return r.AsBool();
+}
+
+Delegate& Need(const Value& v, const char* name) {
+    auto* d = v.As<Delegate>();
+    if (!d) throw ArgumentNullException(String(name));
+    return *d;
+}
+
+void CheckRange(const ListObject& l, int32_t index, int32_t count) {
+    if (index < 0) throw ArgumentOutOfRangeException(String("index"), String("Non-negative number required."));
+    if (count < 0) throw ArgumentOutOfRangeException(String("count"), String("Non-negative number required."));
+    if (l.Count() - index < count)
+        throw ArgumentException(String("Offset and length were out of bounds for the array or count is greater than the number of elements from index to the end of the source collection."));
+}
+
+void CheckStart(const ListObject& l, int32_t start) {
+    if (start < 0 || start > l.Count())
+        throw ArgumentOutOfRangeException(String("startIndex"), String("Index was out of range. Must be non-negative and less than the size of the collection."));
+}
+
+std::vector<Value> Elements(const Value& v, const char* name) {
+    auto* src = v.As<Collection>();
+    if (!src) throw ArgumentNullException(String(name));
+    std::vector<Value> items;
+    Ref<Enumerator> en = src->GetEnumerator();
+    while (en->MoveNext()) items.push_back(en->Current());
+    return items;
+}
+
+int32_t FindIndexIn(const ListObject& l, int32_t start, int32_t count, const Value& match) {
+    Delegate& d = Need(match, "match");
+    Ref<Delegate> keep(&d);
+    std::vector<Value> items = l.Items();   // the predicate may change the list
+    for (int32_t i = start; i < start + count && i < static_cast<int32_t>(items.size()); ++i)
+        if (Truth(d.Invoke({items[i]}))) return i;
+    return -1;
+}
+
+int32_t FindLastIndexIn(const ListObject& l, int32_t start, int32_t count, const Value& match) {
+    Delegate& d = Need(match, "match");
+    Ref<Delegate> keep(&d);
+    std::vector<Value> items = l.Items();
+    for (int32_t i = start; i > start - count && i >= 0; --i)
+        if (i < static_cast<int32_t>(items.size()) && Truth(d.Invoke({items[i]}))) return i;
+    return -1;
+}
+
+void ListSearchMembers(HostType& t, const HostType* e, bool arrayList) {
+    const HostType* self = &t;
+    const HostType* pred = arrayList ? nullptr : gStd.Predicate->MakeGenericType({e});
+    const HostType* arr = e->MakeArrayType(1);
+    const HostType* I = C().Int32;
+    M(t, "GetRange", false, self, {{"index", I}, {"count", I}}, [self](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[0].AsInt32(), n = a[1].AsInt32();
+        CheckRange(l, i, n);
+        Ref<ListObject> out(new ListObject(self));
+        out->Replace(std::vector<Value>(l.Items().begin() + i, l.Items().begin() + i + n));
+        return Value(out);
+    });
+    M(t, "IndexOf", false, I, {{"item", e}, {"index", I}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[1].AsInt32();
+        if (i < 0 || i > l.Count()) throw ArgumentOutOfRangeException(String("index"));
+        for (int32_t k = i; k < l.Count(); ++k)
+            if (SameItem(l.Items()[k], a[0])) return Value(k);
+        return Value(int32_t(-1));
+    });
+    M(t, "LastIndexOf", false, I, {{"item", e}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        for (int32_t k = l.Count() - 1; k >= 0; --k)
+            if (SameItem(l.Items()[k], a[0])) return Value(k);
+        return Value(int32_t(-1));
+    });
+    M(t, "InsertRange", false, C().Void, {{"index", I}, {"collection", gStd.IEnumerable}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[0].AsInt32();
+        std::vector<Value> add = Elements(a[1], "collection");
+        if (i < 0 || i > l.Count()) throw ArgumentOutOfRangeException(String("index"), String("Index must be within the bounds of the List."));
+        for (std::size_t k = 0; k < add.size(); ++k) l.Insert(i + static_cast<int32_t>(k), add[k]);
+        return Value();
+    });
+    M(t, "Reverse", false, C().Void, {{"index", I}, {"count", I}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[0].AsInt32(), n = a[1].AsInt32();
+        CheckRange(l, i, n);
+        std::vector<Value> items = l.Items();
+        std::reverse(items.begin() + i, items.begin() + i + n);
+        l.Replace(std::move(items));
+        return Value();
+    });
+    M(t, "CopyTo", false, C().Void, {{"array", arr}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        auto* dst = a[0].As<ArrayObject>();
+        if (!dst) throw ArgumentNullException(String("array"));
+        if (dst->Length() < l.Count()) throw ArgumentException(String("Destination array was not long enough. Check destIndex and length, and the array's lower bounds."));
+        for (int32_t k = 0; k < l.Count(); ++k) dst->Set(k, l.Items()[k]);
+        return Value();
+    });
+    M(t, "CopyTo", false, C().Void, {{"array", arr}, {"arrayIndex", I}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        auto* dst = a[0].As<ArrayObject>();
+        int32_t at = a[1].AsInt32();
+        if (!dst) throw ArgumentNullException(String("array"));
+        if (at < 0) throw ArgumentOutOfRangeException(String("arrayIndex"));
+        if (dst->Length() - at < l.Count()) throw ArgumentException(String("Destination array was not long enough. Check destIndex and length, and the array's lower bounds."));
+        for (int32_t k = 0; k < l.Count(); ++k) dst->Set(at + k, l.Items()[k]);
+        return Value();
+    });
+    Prop(t, "Capacity", I, [](const Value& s, const Value*) { return Value(Me<ListObject>(s).Count()); }, {},
+         [](const Value& s, const Value* a) {
+             if (a[0].AsInt32() < Me<ListObject>(s).Count()) throw ArgumentOutOfRangeException(String("value"), String("capacity was less than the current size."));
+             return Value();
+         });
+    M(t, "TrimToSize", false, C().Void, {}, [](const Value&, const Value*) { return Value(); });
+    if (arrayList) return;
+    M(t, "TrimExcess", false, C().Void, {}, [](const Value&, const Value*) { return Value(); });
+    M(t, "Find", false, e, {{"match", pred}}, [e](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = FindIndexIn(l, 0, l.Count(), a[0]);
+        return i < 0 ? e->DefaultValue() : l.Items()[i];
+    });
+    M(t, "FindLast", false, e, {{"match", pred}}, [e](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = FindLastIndexIn(l, l.Count() - 1, l.Count(), a[0]);
+        return i < 0 ? e->DefaultValue() : l.Items()[i];
+    });
+    M(t, "FindAll", false, self, {{"match", pred}}, [self](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        Delegate& d = Need(a[0], "match");
+        Ref<Delegate> keep(&d);
+        std::vector<Value> items = l.Items(), out;
+        for (const Value& v : items)
+            if (Truth(d.Invoke({v}))) out.push_back(v);
+        Ref<ListObject> r(new ListObject(self));
+        r->Replace(std::move(out));
+        return Value(r);
+    });
+    M(t, "FindIndex", false, I, {{"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        return Value(FindIndexIn(l, 0, l.Count(), a[0]));
+    });
+    M(t, "FindIndex", false, I, {{"startIndex", I}, {"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        CheckStart(l, a[0].AsInt32());
+        return Value(FindIndexIn(l, a[0].AsInt32(), l.Count() - a[0].AsInt32(), a[1]));
+    });
+    M(t, "FindIndex", false, I, {{"startIndex", I}, {"count", I}, {"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[0].AsInt32(), n = a[1].AsInt32();
+        CheckStart(l, i);
+        if (n < 0 || i > l.Count() - n) throw ArgumentOutOfRangeException(String("count"), String("Count must be positive and count must refer to a location within the string/array/collection."));
+        return Value(FindIndexIn(l, i, n, a[2]));
+    });
+    M(t, "FindLastIndex", false, I, {{"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        return Value(FindLastIndexIn(l, l.Count() - 1, l.Count(), a[0]));
+    });
+    M(t, "FindLastIndex", false, I, {{"startIndex", I}, {"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t i = a[0].AsInt32();
+        if (l.Count() == 0 ? i != -1 : (i < 0 || i >= l.Count()))
+            throw ArgumentOutOfRangeException(String("startIndex"), String("Index was out of range. Must be non-negative and less than the size of the collection."));
+        return Value(FindLastIndexIn(l, i, i + 1, a[1]));
+    });
+    M(t, "Exists", false, C().Boolean, {{"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        return Value(FindIndexIn(l, 0, l.Count(), a[0]) >= 0);
+    });
+    M(t, "TrueForAll", false, C().Boolean, {{"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        Delegate& d = Need(a[0], "match");
+        Ref<Delegate> keep(&d);
+        std::vector<Value> items = l.Items();
+        for (const Value& v : items)
+            if (!Truth(d.Invoke({v}))) return Value(false);
+        return Value(true);
+    });
+    M(t, "RemoveAll", false, I, {{"match", pred}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        Delegate& d = Need(a[0], "match");
+        Ref<Delegate> keep(&d);
+        std::vector<Value> items = l.Items(), kept;
+        for (const Value& v : items)
+            if (!Truth(d.Invoke({v}))) kept.push_back(v);
+        int32_t removed = static_cast<int32_t>(items.size() - kept.size());
+        l.Replace(std::move(kept));
+        return Value(removed);
+    });
+    M(t, "ForEach", false, C().Void, {{"action", gStd.Action[1]->MakeGenericType({e})}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        Delegate& d = Need(a[0], "action");
+        Ref<Delegate> keep(&d);
+        std::vector<Value> items = l.Items();
+        for (const Value& v : items) d.Invoke({v});
+        return Value();
+    });
+    M(t, "BinarySearch", false, I, {{"item", e}}, [](const Value& s, const Value* a) {
+        auto& l = Me<ListObject>(s);
+        int32_t lo = 0, hi = l.Count() - 1;
+        try {
+            while (lo <= hi) {
+                int32_t mid = lo + (hi - lo) / 2;
+                int c = CompareValues(l.Items()[mid], a[0]);
+                if (c == 0) return Value(mid);
+                if (c < 0) lo = mid + 1;
+                else hi = mid - 1;
+            }
+        } catch (const Exception& ex) {
+            throw InvalidOperationException(String("Failed to compare two elements in the array."), ex.Clone());
+        }
+        return Value(~lo);
+    });
+    // ConvertAll<TOutput>(Converter<T, TOutput>): closed at the call over TOutput.
+    ParameterInfo conv;
+    conv.name = String("converter");
+    conv.type = gStd.Converter->MakeGenericType({e, GenericParameterType(0)});
+    t.AddGenericMethod(String("ConvertAll"), false, 1, ListDefinition()->MakeGenericType({GenericParameterType(0)}), {conv},
+                       [](std::span<const HostType* const> targs) -> MethodBody {
+                           const HostType* outList = ListType(targs[0]);
+                           return [outList](const Value& s, const Value* a) {
+                               auto& l = Me<ListObject>(s);
+                               Delegate& d = Need(a[0], "converter");
+                               Ref<Delegate> keep(&d);
+                               std::vector<Value> items = l.Items();
+                               Ref<ListObject> r(new ListObject(outList));
+                               for (const Value& v : items) r->Add(d.Invoke({v}));
+                               return Value(r);
+                           };
+                       });
 }
 
 // Members shared by Dictionary<K,V>, SortedDictionary<K,V> and Hashtable.
@@ -209,6 +466,26 @@ void MapMembers(HostType& t, const HostType* k, const HostType* v, const HostTyp
     t.AddInterface(gStd.ICollection);
     const HostType* self = &t;
     Ctor(t, {}, [self](const Value&, const Value*) { return Value(Ref<D>(new D(self))); });
+    if constexpr (std::is_same_v<D, DictionaryObject>)
+        Ctor(t, {{"capacity", C().Int32}}, [self](const Value&, const Value* a) {
+            if (a[0].AsInt32() < 0) throw ArgumentOutOfRangeException(String("capacity"), String("Non-negative number required."));
+            return Value(Ref<D>(new D(self)));
+        });
+    // A copy of another map of the same kind (its entries in its enumeration order).
+    Ctor(t, {{"dictionary", self}}, [self](const Value&, const Value* a) {
+        auto* src = a[0].As<D>();
+        if (!src) throw ArgumentNullException(String("dictionary"));
+        Ref<D> d(new D(self));
+        for (const Value& key : src->Keys()) d->Add(key, src->Get(key));
+        return Value(d);
+    });
+    if (hashtable)
+        M(t, "Clone", false, C().Object, {}, [self](const Value& s, const Value*) {
+            auto& src = Me<D>(s);
+            Ref<D> d(new D(self));
+            for (const Value& key : src.Keys()) d->Add(key, src.Get(key));
+            return Value(d);
+        });
     M(t, "Add", false, C().Void, {{"key", k}, {"value", v}}, [](const Value& s, const Value* a) {
         Me<D>(s).Add(a[0], a[1]);
         return Value();
@@ -321,6 +598,8 @@ void RegisterErrors() {
         {"System.InvalidCastException", "System.SystemException", Factory<InvalidCastException>()},
         {"System.NullReferenceException", "System.SystemException", Factory<NullReferenceException>()},
         {"System.IndexOutOfRangeException", "System.SystemException", Factory<IndexOutOfRangeException>()},
+        {"System.RankException", "System.SystemException", Factory<RankException>()},
+        {"System.ArrayTypeMismatchException", "System.SystemException", Factory<ArrayTypeMismatchException>()},
         {"System.Collections.Generic.KeyNotFoundException", "System.SystemException", Factory<KeyNotFoundException>()},
         {"System.NotImplementedException", "System.SystemException", Factory<NotImplementedException>()},
         {"System.NotSupportedException", "System.SystemException", Factory<NotSupportedException>()},
@@ -439,6 +718,93 @@ void ArrayMembers(HostType& t) {
       [](const Value& s, const Value* a) { return Value(Me<ArrayObject>(s).GetLength(a[0].AsInt32())); });
     M(t, "GetEnumerator", false, gStd.IEnumerator, {},
       [](const Value& s, const Value*) { return Value(Me<ArrayObject>(s).GetEnumerator()); });
+    Prop(t, "LongLength", C().Int64, [](const Value& s, const Value*) { return Value(int64_t(Me<ArrayObject>(s).Length())); });
+    M(t, "GetLowerBound", false, C().Int32, {{"dimension", C().Int32}}, [](const Value& s, const Value* a) {
+        Me<ArrayObject>(s).GetLength(a[0].AsInt32());   // checks the dimension
+        return Value(int32_t(0));
+    });
+    M(t, "GetUpperBound", false, C().Int32, {{"dimension", C().Int32}},
+      [](const Value& s, const Value* a) { return Value(Me<ArrayObject>(s).GetLength(a[0].AsInt32()) - 1); });
+    const HostType* self = &t;
+    M(t, "Clone", false, C().Object, {}, [self](const Value& s, const Value*) {
+        auto& arr = Me<ArrayObject>(s);
+        std::vector<int32_t> lengths;
+        for (int32_t d = 0; d < arr.Rank(); ++d) lengths.push_back(arr.GetLength(d));
+        Ref<ArrayObject> copy(new ArrayObject(arr.ElementType(), lengths));
+        if (arr.IsBytes()) {
+            copy->Bytes() = arr.Bytes();
+        } else if (arr.Rank() == 1) {
+            for (int32_t i = 0; i < arr.Length(); ++i) copy->Set(i, arr.Get(i));
+        } else {
+            for (int32_t i = 0; i < lengths[0]; ++i)
+                for (int32_t j = 0; j < lengths[1]; ++j) {
+                    int32_t ix[2] = {i, j};
+                    copy->Set(ix, arr.Get(ix));
+                }
+        }
+        (void)self;
+        return Value(Ref<Object>(copy.Get()));
+    });
+    M(t, "CopyTo", false, C().Void, {{"array", C().Array}, {"index", C().Int32}}, [](const Value& s, const Value* a) {
+        auto& src = Me<ArrayObject>(s);
+        auto* dst = a[0].As<ArrayObject>();
+        if (!dst) throw ArgumentNullException(String("array"));
+        int32_t at = a[1].AsInt32();
+        if (src.Rank() != 1 || dst->Rank() != 1) throw RankException(String("Only single dimension arrays are supported here."));
+        if (at < 0) throw ArgumentOutOfRangeException(String("index"), String("Number was less than the array's lower bound in the first dimension."));
+        if (dst->Length() - at < src.Length()) throw ArgumentException(String("Destination array was not long enough. Check destIndex and length, and the array's lower bounds."));
+        std::vector<Value> items;
+        for (int32_t i = 0; i < src.Length(); ++i) items.push_back(src.Get(i));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            bool ok;
+            Value v = CoerceArgument(items[i], dst->ElementType(), ok);
+            if (!ok) throw ArrayTypeMismatchException();
+            dst->Set(at + static_cast<int32_t>(i), v);
+        }
+        return Value();
+    });
+}
+
+
+// A generic delegate definition closing to `ret Invoke(args...)`: `ret` and each parameter
+// are positions in the type arguments (-1 for void, -2 for bool).
+HostType* GenericDelegate(const String& ns, const char* name, int32_t arity, int32_t ret, std::vector<int32_t> params,
+                          std::vector<const char*> names) {
+    using F = TypeFlags;
+    HostType* d = HostType::Create(String(name), ns, F::Delegate | F::Sealed, C().MulticastDelegate);
+    d->SetGenericDefinition(arity, [ret, params, names](HostType& closed, std::span<const HostType* const> args) {
+        std::vector<ParameterInfo> ps;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            ParameterInfo p;
+            p.name = String(names[i]);
+            p.type = args[static_cast<std::size_t>(params[i])];
+            ps.push_back(std::move(p));
+        }
+        const HostType* r = ret == -2 ? C().Boolean : ret < 0 ? C().Void : args[static_cast<std::size_t>(ret)];
+        const MethodInfo* inv = closed.AddMethod(String("Invoke"), false, r, std::move(ps), [](const Value& s, const Value* a) {
+            auto& dl = Me<Delegate>(s);
+            std::size_t n = dl.GetType()->DelegateInvokeMethod()->Parameters().size();
+            return dl.Invoke(std::span<const Value>(a, n));
+        });
+        closed.SetDelegateInvoke(inv);
+    });
+    HostType::Register(d);
+    return d;
+}
+
+void DefineDelegates(const String& sys) {
+    gStd.Predicate = GenericDelegate(sys, "Predicate`1", 1, -2, {0}, {"obj"});
+    gStd.Converter = GenericDelegate(sys, "Converter`2", 2, 1, {0}, {"input"});
+    gStd.Action[0] = const_cast<HostType*>(DefineDelegateType("System.Action", C().Void, {}));
+    gStd.Action[1] = GenericDelegate(sys, "Action`1", 1, -1, {0}, {"obj"});
+    gStd.Action[2] = GenericDelegate(sys, "Action`2", 2, -1, {0, 1}, {"arg1", "arg2"});
+    gStd.Action[3] = GenericDelegate(sys, "Action`3", 3, -1, {0, 1, 2}, {"arg1", "arg2", "arg3"});
+    gStd.Action[4] = GenericDelegate(sys, "Action`4", 4, -1, {0, 1, 2, 3}, {"arg1", "arg2", "arg3", "arg4"});
+    gStd.Func[0] = GenericDelegate(sys, "Func`1", 1, 0, {}, {});
+    gStd.Func[1] = GenericDelegate(sys, "Func`2", 2, 1, {0}, {"arg"});
+    gStd.Func[2] = GenericDelegate(sys, "Func`3", 3, 2, {0, 1}, {"arg1", "arg2"});
+    gStd.Func[3] = GenericDelegate(sys, "Func`4", 4, 3, {0, 1, 2}, {"arg1", "arg2", "arg3"});
+    gStd.Func[4] = GenericDelegate(sys, "Func`5", 5, 4, {0, 1, 2, 3}, {"arg1", "arg2", "arg3", "arg4"});
 }
 
 void Register() {
@@ -488,6 +854,7 @@ void Register() {
         closed.SetDelegateInvoke(inv);
     });
     HostType::Register(gStd.Comparison);
+    DefineDelegates(sys);
 
     gStd.List = HostType::Create(String("List`1"), gen, F::None, C().Object);
     gStd.List->SetGenericDefinition(1, [](HostType& t, std::span<const HostType* const> a) { ListMembers(t, a[0], false); });

@@ -78,8 +78,11 @@ TEST(BoxConvert, EnumConversion) {
     // Reflection's Convert type.
     const HostType* conv = HostType::Find(String("System.Convert"));
     ASSERT_NE(conv, nullptr);
-    EXPECT_EQ(conv->GetMethod(String("ToInt32"))->Invoke(Value(), {Value(6.5)}).AsInt32(), 6);
-    EXPECT_THROW(conv->GetMethod(String("ToInt32"))->Invoke(Value(), {Value("x")}), TargetInvocationException);
+    // ToInt32 is overloaded (ToInt32(string, fromBase) ...): the one-argument form by its object parameter.
+    const MethodInfo* toInt32 = conv->GetMethod(String("ToInt32"), {CoreTypes().Object});
+    ASSERT_NE(toInt32, nullptr);
+    EXPECT_EQ(toInt32->Invoke(Value(), {Value(6.5)}).AsInt32(), 6);
+    EXPECT_THROW(toInt32->Invoke(Value(), {Value("x")}), TargetInvocationException);
 }
 
 TEST(Errors, HostTypesMatchByClass) {

@@ -1,0 +1,227 @@
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "WebServer.h"
+#include "core/GlobalData.h"
+#include "core/HubServices.h"
+#include "core/Main.h"
+#include "login/ChannelSDKHandle.h"
+#include "login/PanelDownloadAndLoading.h"
+#include "login/PanelKvoLogin.h"
+#include "platform/engine/EngineTestSupport.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/sdk/ChannelSdk.h"
+#include "ui/DiversePlatformPath.h"
+
+namespace gs {
+namespace {
+
+using devserver::WebFault;
+using engine::GameObject;
+using engine::test::S;
+
+class PanelKvoLoginTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        content = root / "content";
+        Put("ab/Cs/script.ab", "not really a bundle");
+        Put("ab/Csv/tables.ab", std::string(3000, 'c'));
+        Put("ab/Interface/ui.ab", std::string(5000, 'u'));
+        devserver::WebOptions o;
+        o.content = content;
+        o.gamePort = 7001;
+        web = std::make_unique<devserver::WebServer>(o);
+        ASSERT_NE(web->Start(0), 0);
+        GlobalData& g = Main::gData();
+        g.serverURL = String::FromUtf8(web->BaseUrl() + "/GatewayWbx.php");
+        g.serverStateURL = String::FromUtf8(web->BaseUrl() + "/ServerStateWbx.php");
+        g.gServerList.Clear();
+        g.ClearValues();
+        Main::ServerName = String();
+        Main::ServerId = 0;
+        for (auto& l : PanelKvoLogin::abContents) l.clear();
+        PanelKvoLogin::mStrLastCsFileNameAndCRC = String();
+        HubServices::Reset();
+        sdk = &sdk::ChannelSdk::Install(*engine);
+        ChannelSDKHandle::loginName = String();
+        uiRoot = GameObject::Create(String("LoginUIRoot"));
+        login = GameObject::Create(String("Login"));
+        panel = login->AddComponent<PanelKvoLogin>();
+        panel->selectServerName = login->AddComponent<widgets::UILabel>();
+    }
+    void TearDown() override {
+        uiRoot = login = nullptr;
+        sdk::ChannelSdk::Uninstall();
+        web.reset();
+        EngineTest::TearDown();
+    }
+    void Put(const std::string& rel, const std::string& bytes) {
+        std::filesystem::create_directories((content / rel).parent_path());
+        std::ofstream(content / rel, std::ios::binary) << bytes;
+    }
+    // Frames until done holds (the web worker answers in real time), at most seconds long.
+    bool Until(const std::function<bool()>& done, double seconds = 5) {
+        for (int i = 0; i < seconds * 500; ++i) {
+            if (done()) return true;
+            engine->Tick(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    size_t Boxes() const { return HubServices::Recorded().boxes.size(); }
+    bool BoxSays(const std::string& text) const {
+        for (const auto& [go, b] : HubServices::Recorded().boxes)
+            if (S(b.text).find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool Tipped(const std::string& text) const {
+        for (const auto& t : HubServices::Recorded().tips)
+            if (S(t).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path content;
+    std::unique_ptr<devserver::WebServer> web;
+    sdk::ChannelSdk* sdk = nullptr;
+    gs::Ref<GameObject> uiRoot, login;
+    PanelKvoLogin* panel = nullptr;
+};
+
+TEST_F(PanelKvoLoginTest, GatewayReplyAppliedAndHighestServerSelected) {
+    panel->GetServerInfo();
+    ASSERT_TRUE(Until([&] { return panel->initDone; }));
+    GlobalData& g = Main::gData();
+    ASSERT_EQ(g.gServerList.Count(), 3);
+    EXPECT_EQ(g.gServerList.Items()[0].first, 3);   // id-descending
+    ASSERT_TRUE(panel->selectServer());
+    EXPECT_EQ(panel->selectServer()->Id, 3);
+    EXPECT_EQ(g.loginServerId, 3);
+    EXPECT_EQ(g.serverPort, 7001);
+    EXPECT_EQ(S(panel->selectServerName->text()), "Demo 3");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(String("kvoLastLoginServerId")), 3);
+    EXPECT_EQ(g.GetInt(String("needUpdate"), -1), 0);
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+TEST_F(PanelKvoLoginTest, GatewayFaultsEndOnTheirBox) {
+    const struct {
+        WebFault fault;
+        const char* box;
+    } cases[] = {{WebFault::Refused, "MSG_CONNECT_FAIL"},
+                 {WebFault::MalformedXml, "MSG_CONNECT_FAIL"},
+                 {WebFault::Maintain, "maintenance"}};
+    for (const auto& c : cases) {
+        HubServices::Reset();
+        web->SetFault(c.fault);
+        panel->GetServerInfo();
+        ASSERT_TRUE(Until([&] { return Boxes() > 0; })) << static_cast<int>(c.fault);
+        EXPECT_TRUE(BoxSays(c.box));
+        EXPECT_FALSE(panel->initDone);
+        EXPECT_EQ(Main::gData().gServerList.Count(), 0);
+    }
+    // The connection box's button asks again.
+    web->SetFault(WebFault::None);
+    HubServices::Reset();
+    web->SetFault(WebFault::MalformedXml);
+    panel->GetServerInfo();
+    ASSERT_TRUE(Until([&] { return Boxes() > 0; }));
+    web->SetFault(WebFault::None);
+    HubServices::PressBoxButton(HubServices::Recorded().boxes.begin()->first, true);
+    EXPECT_TRUE(Until([&] { return panel->initDone; }));
+}
+
+TEST_F(PanelKvoLoginTest, EnterDecisionByMissingBytesAndUpdateNeed) {
+    const int64_t big = 2000000000;
+    const struct {
+        std::vector<int64_t> missing;
+        int remindMiB;
+        int needUpdate;
+        bool confirm;
+        bool updateBox;
+    } cases[] = {
+        {{1048575}, 1, 0, false, false}, {{1048576}, 1, 0, true, false}, {{1}, 0, 0, true, false},
+        {{}, 0, 0, false, false},        {{big, big}, 5000, 0, false, false}, {{5}, 0, 1, false, true},
+    };
+    for (const auto& c : cases) {
+        HubServices::Reset();
+        for (auto& l : PanelKvoLogin::abContents) l.clear();
+        for (int64_t m : c.missing) {
+            auto ac = MakeRef<AssetContent>();
+            ac->size = static_cast<int32_t>(m);
+            ac->fileName = String("x");
+            PanelKvoLogin::abContents[2].push_back(ac);
+        }
+        Main::gData().SetInt(String("needRemindDownloadSize"), c.remindMiB);
+        Main::gData().SetInt(String("needUpdate"), c.needUpdate);
+        float shown = -1;
+        panel->confrimUpdate = [&](float mib) { shown = mib; };
+        const size_t calls = sdk->calls().size();
+        panel->CheckEnterGame();
+        EXPECT_EQ(shown >= 0, c.confirm);
+        EXPECT_EQ(Boxes() > 0, c.updateBox);
+        EXPECT_EQ(sdk->calls().size() > calls, !c.confirm && !c.updateBox);   // straight to the channel login
+        if (c.confirm && c.missing.size() == 1 && c.missing[0] == 1048576) EXPECT_FLOAT_EQ(shown, 1.0f);
+    }
+}
+
+TEST_F(PanelKvoLoginTest, StateRepliesTipsAndKeptLists) {
+    panel->GetServerInfo();
+    ASSERT_TRUE(Until([&] { return panel->initDone; }));
+    panel->OnClickEnterGame();
+    panel->OnClickEnterGame();   // ignored while the request runs
+    ASSERT_TRUE(Until([&] { return !panel->stateRequestRunning(); }));
+    EXPECT_EQ(web->CountRequests("GET /ServerStateWbx.php"), 1);
+    EXPECT_EQ(PanelKvoLogin::abContents[1].size(), 1u);
+    EXPECT_EQ(PanelKvoLogin::abContents[2].size(), 1u);
+    EXPECT_TRUE(PanelKvoLogin::abContents[0].empty());
+
+    const struct {
+        WebFault fault;
+        const char* tip;
+    } cases[] = {{WebFault::StateFailed, "server busy"}, {WebFault::MalformedState, "MSG_SERVER_MAINTENANCE"},
+                 {WebFault::NotFound, ""}};
+    for (const auto& c : cases) {
+        if (!*c.tip) continue;
+        HubServices::Reset();
+        engine->RunFrames(60, 0.02);   // tips are one a second
+        web->SetFault(c.fault);
+        panel->OnClickEnterGame();
+        ASSERT_TRUE(Until([&] { return Tipped(c.tip); })) << c.tip;
+        EXPECT_EQ(PanelKvoLogin::abContents[2].size(), 1u);   // kept
+    }
+}
+
+TEST_F(PanelKvoLoginTest, InstallerAddressOpensOnlyOverHttp) {
+    for (const auto& [url, opens] : std::vector<std::pair<const char*, bool>>{
+             {"https://h/app.apk", true}, {"http://h/app.apk", true}, {"file:///etc/passwd", false},
+             {"javascript:alert(1)", false}, {"", false}}) {
+        const size_t before = engine->platform().openedUrls().size();
+        Main::gData().SetString(String("LatestInstaller"), String(url));
+        panel->OnDownloadConfrimOK();
+        EXPECT_EQ(engine->platform().openedUrls().size() > before, opens) << url;
+    }
+}
+
+TEST_F(PanelKvoLoginTest, ScriptBundleWithAWrongSumIsNotKept) {
+    web->SetFault(WebFault::WrongCrc);
+    panel->GetServerInfo();
+    ASSERT_TRUE(Until([&] { return panel->initDone; }));
+    const std::filesystem::path local = S(DiversePlatformPath::GetLocalDataPath()) + "script.ab";
+    ASSERT_TRUE(Until([&] { return Logged("CRC-32"); }));
+    EXPECT_FALSE(std::filesystem::exists(local));
+    EXPECT_FALSE(std::filesystem::exists(local.string() + ".dl"));
+    const int before = web->CountRequests("GET /ab/script.ab");
+    web->SetFault(WebFault::None);
+    for (int i = 0; i < 300; ++i) engine->Tick(0.02);   // the 5 s retry
+    ASSERT_TRUE(Until([&] { return web->CountRequests("GET /ab/script.ab") > before; }));
+    // These bytes are no bundle: they are deleted after the failed load.
+    ASSERT_TRUE(Until([&] { return Logged("error:not a bundle"); }));
+    EXPECT_FALSE(std::filesystem::exists(local));
+}
+
+}  // namespace
+}  // namespace gs
