@@ -25,7 +25,8 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         if (a == "--version") {
             out.version = true;
         } else if (a == "--settings") {
-            if (i + 1 >= args.size()) return usageError(err, "--settings needs a file");
+            // An empty name would read as "no file given" and start on the built-in defaults.
+            if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "--settings needs a file");
             out.settingsPath = args[++i];
         } else if (a == "script") {
             out.script = true;

@@ -175,36 +175,49 @@ void BindBehaviour() {
     engine::ComponentRegistry::Register<DSB>(String("DynScirptBehaviour"));
 }
 
+// Environments pass as plain values: their host type is the engine's own, not a bound one.
+Value EnvValue(const Ref<VKS_Environment>& e) { return e ? Value(static_cast<const Object*>(e.Get())) : Value(); }
+Ref<VKS_Environment> EnvOf(const Value& v) { return Ref<VKS_Environment>(v.As<VKS_Environment>()); }
+
 void BindPool() {
     bind<ForTestScript>("ForTestScript")
         .base<engine::Component>()
         .static_property("gGo", [] { return ForTestScript::gGo; })
-        .static_property("envs", [] {
-            auto list = MakeList(HostType::Find(String("Vusk.VKS_Environment")));
-            for (auto& e : ForTestScript::envs()) list->Add(Value(static_cast<const Object*>(e.Get())));
-            return list;
-        })
         .static_property("projectCompiled", [] { return ForTestScript::projectCompiled.load(); },
                          [](bool v) { ForTestScript::projectCompiled.store(v); })
         .static_property("IsReady", [] { return ForTestScript::IsReady(); })
         .static_method("Init", [] { ForTestScript::Init(); })
         .static_method("GetThreadCount", [] { return ForTestScript::GetThreadCount(); })
-        .static_method("NewEnv", [](VKS_Environment* e) { return ForTestScript::NewEnv(Ref<VKS_Environment>(e)); })
-        .static_method("GetFreeEnv", [] { return ForTestScript::GetFreeEnv(); })
-        .static_method("ReleaseEnv", [](VKS_Environment* e) { ForTestScript::ReleaseEnv(Ref<VKS_Environment>(e)); })
-        .static_method("SubCountSpecial", [](VKS_Environment* e) { ForTestScript::SubCountSpecial(Ref<VKS_Environment>(e)); })
+        .static_method("ReleaseEnv", [](V e) { ForTestScript::ReleaseEnv(EnvOf(e)); })
+        .static_method("SubCountSpecial", [](V e) { ForTestScript::SubCountSpecial(EnvOf(e)); })
         .static_method("GetCountSpecial", [] { return ForTestScript::GetCountSpecial(); })
-        .static_method("AddLoadingScript", [](const String& n, VKS_Environment* e) {
-            return ForTestScript::AddLoadingScript(n, Ref<VKS_Environment>(e));
-        })
-        .static_method("AddLoadedScript", [](const String& n, VKS_Environment* e, bool toFree) {
-            ForTestScript::AddLoadedScript(n, Ref<VKS_Environment>(e), toFree);
+        .static_method("AddLoadingScript", [](const String& n, V e) { return ForTestScript::AddLoadingScript(n, EnvOf(e)); })
+        .static_method("AddLoadedScript", [](const String& n, V e, bool toFree) {
+            ForTestScript::AddLoadedScript(n, EnvOf(e), toFree);
         })
         .static_method("Force", [] { ForTestScript::Force(); })
         .static_method("ResetEnvs", [] { ForTestScript::ResetEnvs(); })
         .static_method("RunCode", [](const String& t) { ForTestScript::RunCodeIn0(t); })
         .method("RunCode", [](ForTestScript&, const String& t) { ForTestScript::RunCodeIn0(t); })
         .method("CompileProject", [](ForTestScript&, const String& t) { ForTestScript::CompileProjectIn0(t); });
+    // Typed by the environment's own host type, so that scripts index the list and call the
+    // environment's members.
+    HostType* fts = const_cast<HostType*>(TypeOf<ForTestScript>());
+    const HostType* envType = HostType::Find(String("Vusk.VKS_Environment"));
+    const HostType* envList = ListType(envType);
+    const MethodInfo* getEnvs = fts->AddMethod(String("get_envs"), true, envList, {}, [envType](const Value&, const Value*) {
+        auto list = MakeList(envType);
+        for (auto& e : ForTestScript::envs()) list->Add(EnvValue(e));
+        return Value(list);
+    });
+    fts->AddProperty(String("envs"), true, envList, getEnvs, nullptr);
+    fts->AddMethod(String("GetFreeEnv"), true, envType, {},
+                   [](const Value&, const Value*) { return EnvValue(ForTestScript::GetFreeEnv()); });
+    ParameterInfo old;
+    old.name = String("old");
+    old.type = envType;
+    fts->AddMethod(String("NewEnv"), true, envType, {old},
+                   [](const Value&, const Value* a) { return EnvValue(ForTestScript::NewEnv(EnvOf(a[0]))); });
     engine::ComponentRegistry::Register<ForTestScript>(String("ForTestScript"));
 }
 

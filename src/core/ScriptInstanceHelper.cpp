@@ -28,13 +28,29 @@ const HostType* ObjectType() { return CoreTypes().Object; }
 class ScriptInstanceHelper::CallLock {
 public:
     explicit CallLock(ScriptInstanceHelper& h, const String& name) : h_(h) {
-        if (!h_.lock_.try_lock_for(std::chrono::milliseconds(gLockTimeoutMs.load()))) {
+        const auto me = std::this_thread::get_id();
+        std::unique_lock<std::mutex> g(h_.mu_);
+        if (h_.depth_ > 0 && h_.owner_ == me) {
+            ++h_.depth_;
+            return;
+        }
+        if (!h_.freed_.wait_for(g, std::chrono::milliseconds(gLockTimeoutMs.load()), [&] { return h_.depth_ == 0; })) {
+            g.unlock();
             String msg = String("ScriptInstanceHelper: ") + name + String(" waited too long for a call on another thread");
             Logger::LogError(msg);
             throw InvalidOperationException(msg);
         }
+        h_.owner_ = me;
+        h_.depth_ = 1;
     }
-    ~CallLock() { h_.lock_.unlock(); }
+    ~CallLock() {
+        {
+            std::lock_guard<std::mutex> g(h_.mu_);
+            if (--h_.depth_ > 0) return;
+            h_.owner_ = std::thread::id();
+        }
+        h_.freed_.notify_one();
+    }
 
 private:
     ScriptInstanceHelper& h_;
@@ -94,9 +110,10 @@ ScriptInstanceHelper::ScriptInstanceHelper(const String& scriptTypeName, DynScir
 
 ScriptInstanceHelper::~ScriptInstanceHelper() = default;
 
-bool ScriptInstanceHelper::HasFunction(const String& funName) const {
+bool ScriptInstanceHelper::HasFunction(const String& funName) const { return HasFunction(VKS_Symbol::Intern(funName)); }
+
+bool ScriptInstanceHelper::HasFunction(VKS_Symbol sym) const {
     if (!type_) return false;
-    VKS_Symbol sym = VKS_Symbol::Intern(funName);
     // A static method of that name is no member function.
     if (auto* cls = dynamic_cast<VKS_Type_Class*>(type_)) {
         const SType::Function* f = cls->stype() ? cls->stype()->FindFunction(sym) : nullptr;
@@ -106,17 +123,17 @@ bool ScriptInstanceHelper::HasFunction(const String& funName) const {
     return fn && fn->hasMemberCall(sym);
 }
 
-VKS_CellRef ScriptInstanceHelper::Invoke(const String& name, const VKS_CellList* cells, bool test) {
+VKS_CellRef ScriptInstanceHelper::Invoke(VKS_Symbol name, const VKS_CellList* cells, bool test) {
     if (!type_ || !content) return {};
     if (test && !HasFunction(name)) return {};
     IVKS_TypeFunction* fn = type_->function();
     if (!fn) return {};
-    CallLock lock(*this, name);
+    CallLock lock(*this, name.Text());
     Ref<VKS_Content> keep = content;   // the call keeps its context alive
     Value self = inst_;
     const VKS_ContentMark mark = keep->Record();
     try {
-        return fn->MemberCall(*keep, self, VKS_Symbol::Intern(name), cells);
+        return fn->MemberCall(*keep, self, name, cells);
     } catch (...) {
         tLastFailureStack = keep->DumpStack(nullptr);
         keep->Restore(mark);
@@ -124,61 +141,82 @@ VKS_CellRef ScriptInstanceHelper::Invoke(const String& name, const VKS_CellList*
     }
 }
 
-void ScriptInstanceHelper::EventCall(const char* name, const Value* arg, const HostType* argType) {
-    if (!type_) return;
-    String n(name);
-    if (!HasFunction(n)) return;
+void ScriptInstanceHelper::EventCall(VKS_Symbol name, const Value* arg, const HostType* argType) {
+    if (!type_ || !HasFunction(name)) return;
     if (!arg) {
-        Invoke(n, nullptr, false);
+        Invoke(name, nullptr, false);
         return;
     }
     VKS_CellList cells{VKS_ContentValue::New(VKType::From(argType), *arg)};
-    Invoke(n, &cells, false);
+    Invoke(name, &cells, false);
 }
 
-void ScriptInstanceHelper::OnScriptAwake() { EventCall("OnScriptAwake", nullptr, nullptr); }
-void ScriptInstanceHelper::OnScriptStart() { EventCall("OnScriptStart", nullptr, nullptr); }
-void ScriptInstanceHelper::OnScriptEnable() { EventCall("OnScriptEnable", nullptr, nullptr); }
-void ScriptInstanceHelper::OnScriptDisable() { EventCall("OnScriptDisable", nullptr, nullptr); }
-void ScriptInstanceHelper::OnScriptDestroy() { EventCall("OnScriptDestroy", nullptr, nullptr); }
-void ScriptInstanceHelper::OnScriptClick() { EventCall("OnScriptClick", nullptr, nullptr); }
+namespace {
+// The event names, interned once.
+#define GS_EVENT_SYM(Name)                                   \
+    VKS_Symbol Sym##Name() {                                 \
+        static const VKS_Symbol s = Sym(#Name);              \
+        return s;                                            \
+    }
+GS_EVENT_SYM(OnScriptAwake)
+GS_EVENT_SYM(OnScriptStart)
+GS_EVENT_SYM(OnScriptEnable)
+GS_EVENT_SYM(OnScriptDisable)
+GS_EVENT_SYM(OnScriptDestroy)
+GS_EVENT_SYM(OnScriptClick)
+GS_EVENT_SYM(OnScriptPress)
+GS_EVENT_SYM(OnScriptDrag)
+GS_EVENT_SYM(Update)
+GS_EVENT_SYM(ReceiveNetData)
+#undef GS_EVENT_SYM
+}  // namespace
+
+void ScriptInstanceHelper::OnScriptAwake() { EventCall(SymOnScriptAwake(), nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptStart() { EventCall(SymOnScriptStart(), nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptEnable() { EventCall(SymOnScriptEnable(), nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptDisable() { EventCall(SymOnScriptDisable(), nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptDestroy() { EventCall(SymOnScriptDestroy(), nullptr, nullptr); }
+void ScriptInstanceHelper::OnScriptClick() { EventCall(SymOnScriptClick(), nullptr, nullptr); }
 void ScriptInstanceHelper::OnScriptPress(bool isPressed) {
     Value v(isPressed);
-    EventCall("OnScriptPress", &v, CoreTypes().Boolean);
+    EventCall(SymOnScriptPress(), &v, CoreTypes().Boolean);
 }
 void ScriptInstanceHelper::OnScriptDrag(engine::Vector2 delta) {
     Value v = bind_detail::ToValue(delta);
-    EventCall("OnScriptDrag", &v, TypeOf<engine::Vector2>());
+    EventCall(SymOnScriptDrag(), &v, TypeOf<engine::Vector2>());
 }
 void ScriptInstanceHelper::OnScriptClickMessage(const String& strFuncName) {
-    if (!type_ || !HasFunction(strFuncName)) return;
-    Invoke(strFuncName, nullptr, false);
+    VKS_Symbol sym = VKS_Symbol::Intern(strFuncName);
+    if (!type_ || !HasFunction(sym)) return;
+    Invoke(sym, nullptr, false);
 }
 void ScriptInstanceHelper::Update(float deltaTime) {
     Value v(deltaTime);
-    EventCall("Update", &v, CoreTypes().Single);
+    EventCall(SymUpdate(), &v, CoreTypes().Single);
 }
 void ScriptInstanceHelper::ReceiveNetData(const Value& ht) {
     if (!type_) return;
     VKS_CellList cells{VKS_ContentValue::New(VKType::From(HashtableType()), ht)};
-    Invoke(String("ReceiveNetData"), &cells, false);
+    Invoke(SymReceiveNetData(), &cells, false);
 }
 
 void ScriptInstanceHelper::CallFunction(const String& funName, std::span<const Value> args) {
-    if (!type_ || !HasFunction(funName)) return;
+    if (!type_) return;
+    VKS_Symbol sym = VKS_Symbol::Intern(funName);
+    if (!HasFunction(sym)) return;
     if (args.empty()) {
-        Invoke(funName, nullptr, false);
+        Invoke(sym, nullptr, false);
         return;
     }
     VKS_CellList cells;
     cells.reserve(args.size());
     VKType* obj = VKType::From(ObjectType());
     for (const Value& v : args) cells.push_back(VKS_ContentValue::New(obj, v));
-    Invoke(funName, &cells, false);
+    Invoke(sym, &cells, false);
 }
 
 VKS_CellRef ScriptInstanceHelper::CallFunction(const String& funName, const VKS_CellList& args) {
-    return Invoke(funName, &args, true);
+    return Invoke(VKS_Symbol::Intern(funName), &args, true);
 }
 
 DynScirptBehaviour* ScriptInstanceHelper::dsb() const {

@@ -5,6 +5,7 @@
 // fails with InvalidOperationException. A helper without class does nothing.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "platform/reflect/Value.h"
+#include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 
 namespace gs {
@@ -117,14 +119,19 @@ public:
 private:
     class CallLock;
     // One call: method `name` with `cells` (null: no list) under the helper's lock.
-    VKS_CellRef Invoke(const String& name, const VKS_CellList* cells, bool test);
-    void EventCall(const char* name, const Value* arg, const HostType* argType);
+    VKS_CellRef Invoke(VKS_Symbol name, const VKS_CellList* cells, bool test);
+    void EventCall(VKS_Symbol name, const Value* arg, const HostType* argType);
+    bool HasFunction(VKS_Symbol name) const;
 
     Ref<IVKS_Type> typeRef_;
     IVKS_Type* type_ = nullptr;
     Value inst_;
     Ref<ListObject> sprites_, labels_, texs_, grids_, gameObjects_;
-    std::recursive_timed_mutex lock_;
+    // The re-entrant lock: the owning thread and its depth, under mu_.
+    std::mutex mu_;
+    std::condition_variable freed_;
+    std::thread::id owner_;
+    int depth_ = 0;
 };
 
 }  // namespace gs

@@ -25,7 +25,7 @@ using A = ScriptRowAdapter;
 // "Karth.EventData"); the delegate types come last, but for "UIEventListener.VoidDelegate".
 // Host types are named as registered: nested types with '+', generic arguments in <>.
 constexpr ScriptTypeRow kRows[] = {
-    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", "KeyValuePair<string,IList<Token>>", A::Plain},
+    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", "KeyValuePair<string,IList<Vusk.Token>>", A::Plain},
     {"VKS_Environment", "Vusk.VKS_Environment", A::Plain},
     {"List<VKS_Environment>", "List<Vusk.VKS_Environment>", A::Plain},
     {"IVKS_Type", "Vusk.IVKS_Type", A::Plain},

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "net/NetSettings.h"
+#include "platform/reflect/Json.h"
 
 namespace gs {
 namespace {
@@ -177,8 +178,17 @@ void Settings::LoadText(std::string_view json, const std::string& origin) {
     // The reader would stop at a NUL and ignore whatever follows it.
     if (std::size_t nul = json.find('\0'); nul != std::string_view::npos)
         throw std::runtime_error(origin + ": a NUL byte at offset " + std::to_string(nul));
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    // As deep as the script side's JSON reader goes: deeper values are dropped while parsing
+    // (the message and any copy of a section would recurse once per level).
+    bool tooDeep = false;
+    auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth <= Json::kMaxDepth) return true;
+        tooDeep = true;
+        return false;
+    };
+    nlohmann::json doc = nlohmann::json::parse(json, depthCheck, false);
     if (doc.is_discarded()) throw std::runtime_error(origin + ": not valid JSON");
+    if (tooDeep) throw std::runtime_error(origin + ": nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
     if (!doc.is_object()) throw std::runtime_error(origin + ": the top level must be an object");
     std::vector<std::string> unknown = validate(doc, origin);
     root() = std::move(doc);

@@ -5,7 +5,10 @@
 #include "login/AssetContent.h"
 #include "login/ChannelSDKHandle.h"
 #include "login/PanelDownloadAndLoading.h"
+#include "login/PanelConfrimUpdate.h"
 #include "login/PanelKvoLogin.h"
+#include "login/PanelUser.h"
+#include "login/Payment.h"
 #include "login/QuenlorSDK.h"
 #include "login/UserSystem.h"
 #include "platform/engine/Bindings.h"
@@ -42,6 +45,9 @@ void RegisterLoginBindings() {
             .method("ConfrimEnter", [](PanelKvoLogin& p) { p.ConfrimEnter(); })
             .method("CheckEnterGame", [](PanelKvoLogin& p) { p.CheckEnterGame(); })
             .method("OnRemindDownloadConfrimOK", [](PanelKvoLogin& p) { p.OnRemindDownloadConfrimOK(); })
+            .method("SetDefaultXieYiState", [](PanelKvoLogin& p, int32_t v) { p.SetDefaultXieYiState(v); })
+            .method("OnClickXieYi", [](PanelKvoLogin& p) { p.OnClickXieYi(); })
+            .method("SaveXieYi", [](PanelKvoLogin& p) { p.SaveXieYi(); })
             .static_field("xieYiGou", &PanelKvoLogin::xieYiGou);
 
         ComponentRegistry::Register<PanelDownloadAndLoading>(String("PanelDownloadAndLoading"));
@@ -66,7 +72,39 @@ void RegisterLoginBindings() {
             .static_method("StartLogin", [] { QuenlorSDK::StartLogin(); })
             .static_method("QuitGame", [] { return QuenlorSDK::QuitGame(); })
             .static_method("Exit", [] { QuenlorSDK::Exit(); })
+            .static_method("Pay", [](int32_t pid) { Payment::Pay(pid); })
+            .static_method("Pay", [](const String& id, const String& name, int32_t price) { Payment::Pay(id, name, price); })
+            .static_method("LogAccount", [](const String& t) { Payment::LogAccount(t); })
+            .static_method("GetLocalPriceByProductId", [](const String& id) { return Payment::GetLocalPriceByProductId(id); })
+            .static_method("GetUUID", [] { return Payment::GetUUID(); })
+            .static_method("LogEvent", [](const String& e, bool unique) { Payment::LogEvent(e, unique); })
             .static_field("isInitOK", &QuenlorSDK::isInitOK);
+
+        ComponentRegistry::Register<PanelConfrimUpdate>(String("PanelConfrimUpdate"));
+        gs::bind<PanelConfrimUpdate>("PanelConfrimUpdate")
+            .base<Component>()
+            .method("Init", [](PanelConfrimUpdate& p, float mib) { p.Init(mib); })
+            .method("OnClickOK", [](PanelConfrimUpdate& p) { p.OnClickOK(); })
+            .method("OnClickCancel", [](PanelConfrimUpdate& p) { p.OnClickCancel(); });
+
+        ComponentRegistry::Register<PanelUser>(String("PanelUser"));
+        gs::bind<PanelUser>("PanelUser")
+            .base<Component>()
+            .field("isInit", &PanelUser::isInit)
+            .method("OnClickBack", [](PanelUser& p) { p.OnClickBack(); })
+            .method("OnClickLoginRegister", [](PanelUser& p) { p.OnClickLoginRegister(); })
+            .method("OnClickLoginBind", [](PanelUser& p) { p.OnClickLoginBind(); })
+            .method("OnClickLoginPassword", [](PanelUser& p) { p.OnClickLoginPassword(); })
+            .method("OnClickLoginSelect", [](PanelUser& p, bool b) { p.OnClickLoginSelect(b); })
+            .method("OnClickHideAccountList", [](PanelUser& p) { p.OnClickHideAccountList(); })
+            .method("OnClickLoginLogin", [](PanelUser& p) { p.OnClickLoginLogin(); })
+            .method("OnClickRegisterRegister", [](PanelUser& p) { p.OnClickRegisterRegister(); })
+            .method("OnClickRegisterBind", [](PanelUser& p) { p.OnClickRegisterBind(); })
+            .method("OnClickPasswordChange", [](PanelUser& p) { p.OnClickPasswordChange(); })
+            .method("OnGetAccountDone", [](PanelUser& p) { p.OnGetAccountDone(); })
+            .method("OnClickLoginSavePW", [](PanelUser& p, bool b) { p.OnClickLoginSavePW(b); })
+            .method("OnClickLoginAuto", [](PanelUser& p) { p.OnClickLoginAuto(); })
+            .method("OnClickLoginContinue", [](PanelUser& p) { p.OnClickLoginContinue(); });
 
         ComponentRegistry::Register<UserSystem>(String("UserSystem"));
         gs::bind<UserSystem>("UserSystem")

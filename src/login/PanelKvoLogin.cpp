@@ -28,9 +28,6 @@ namespace gs {
 bool PanelKvoLogin::xieYiGou = false;
 String PanelKvoLogin::mStrLastCsFileNameAndCRC;
 std::array<std::vector<Ref<AssetContent>>, 8> PanelKvoLogin::abContents;
-bool PanelDownloadAndLoading::waittingDataSynFromServer = true;
-
-void PanelDownloadAndLoading::Reset() { StopAllRoutines(); }
 
 namespace {
 
@@ -76,7 +73,35 @@ void PlayTweens(engine::GameObject* go) {
 
 PanelKvoLogin* PanelKvoLogin::Current() { return dynamic_cast<PanelKvoLogin*>(Main::panelKvoLogin.Lock().Get()); }
 
-void PanelKvoLogin::Awake() { Main::panelKvoLogin = gs::WeakRef<engine::Component>(this); }
+void PanelKvoLogin::Awake() {
+    Main::panelKvoLogin = gs::WeakRef<engine::Component>(this);
+    const bool agreed = engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame"), 0) > 0;
+    if (gou) gou->SetActive(agreed);
+    xieYiGou = gou ? gou->activeSelf() : agreed;
+}
+
+void PanelKvoLogin::SetDefaultXieYiState(int32_t isStatr) {
+    if (engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame"), 0) <= 0) {
+        if (gou) gou->SetActive(isStatr == 0);
+        engine::PlayerPrefs::SetInt(String("DoesUserFirstEnterGame"), isStatr == 0 ? 1 : 0);
+        engine::PlayerPrefs::Save();
+    } else if (gou) {
+        gou->SetActive(true);
+    }
+}
+
+void PanelKvoLogin::SaveXieYi() {
+    engine::PlayerPrefs::SetInt(String("DoesUserFirstEnterGame"), gou && gou->activeSelf() ? 1 : 0);
+    engine::PlayerPrefs::Save();
+}
+
+void PanelKvoLogin::OnClickXieYi() {
+    if (!gou) return;
+    gou->SetActive(!gou->activeSelf());
+    SaveXieYi();
+    xieYiGou = gou->activeSelf();
+    if (xieYiGou && !ChannelSDKHandle::bInited) ChannelSDKHandle::reInit();
+}
 
 engine::Routine PanelKvoLogin::MakeRoutine(const String& name) {
     if (name == String("CorGetServerInfo")) return CorGetServerInfo();
@@ -182,7 +207,7 @@ bool PanelKvoLogin::ApplyServerInfo(const ServerInfoReply& r) {
     if (Label_Contact)
         Label_Contact->SetActive(QuenlorSDK::GetPackageName().ToUtf8() ==
                                  Settings::GetString("login.contactPackageId", "com.wqzt.plk.nelk"));
-    // The agreement tick's default (the screen side) follows with that side.
+    if (r.autoTick) SetDefaultXieYiState(*r.autoTick);
     Main::HideWaiting(true);
     initDone = true;
     return true;

@@ -59,6 +59,11 @@ public:
     void StartCorLoadCS(const Ref<AssetContent>& ac);
     bool stateRequestRunning() const noexcept { return stateRequest_; }
 
+    // The agreement tick (active: agreed), kept in the preference "DoesUserFirstEnterGame".
+    void SetDefaultXieYiState(int32_t isStatr);
+    void OnClickXieYi();
+    void SaveXieYi();
+
     void ConfrimEnter();
     // panelMainGo off, the download-and-loading panel's object on (which starts the pipeline).
     void ShowDownloadAndLoading();

@@ -4,6 +4,7 @@
 #include "core/Main.h"
 #include "login/ChannelSDKHandle.h"
 #include "login/PanelKvoLogin.h"
+#include "login/Payment.h"
 #include "login/SecretLog.h"
 #include "login/UserSystem.h"
 #include "net/RPCServices.h"
@@ -157,6 +158,10 @@ bool QuenlorSDK::ReceiveMessage(const String& name, const gs::Value* arg) {
         }
         if (n == "OnPayResult") OnPayResult(text);
         else OnNotifyPaySuccess();
+    } else if (n == "OnGetLocalPrices") {
+        Payment::OnGetLocalPrices(text);
+    } else if (n == "OnShowTips") {
+        Main::ShowTipsBox(text);
     } else if (n == "OnInitResult") {
         log::Info(String("QuenlorSDK:OnInitResult:") + text);
     } else if (n == "OnInitOK") {

@@ -219,7 +219,8 @@ VKS_CellRef SType::Run(VKS_Content& content, const Function& rec, bool isStatic,
     VKS_CellRef r;
     if (run->expr_runtime) {
         r = run->expr_runtime->ComputeValue(*c);
-        if (r) r->breakBlock = VKS_ContentValue::kNone;   // a return stops at the call
+        // A return stops at the call (written only when set: shared cells are read by every thread).
+        if (r && r->breakBlock != VKS_ContentValue::kNone) r->breakBlock = VKS_ContentValue::kNone;
     }
     content.OutStackCall(c, ctx);
     if (ctx) VKS_Content::EndCall(std::move(ctx));

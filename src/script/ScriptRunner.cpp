@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -48,22 +49,33 @@ struct AfterRun {
     }
 };
 
-// Writes trace lines to `out`, warnings and errors to `err`, and counts the errors.
+// Writes trace lines to `out`, warnings and errors to `err`, and counts the errors; one
+// line at a time, since script threads log through it too.
 class RunnerLogger final : public IVKS_Logger {
 public:
     RunnerLogger(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     void Log(const String& text) override {
         static const String prefix("trace:");
-        if (text.StartsWith(prefix)) out_ << text.Substring(prefix.Length()).ToUtf8() << '\n';
+        if (!text.StartsWith(prefix)) return;
+        std::string line = text.Substring(prefix.Length()).ToUtf8();
+        std::lock_guard<std::mutex> g(mu_);
+        out_ << line << '\n';
     }
-    void Log_Warn(const String& text) override { err_ << "warning: " << text.ToUtf8() << '\n'; }
+    void Log_Warn(const String& text) override {
+        std::string line = text.ToUtf8();
+        std::lock_guard<std::mutex> g(mu_);
+        err_ << "warning: " << line << '\n';
+    }
     void Log_Error(const String& text) override {
+        std::string line = text.ToUtf8();
+        std::lock_guard<std::mutex> g(mu_);
         ++errors;
-        err_ << "error: " << text.ToUtf8() << '\n';
+        err_ << "error: " << line << '\n';
     }
-    int errors = 0;
+    std::atomic<int> errors{0};
 
 private:
+    std::mutex mu_;
     std::ostream& out_;
     std::ostream& err_;
 };
@@ -204,7 +216,7 @@ int ScriptRunner::Run(const std::vector<Source>& files, const String& entry, std
         return 1;
     }
     if (compiler->FailureCount() > 0 || logger->errors > 0) {
-        err << "compile failed: " << (compiler->FailureCount() > logger->errors ? compiler->FailureCount() : logger->errors)
+        err << "compile failed: " << (compiler->FailureCount() > logger->errors ? compiler->FailureCount() : logger->errors.load())
             << " error(s)\n";
         return 1;
     }

@@ -90,7 +90,7 @@ const HostType* VKS_Environment::GetType() const noexcept { return environmentTy
 
 void VKS_Environment::NewEpoch() noexcept {
     static std::atomic<uint64_t> next{0};
-    epoch_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
+    epoch_.store(next.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 void VKS_Environment::RegisterBuiltIns() {
@@ -124,7 +124,6 @@ void VKS_Environment::Traverse(RefVisitor& visitor) const {
 }
 
 void VKS_Environment::ClearRefs() {
-    for (Recent& r : recent_) r = Recent();
     NewEpoch();
     types_.clear();
     typess_.clear();
@@ -141,8 +140,6 @@ void VKS_Environment::RegType(const Ref<IVKS_Type>& type) {
     Ref<IVKS_Type>& slot = types_[id];
     if (slot && slot.Get() != type.Get()) NewEpoch();   // an identity changes its type
     slot = type;
-    for (Recent& r : recent_)
-        if (r.key == id) r.type = type.Get();
     String kw = type->keyword();
     if (!kw.IsEmpty()) {
         typess_[kw] = type;
@@ -151,21 +148,43 @@ void VKS_Environment::RegType(const Ref<IVKS_Type>& type) {
     }
 }
 
+namespace {
+struct TypeMemo {
+    const VKS_Environment* env = nullptr;
+    uint64_t epoch = 0;
+    VKType* key[2] = {nullptr, nullptr};   // the latest first
+    IVKS_Type* type[2] = {nullptr, nullptr};
+};
+thread_local TypeMemo tTypeMemo;
+}  // namespace
+
 IVKS_Type* VKS_Environment::GetType(VKType* t) {
     if (!t) {
         auto it = typess_.find(String("null"));
         return it == typess_.end() ? nullptr : it->second.Get();
     }
-    if (recent_[0].key == t) return recent_[0].type;
-    if (recent_[1].key == t) {
-        std::swap(recent_[0], recent_[1]);
-        return recent_[0].type;
+    // The memo is the calling thread's: environments are read from several threads. An
+    // epoch names one state of the identity map for the whole process, so a memo of another
+    // environment or of an older state is never taken for this one.
+    TypeMemo& m = tTypeMemo;
+    const uint64_t epoch = epoch_.load(std::memory_order_acquire);
+    if (m.env == this && m.epoch == epoch) {
+        if (m.key[0] == t) return m.type[0];
+        if (m.key[1] == t) {
+            std::swap(m.key[0], m.key[1]);
+            std::swap(m.type[0], m.type[1]);
+            return m.type[0];
+        }
+    } else {
+        m = TypeMemo{this, epoch, {nullptr, nullptr}, {nullptr, nullptr}};
     }
     auto it = types_.find(t);
     if (it != types_.end()) {
-        recent_[1] = recent_[0];
-        recent_[0] = Recent{t, it->second.Get()};
-        return recent_[0].type;
+        m.key[1] = m.key[0];
+        m.type[1] = m.type[0];
+        m.key[0] = t;
+        m.type[0] = it->second.Get();
+        return m.type[0];
     }
     if (!t->type) throw Exception(String("(VKScript)脚本类型未注册:") + t->Name());
     String text = t->ToString();

@@ -1,6 +1,7 @@
 #pragma once
 // VKS_Environment: one complete script engine — types by identity and by keyword, global
 // functions, one tokenizer, one compiler and the logger it reports through.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,10 +39,10 @@ public:
 
     // Stays the same while every identity this environment has typed keeps its type; no two
     // environments share a value. A call site may keep an identity's member table under it.
-    uint64_t TypesEpoch() const noexcept { return epoch_; }
+    uint64_t TypesEpoch() const noexcept { return epoch_.load(std::memory_order_acquire); }
     // The epoch of `env` (0 for none or another kind of environment: nothing is kept).
     static uint64_t TypesEpochOf(const IVKS_Environment* env) noexcept {
-        return env && typeid(*env) == typeid(VKS_Environment) ? static_cast<const VKS_Environment*>(env)->epoch_ : 0;
+        return env && typeid(*env) == typeid(VKS_Environment) ? static_cast<const VKS_Environment*>(env)->TypesEpoch() : 0;
     }
 
     // The compiler every environment made afterwards gets (the script compiler installs itself).
@@ -98,14 +99,9 @@ private:
     std::shared_ptr<IVKS_Logger> logger_;
     std::unique_ptr<IVKS_TokenParser> tokenParser_;
     std::unique_ptr<IVKS_Expression_Compiler> compiler_;
-    // The two identities looked up last and their types, the latest first: a loop asks for
-    // the same few types in turn (the list, then its element).
-    struct Recent {
-        VKType* key = nullptr;
-        IVKS_Type* type = nullptr;
-    };
-    Recent recent_[2];
-    uint64_t epoch_ = 0;
+    // GetType remembers, per thread, the two identities it looked up last (a loop asks for the
+    // same few types in turn: the list, then its element) under this epoch.
+    std::atomic<uint64_t> epoch_{0};
     void NewEpoch() noexcept;
 };
 

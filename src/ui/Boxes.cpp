@@ -36,6 +36,18 @@ void CloseIfStillOpen(GameObject* self) {
     if (!open || open.Get() == self) Main::CloseMessageBox();
 }
 
+// The box acts on its first click only, so an action that fails must not leave it open for good.
+template <class Action>
+void RunThenClose(GameObject* self, Action&& action) {
+    try {
+        action();
+    } catch (...) {
+        CloseIfStillOpen(self);
+        throw;
+    }
+    CloseIfStillOpen(self);
+}
+
 void CallScript(const gs::WeakRef<DynScirptBehaviour>& dsb, const String& fn) {
     if (fn.IsEmpty()) return;
     if (auto d = dsb.Lock(); d && Alive(d.Get())) d->CallFunction(fn);
@@ -70,11 +82,12 @@ void MessageBox::OnClickConfirm() {
     if (clicked_) return;
     clicked_ = true;
     gs::Ref<GameObject> self(gameObject());
-    if (onPopupConfirm)
-        onPopupConfirm();
-    else
-        CallScript(mDsb, mStrOnOK);
-    CloseIfStillOpen(self.Get());
+    RunThenClose(self.Get(), [&] {
+        if (onPopupConfirm)
+            onPopupConfirm();
+        else
+            CallScript(mDsb, mStrOnOK);
+    });
 }
 
 bool MessageBox::ReceiveMessage(const String& name, const gs::Value* arg) {
@@ -142,11 +155,12 @@ void MessageBox2::Click(bool ok) {
     clicked_ = true;
     gs::Ref<GameObject> self(gameObject());
     const ui::Callback& cb = ok ? onPopupConfirm : onPopupCancel;
-    if (cb)
-        cb();
-    else
-        CallScript(mDsb, ok ? mStrOnOK : mStrOnCancel);
-    CloseIfStillOpen(self.Get());
+    RunThenClose(self.Get(), [&] {
+        if (cb)
+            cb();
+        else
+            CallScript(mDsb, ok ? mStrOnOK : mStrOnCancel);
+    });
 }
 
 void MessageBox2::OnClickConfirm() { Click(true); }

@@ -80,6 +80,23 @@ struct ImageArgs {
     std::optional<Vector2> offset, scale;
 };
 
+ImageArgs MakeArgs(const String& path, const String& fileName, Rect uv, bool grey, bool ignoreLocal,
+                   const String& strMat, const String& strMask, std::optional<Vector2> offset,
+                   std::optional<Vector2> scale) {
+    ImageArgs a;
+    a.path = path;
+    a.fileName = fileName;
+    a.shortName = ShortName(fileName);
+    a.grey = grey;
+    a.ignoreLocal = ignoreLocal;
+    a.uv = uv;
+    a.strMat = strMat;
+    a.strMask = strMask;
+    a.offset = offset;
+    a.scale = scale;
+    return a;
+}
+
 // The picture of a finished request: its bytes unwrapped and decoded, or null with the
 // reason in *why.
 gs::Ref<Texture2D> Decoded(const WebRequest& req, String* why) {
@@ -176,17 +193,9 @@ void ResourceManager::LoadImage(const String& path, const String& fileName, UITe
         Logger::LogWarning(String("LoadImage:refused name ") + path + String("/") + fileName);
         return;
     }
-    ImageArgs a;
-    a.path = path;
-    a.fileName = fileName;
-    a.shortName = ShortName(fileName);
-    a.grey = bHeibai;
-    a.ignoreLocal = ignoreLocal;
-    a.uv = rcUV;
-    a.strMat = strMat;
-    a.strMask = strMask;
-    if (offset) a.offset = *offset;
-    if (scale) a.scale = *scale;
+    const ImageArgs a = MakeArgs(path, fileName, rcUV, bHeibai, ignoreLocal, strMat, strMask,
+                                 offset ? std::optional<Vector2>(*offset) : std::nullopt,
+                                 scale ? std::optional<Vector2>(*scale) : std::nullopt);
 
     if (go->name() == path + a.shortName + GreyText(bHeibai)) {
         if (!go->activeSelf()) go->SetActive(true);
@@ -226,17 +235,7 @@ void ResourceManager::LoadImage(const String& path, const String& fileName, UITe
 Routine ResourceManager::CorLoadImage(String path, String fileName, gs::WeakRef<Component> owner, Rect rcUV,
                                       bool grey, bool ignoreLocal, String strMat, String strMask,
                                       std::optional<Vector2> offset, std::optional<Vector2> scale) {
-    ImageArgs a;
-    a.path = path;
-    a.fileName = fileName;
-    a.shortName = ShortName(fileName);
-    a.grey = grey;
-    a.ignoreLocal = ignoreLocal;
-    a.uv = rcUV;
-    a.strMat = strMat;
-    a.strMask = strMask;
-    a.offset = offset;
-    a.scale = scale;
+    const ImageArgs a = MakeArgs(path, fileName, rcUV, grey, ignoreLocal, strMat, strMask, offset, scale);
     // The widget may go while a request runs: it is held weakly and checked after each answer.
     gs::Ref<Component> held;
     UITexture* widget = nullptr;
@@ -289,6 +288,8 @@ Routine ResourceManager::CorLoadImage(String path, String fileName, gs::WeakRef<
         req->Dispose();
     }
     if (!ignoreLocal) co_return;
+    // With a base that is not http(s) nothing was awaited yet: the widget is still to be looked up.
+    if (!alive()) co_return;
     if (Texture2D* tex = Resources::Load<Texture2D>(String("Image/") + path + String("/") + a.shortName)) {
         setImage(path, a.shortName, widget, grey, rcUV, tex, strMat, strMask, a.offset ? &*a.offset : nullptr,
                  a.scale ? &*a.scale : nullptr);

@@ -35,6 +35,7 @@ TEST_F(CommandLineTest, BadOptionsAndSettingsGiveTheUsageAndExitTwo) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--version", "extra"}, "unknown option extra"},
         {{"--settings"}, "--settings needs a file"},
+        {{"--settings", ""}, "--settings needs a file"},
         {{"--settings", "/nonexistent/s.json"}, "/nonexistent/s.json: cannot be read"},
         {{"--settings", bad, "--version"}, "net.serverPort: -1"},
         {{"--settings", broken}, "not valid JSON"},

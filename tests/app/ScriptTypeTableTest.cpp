@@ -26,10 +26,8 @@ namespace {
 const std::map<std::string, int> kPending = {
     // issue 13
     {"TweenActorAlpha", 13},
-    // issue 15
-    {"System.Collections.Generic.KeyValuePair<string,IList<Token>>", 15},
     // issue 18
-    {"IAPApple", 18}, {"PanelConfrimUpdate", 18}, {"PanelUser", 18}, {"PushPlugin", 18},
+    {"IAPApple", 18}, {"PushPlugin", 18},
 };
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }

@@ -261,3 +261,60 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
 
 }  // namespace
 }  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+// The boot road: the boot text compiled into environment 0 by the "CompileProject" message,
+// its panel "TestBgMap" opened, and a class asked for by a behaviour compiled by the boot
+// script on the worker into a lent environment while the behaviour waits.
+const char* kBoot = R"(
+class TestBgMap {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public void LoadScript(string name) {
+        BgTheadManager.AddOperation(dsb, "Compile", name);
+    }
+    public void Compile(object name) {
+        VKS_Environment env = ForTestScript.GetFreeEnv();
+        if (env == null) { env = ForTestScript.envs[1]; }
+        string code = "class " + name + " { public DynScirptBehaviour dsb; public GameObject gameObject; public void OnScriptStart() { Logger.LogInfo(\"ev:late start\"); } }";
+        Dictionary<string,IList<Token>> project = new Dictionary<string,IList<Token>>();
+        project.Add("late.cs", env.ParserToken(code));
+        env.Project_Compile(project, false);
+        ForTestScript.AddLoadedScript(name, env, true);
+    }
+}
+)";
+
+TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
+    BgTheadManager::SetPassSleep(milliseconds(1));
+    Ref<engine::GameObject> pool = engine::GameObject::Create(String("ForTestScriptHost"));
+    auto* fts = pool->AddComponent<ForTestScript>();
+    ASSERT_NE(fts, nullptr);
+    Value text{String(kBoot)};
+    pool->SendMessage(String("CompileProject"), &text);
+    ASSERT_TRUE(ForTestScript::projectCompiled.load());
+    ASSERT_FALSE(ForTestScript::projectCompileFailed.load()) << [&] {
+        std::string all;
+        for (auto& e : capture.Entries()) all += e.text.ToUtf8() + "\n";
+        return all;
+    }();
+    Template("TestBgMap", "TestBgMap");
+    Template("LatePanel", "LateClass");
+    ASSERT_NE(DynScirptBehaviour::ShowPanel(String("TestBgMap"), nullptr), nullptr);
+    DynScirptBehaviour* late = DynScirptBehaviour::ShowPanel(String("LatePanel"), nullptr);
+    ASSERT_NE(late, nullptr);
+    ASSERT_TRUE(late->instanceHelper);
+    EXPECT_TRUE(late->instanceHelper->HasClass()) << [&] {
+        std::string all;
+        for (auto& e : capture.Entries()) all += e.text.ToUtf8() + "\n";
+        return all;
+    }();
+    eng->Tick(0.01);
+    EXPECT_EQ(Count("late start"), 1);
+    BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+}  // namespace
+}  // namespace gs::test

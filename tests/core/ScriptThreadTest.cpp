@@ -76,6 +76,7 @@ TEST_F(ScriptThreadTest, AttemptsErrorCallbacksAndRetries) {
         st->iCount = c.iCount;
         Start(h);
         ASSERT_TRUE(WaitFor([&] { return st->isDone(); })) << c.iCount;
+        ASSERT_TRUE(WaitFor([&] { return h->finished(); })) << c.iCount;   // the last line follows isDone
         EXPECT_EQ(errors->load(), c.errors) << c.iCount;
         if (c.errors) {
             EXPECT_EQ(errArg->load(), 42);
@@ -99,7 +100,7 @@ TEST_F(ScriptThreadTest, BadUseAndFailingErrorCallbacks) {
     st->Subscribe(String("onEvenIntError"), IntHandler([](int32_t) { throw InvalidOperationException(String("b")); }));
     st->iCount = 5;
     Start(ScriptThread::NewThread(st.Get()));
-    ASSERT_TRUE(WaitFor([&] { return st->isDone(); }));
+    ASSERT_TRUE(WaitFor([&] { return st->isDone() && ScriptThread::RunningCount() <= 0; }));
     EXPECT_EQ(LogCount(capture, "crack in thread.check"), 1);
     EXPECT_TRUE(LogHas(capture, "error callback failed"));
     // A second start of one handle is refused.

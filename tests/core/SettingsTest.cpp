@@ -27,6 +27,14 @@ TEST_F(SettingsTest, BadDocumentsAreRefusedAndKeepThePreviousSettings) {
     EXPECT_THROW(Settings::LoadText("{not json"), std::runtime_error);
     EXPECT_THROW(Settings::LoadText("[1,2]"), std::runtime_error);
     EXPECT_THROW(Settings::LoadFile("/nonexistent/settings.json"), std::runtime_error);
+    // Nesting far past any real settings file: refused, not a deep recursion in the message
+    // or in a later copy of the section.
+    const int deep = 100000;
+    for (const char* wrap : {R"({"net":{"serverPort":%})", R"({"engine":{"android":{"x":%}}})"}) {
+        std::string doc(wrap);
+        doc.replace(doc.find('%'), 1, std::string(deep, '[') + std::string(deep, ']'));
+        EXPECT_THROW(Settings::LoadText(doc), std::runtime_error) << wrap;
+    }
     EXPECT_EQ(Settings::GetInt("a", 0), 1);
 }
 

@@ -225,3 +225,68 @@ TEST_F(PanelKvoLoginTest, ScriptBundleWithAWrongSumIsNotKept) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(PanelKvoLoginTest, AgreementTickDefaultsFromTheReplyUntilThePlayerAgreed) {
+    gs::Ref<GameObject> tick = GameObject::Create(String("gou"));
+    panel->gou = tick;
+    const struct {
+        int stored;   // -1: none
+        int autoTick;
+        bool on;
+        int storedAfter;
+    } cases[] = {{-1, 0, true, 1}, {-1, 1, false, 0}, {1, 1, true, 1}};
+    for (const auto& c : cases) {
+        if (c.stored < 0) engine::PlayerPrefs::DeleteKey(String("DoesUserFirstEnterGame"));
+        else engine::PlayerPrefs::SetInt(String("DoesUserFirstEnterGame"), c.stored);
+        tick->SetActive(false);
+        panel->SetDefaultXieYiState(c.autoTick);
+        EXPECT_EQ(tick->activeSelf(), c.on) << c.stored << " " << c.autoTick;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame")), c.storedAfter);
+    }
+    // Ticking stores 1 and starts the channel SDK's initialisation once; unticking starts nothing.
+    tick->SetActive(false);
+    ChannelSDKHandle::bInited = false;
+    panel->OnClickXieYi();
+    EXPECT_TRUE(PanelKvoLogin::xieYiGou);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame")), 1);
+    EXPECT_TRUE(sdk->Called("init"));
+    const size_t calls = sdk->calls().size();
+    panel->OnClickXieYi();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame")), 0);
+    EXPECT_EQ(sdk->calls().size(), calls);
+    // The enter button wants the tick.
+    engine->Tick(10000);
+    HubServices::Reset();
+    panel->OnClickEnterGame();
+    EXPECT_TRUE(Tipped("MSG_PLZ_CONFIRM_USER_RULE"));
+    tick = nullptr;
+}
+
+}  // namespace
+}  // namespace gs
+
+#include "login/PanelConfrimUpdate.h"
+
+namespace gs {
+namespace {
+
+TEST_F(PanelKvoLoginTest, SizeConfirmationShowsAndItsOkGoesToTheChannelLogin) {
+    gs::Ref<GameObject> box = GameObject::Create(String("ConfrimUpdate"));
+    box->SetActive(false);
+    auto* confirm = box->AddComponent<PanelConfrimUpdate>();
+    confirm->labelTips = box->AddComponent<widgets::UILabel>();
+    confirm->Init(1.5f);
+    EXPECT_TRUE(box->activeSelf());
+    // Without a localisation table the key itself is the text, and it has no place for the size.
+    EXPECT_EQ(S(confirm->labelTips->text()), "MSG_LOGIN_DOWNLOAD_CONFRIM_CONTENT");
+    confirm->OnClickOK();
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_TRUE(sdk->Called("login"));
+    box = nullptr;
+}
+
+}  // namespace
+}  // namespace gs

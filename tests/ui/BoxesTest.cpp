@@ -56,6 +56,24 @@ TEST_F(BoxesTest, ABoxWhoseConfirmOpensAnotherLeavesTheNewOneOpen) {
     EXPECT_EQ(OpenBox(), nullptr);
 }
 
+TEST_F(BoxesTest, ABoxWhoseActionFailsStillCloses) {
+    // The failure is the click's (logged by the message); the box acts once, so it must go.
+    for (bool twoButtons : {false, true}) {
+        auto fail = [] { throw std::runtime_error("action failed"); };
+        if (twoButtons)
+            Main::ShowConfirmBox(String("T"), String("text"), String(), String(), fail, {});
+        else
+            Main::ShowMessageBox(String("T"), String("text"), String(), fail);
+        gs::Ref<GameObject> go(OpenBox());
+        ASSERT_TRUE(go);
+        go->transform()->Find(String("Confirm"))->gameObject()->SendMessage(String("OnClick"));
+        Frames(2);
+        EXPECT_FALSE(Alive(go)) << twoButtons;
+        EXPECT_EQ(OpenBox(), nullptr);
+        EXPECT_TRUE(Logged("action failed"));
+    }
+}
+
 TEST_F(BoxesTest, TwoButtonBoxTitlesLabelsAndCancel) {
     struct Case {
         const char* title;

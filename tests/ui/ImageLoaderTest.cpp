@@ -203,6 +203,12 @@ TEST_F(ImageLoaderTest, RefusedNamesTouchNothing) {
     ResourceManager::LoadImage(String("Skill"), String("passwd.png"), w, Rect{0, 0, 1, 1}, false, true, String(),
                                String(), nullptr, nullptr);
     EXPECT_TRUE(Logged("not http or https"));
+    // Past a refused base, the built-in picture still reaches the widget.
+    Res("Image/Skill/inside.png", PngBytes(3, 3));
+    UITexture* w2 = Widget();
+    ResourceManager::LoadImage(String("Skill"), String("inside.png"), w2, Rect{0, 0, 1, 1}, false, true, String(),
+                               String(), nullptr, nullptr);
+    EXPECT_TRUE(AwaitWidth(w2, 3));
 }
 
 TEST_F(ImageLoaderTest, AWidgetDestroyedMidRequestGetsNothingAndNothingIsCached) {

@@ -104,7 +104,7 @@ void Bind() {
         .static_method("LogError", [](const gs::Value& v) { log::Error(Text(v)); });
     struct Mathf {};
     gs::bind<Mathf>("UnityEngine.Mathf")
-        .static_field("PI", new float(3.14159274f))
+        .static_property("PI", [] { return 3.14159274f; })
         .static_method("Abs", [](float v) { return std::fabs(v); })
         .static_method("Min", [](float a, float b) { return std::min(a, b); })
         .static_method("Max", [](float a, float b) { return std::max(a, b); })

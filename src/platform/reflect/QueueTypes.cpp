@@ -80,7 +80,10 @@ void RegisterQueueAndIListTypes() {
         queue->SetGenericDefinition(1, [](HostType& t, std::span<const HostType* const> a) { QueueMembers(t, a[0]); });
         HostType::Register(queue);
         HostType* ilist = HostType::Create(String("IList`1"), gen, TypeFlags::Interface | TypeFlags::Abstract, nullptr);
-        ilist->SetGenericDefinition(1, [](HostType&, std::span<const HostType* const>) {});
+        // List<T> answers to IList<T>: a variable of the interface holds a list.
+        ilist->SetGenericDefinition(1, [](HostType& closed, std::span<const HostType* const> a) {
+            const_cast<HostType*>(ListType(a[0]))->AddInterface(&closed);
+        });
         HostType::Register(ilist);
     });
 }

@@ -1,0 +1,89 @@
+// The script host: lending an environment, building one and a pool, and a frame of 10,000
+// script behaviours with an empty "Update" (every frame, and with the default rate: never).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/DynScirptBehaviour.h"
+#include "core/ForTestScript.h"
+#include "core/ScriptLogger.h"
+#include "platform/clr/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "script/VKS_Environment.h"
+
+namespace {
+
+using namespace gs;
+
+void Pool(int processors) {
+    ForTestScript::Platform p;
+    p.processorCount = [processors] { return processors; };
+    ForTestScript::SetPlatform(p);
+    ForTestScript::ResetEnvs();
+}
+
+void BM_GetFreeEnvReleaseEnv(benchmark::State& state) {
+    Pool(1);
+    for (int i = 0; i < 4; ++i) ForTestScript::SubCountSpecial(ForTestScript::envs()[0]);
+    for (auto _ : state) {
+        Ref<VKS_Environment> e = ForTestScript::GetFreeEnv();
+        ForTestScript::ReleaseEnv(e);
+        benchmark::DoNotOptimize(e);
+    }
+    ForTestScript::Shutdown();
+}
+BENCHMARK(BM_GetFreeEnvReleaseEnv);
+
+void BM_EnvironmentInit(benchmark::State& state) {
+    RegisterScriptHostBindings();
+    for (auto _ : state) {
+        Ref<VKS_Environment> env = MakeRef<VKS_Environment>(std::make_shared<ScriptLogger>());
+        ForTestScript::init(*env);
+        benchmark::DoNotOptimize(env);
+    }
+}
+BENCHMARK(BM_EnvironmentInit)->Unit(benchmark::kMillisecond);
+
+void BM_ResetEnvs8(benchmark::State& state) {
+    for (auto _ : state) Pool(8);
+    ForTestScript::Shutdown();
+}
+BENCHMARK(BM_ResetEnvs8)->Unit(benchmark::kMillisecond);
+
+// A frame of 10,000 behaviours whose class has an empty Update; fps 120 (every frame) or -1.
+void BM_BehaviourFrame(benchmark::State& state) {
+    log::ScopedCapture quiet;
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("gs_bench_host_" + std::to_string(::getpid()));
+    for (const char* d : {"data", "res", "streaming", "scenes"}) fs::create_directories(root / d);
+    engine::EngineConfig cfg;
+    cfg.dataFolder = root / "data";
+    cfg.resourcesFolder = root / "res";
+    cfg.streamingAssetsFolder = root / "streaming";
+    cfg.scenesFolder = root / "scenes";
+    {
+        auto eng = std::make_unique<engine::Engine>(cfg);
+        Pool(1);
+        Ref<VKS_Environment> env = ForTestScript::envs()[0];
+        VKS_Project project;
+        project.Set(String("b.cs"),
+                    env->ParserToken(String("class B { public DynScirptBehaviour dsb; public GameObject gameObject; "
+                                            "public void Update(float dt) { } }")));
+        env->Project_Compile(project, false);
+        ForTestScript::AddLoadedScript(String("B"), env, false);
+        Ref<engine::GameObject> tmpl = eng->CreateTemplate(String("B"));
+        auto* d = tmpl->AddComponent<DynScirptBehaviour>();
+        d->scriptFileName = String("B");
+        d->scriptUpdateFPS = static_cast<float>(state.range(0));
+        for (int i = 0; i < 10000; ++i) engine::Instantiate(tmpl.Get(), engine::Vector3(0, 0, 0), engine::Quaternion::identity());
+        eng->Tick(1.0 / 60);
+        for (auto _ : state) eng->Tick(1.0 / 60);
+        ForTestScript::Shutdown();
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_BehaviourFrame)->Arg(120)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
