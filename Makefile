@@ -3,7 +3,7 @@ BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 # The tests that run script code on several threads.
-TSAN_TESTS := tests/core/test_core:ScriptThread*:ForTestScript*:BehaviourTest.Worker* tests/app/test_app:RunnerThreads*
+TSAN_TESTS := tests/core/test_core:ScriptThread*:ForTestScript*:BehaviourTest.Worker*:HubTest.DataSync* tests/app/test_app:RunnerThreads*
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 

@@ -1,5 +1,8 @@
 #include "app/HubCommand.h"
 
+#include "app/AppStart.h"
+#include "app/ScriptHost.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,7 +14,6 @@
 #include "core/Logger.h"
 #include "core/Main.h"
 #include "core/Settings.h"
-#include "ui/UiBindings.h"
 #include "net/NetSettings.h"
 #include "platform/engine/Bindings.h"
 #include "platform/engine/Engine.h"
@@ -90,11 +92,9 @@ int RunHub(const HubOptions& options) {
     cfg.scenesFolder = content / "scenes";
     if (const auto* e = Settings::Find("engine"); e && e->is_object()) cfg.settings = *e;
 
-    engine::RegisterEngineBindings();
-    RegisterHubTypes();
-    RegisterUiBindings();   // the UI's components, so the built-in templates can name them
+    RegisterAllBindings();   // every folder's components, so scenes and templates can name them
     engine::Engine engine(cfg);
-    InstallUiServices();    // boxes, tips, waiting panel and the registry for the hub
+    InstallAppServices(engine);
     if (!fs::exists(cfg.scenesFolder / "Login.json")) engine.RegisterSceneDocument(String("Login"), BuiltinLoginScene());
     engine.LoadScene(String("Login"));
 
@@ -109,7 +109,7 @@ int RunHub(const HubOptions& options) {
             break;
         }
         engine.RunFrame();
-        ++frames;
+        if (++frames == 1) StartPlatformSide(engine);   // the hub exists once the scene is in
         // Paced to the target frame rate (30 unless the hub set another): sleeps, never spins.
         const int fps = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 30;
         next += std::chrono::microseconds(1'000'000 / fps);
@@ -119,8 +119,10 @@ int RunHub(const HubOptions& options) {
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    Logger::LogInfo("gameshell hub: stopped after " + std::to_string(frames) + " frames");
-    return 0;
+    const int status = ExitStatus();
+    Logger::LogInfo("gameshell hub: stopped after " + std::to_string(frames) + " frames, status " + std::to_string(status));
+    UninstallAppServices();
+    return status;
 }
 
 }  // namespace gs::app

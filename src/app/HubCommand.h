@@ -21,7 +21,8 @@ HubOptions ParseHubOptions(const std::vector<std::string>& args);
 std::filesystem::path DefaultDataFolder();
 // The scene the hub runs in when the content has none: one object carrying the hub.
 nlohmann::json BuiltinLoginScene();
-// Runs the hub until N frames, SIGINT or SIGTERM; the exit code.
+// Runs the hub until N frames, SIGINT, SIGTERM or the engine quits; the status the Android
+// side was asked to exit with (System.exit, the channel's exit), else 0; 1 on a bad start.
 int RunHub(const HubOptions& options);
 
 }  // namespace gs::app

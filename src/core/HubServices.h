@@ -2,6 +2,7 @@
 // What the hub asks of the UI and login folders, which sit above it: they install these at
 // start (like the network's hook tables). The defaults keep what they were given, so tests of
 // the hub can look at a box's setup and press its buttons without the UI folder.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,21 @@ struct HubServices {
         std::vector<String> movies;
         std::vector<String> calls;                             // service names in call order
         float waitTimeout = 0;
-        bool dataSync = false;
+        // Read by the network's receive thread (its send-queue cache) while the hub sets it.
+        struct SharedFlag {
+            std::atomic<bool> value{false};
+            SharedFlag() = default;
+            SharedFlag(const SharedFlag& o) : value(o.value.load()) {}
+            SharedFlag& operator=(const SharedFlag& o) {
+                value.store(o.value.load());
+                return *this;
+            }
+            SharedFlag& operator=(bool v) {
+                value.store(v);
+                return *this;
+            }
+            operator bool() const { return value.load(); }
+        } dataSync;
     };
     static Record& Recorded();
     // Presses a recorded box's button as the box component would: its callback (or script

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <mutex>
-#include <regex>
 
 #include "core/DynScirptBehaviour.h"
 #include "core/GlobalData.h"
@@ -160,9 +159,45 @@ void JoinPreloadThreads(bool wait) {
         if (t.thread.joinable()) t.thread.join();
 }
 
+namespace {
+bool NamesSecret(std::u16string_view key) {
+    for (std::u16string_view w : {u"oken", u"assword", u"wd"})
+        for (size_t at = key.find(w); at != std::u16string_view::npos; at = key.find(w, at + 1))
+            if (at > 0 && (key[at - 1] == (w[0] == u'o' ? u'T' : u'P') || key[at - 1] == (w[0] == u'o' ? u't' : u'p')))
+                return true;
+    return false;
+}
+bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+}  // namespace
+
+// One linear pass (a regular expression here recursed once per character and overflowed the
+// stack on a long value): "<key naming a token or password>" : "<value>" gets "***".
 String MaskTokens(const String& json) {
-    static const std::regex token(R"re(("[^"]*(?:[Tt]oken|[Pp]assword|[Pp]wd)[^"]*"\s*:\s*)"[^"]*")re");
-    return String::FromUtf8(std::regex_replace(json.ToUtf8(), token, "$1\"***\""));
+    const std::u16string_view s = json.View();
+    constexpr size_t npos = std::u16string_view::npos;
+    std::u16string out;
+    size_t copied = 0;
+    for (size_t open = s.find(u'"'); open != npos;) {
+        const size_t close = s.find(u'"', open + 1);
+        if (close == npos) break;
+        size_t i = close + 1;
+        while (i < s.size() && IsSpace(s[i])) ++i;
+        bool colon = i < s.size() && s[i] == u':';
+        if (colon)
+            for (++i; i < s.size() && IsSpace(s[i]);) ++i;
+        if (!colon || i >= s.size() || s[i] != u'"' || !NamesSecret(s.substr(open + 1, close - open - 1))) {
+            open = close;
+            continue;
+        }
+        const size_t end = s.find(u'"', i + 1);
+        if (end == npos) break;   // no later value can close either
+        out.append(s.substr(copied, i - copied)).append(u"\"***\"");
+        copied = end + 1;
+        open = s.find(u'"', copied);
+    }
+    if (copied == 0) return json;
+    out.append(s.substr(copied));
+    return String(out.data(), out.size());
 }
 
 String TableText(const DictionaryObject& table, const String& key) {

@@ -319,6 +319,7 @@ Routine Main::MakeRoutine(const String& name) {
 // ---- reconnect, back to login, quit --------------------------------------------------------
 
 void Main::StartReconnect() {
+    hub::RequireMainThread("Main.StartReconnect");
     Main* hubNow = hub::RequireInstance();
     ShowWaiting(-1, true);
     hubNow->StopRoutine(String("CorReconnect"));
@@ -338,6 +339,7 @@ void Main::StartReconnect() {
 }
 
 void Main::BackToLogin() {
+    hub::RequireMainThread("Main.BackToLogin");
     isClickBackToLogin.store(true);
     ServiceConnection::ClearSendQueue();
     Engine* e = Engine::Current();
@@ -377,6 +379,7 @@ bool Main::IsUnloadIdle() { return !unloadOperation; }
 void Main::UnloadUnusedAssets() { UnloadUnusedAssets(0); }
 
 void Main::UnloadUnusedAssets(float dt) {
+    hub::RequireMainThread("Main.UnloadUnusedAssets");
     if (unloadOperation) return;
     Main* hubNow = hub::RequireInstance();
     hubNow->StartRoutine(String("CorUnloadUnusedAssets"), hubNow->CorUnloadUnusedAssets(dt));

@@ -248,10 +248,12 @@ void Main::ShowScriptConfirmBox(const String& okFunction, const String& title, c
 }
 
 void Main::SetConfirmBoxCancel(const String& function) {
+    hub::RequireMainThread("Main.SetConfirmBoxCancel");
     if (auto open = messageBoxGo.Lock(); engine::Alive(open.Get())) hub::Services::SetConfirmBoxCancel(open.Get(), function);
 }
 
 void Main::CloseMessageBox() {
+    hub::RequireMainThread("Main.CloseMessageBox");
     if (auto open = messageBoxGo.Lock(); engine::Alive(open.Get())) DestoryDelay(open.Get(), 0);
     messageBoxGo = gs::WeakRef<GameObject>();
 }
@@ -271,6 +273,7 @@ void Main::ShowWaiting(float timeout, bool showContent) {
 }
 
 void Main::HideWaiting(bool clearPlayer) {
+    hub::RequireMainThread("Main.HideWaiting");
     if (clearPlayer) Player_Client::Clear();
     if (auto panel = goWaitting.Lock(); engine::Alive(panel.Get())) DestoryDelay(panel.Get(), 0);
     goWaitting = gs::WeakRef<GameObject>();
@@ -306,6 +309,7 @@ bool Main::IsSoundMute() { return isSoundMute; }
 bool Main::IsMusicMute() { return isMusicMute; }
 
 void Main::SetSoundMute(bool mute) {
+    hub::RequireMainThread("Main.SetSoundMute");
     for (auto& s : soundSources)
         if (engine::Alive(s.Get())) s->set_mute(mute);
     isSoundMute = mute;
@@ -314,6 +318,7 @@ void Main::SetSoundMute(bool mute) {
 }
 
 void Main::SetMusicMute(bool mute) {
+    hub::RequireMainThread("Main.SetMusicMute");
     if (engine::Alive(musicSource.Get())) musicSource->set_mute(mute);
     isMusicMute = mute;
     engine::PlayerPrefs::SetInt(musicKey, mute ? 1 : 0);
@@ -339,6 +344,7 @@ engine::AudioSource* CloneSource() {
 }  // namespace
 
 void Main::PlaySoundEffect(const String& name) {
+    hub::RequireMainThread("Main.PlaySoundEffect");
     if (isSoundMute || !FixedSource()) return;
     auto clip = hub::Services::LoadSound(name);
     if (!clip) return;
@@ -361,6 +367,7 @@ void Main::PlaySoundEffect(const String& name) {
 }
 
 void Main::PlaySoundEffect(const String& name, float delay) {
+    hub::RequireMainThread("Main.PlaySoundEffect");
     if (isSoundMute) return;
     if (!(delay > 0)) return PlaySoundEffect(name);
     Main* m = hub::RequireInstance();
@@ -368,6 +375,7 @@ void Main::PlaySoundEffect(const String& name, float delay) {
 }
 
 void Main::PlaySoundExclusive(const String& name) {
+    hub::RequireMainThread("Main.PlaySoundExclusive");
     if (isSoundMute) return;
     engine::AudioSource* fixed = FixedSource();
     if (!fixed) return;
@@ -379,6 +387,7 @@ void Main::PlaySoundExclusive(const String& name) {
 }
 
 void Main::PlayLoopSound(const String& name) {
+    hub::RequireMainThread("Main.PlayLoopSound");
     if (isSoundMute) return;
     auto& loops = mAudioLoopSources;
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -412,6 +421,7 @@ void Main::PlayLoopSound(const String& name) {
 }
 
 void Main::StopLoopSound(const String& name) {
+    hub::RequireMainThread("Main.StopLoopSound");
     auto& loops = mAudioLoopSources;
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].first != name) continue;
@@ -581,6 +591,7 @@ Vector3 Main::ConvertPosition(GameObject* from, GameObject* to) {
 }
 
 void Main::BlockPopupClicks() {
+    hub::RequireMainThread("Main.BlockPopupClicks");
     auto* e = Engine::Current();
     if (!e || !(e->timeScale() > 0.00001)) return;
     Main* m = hub::RequireInstance();
@@ -589,6 +600,9 @@ void Main::BlockPopupClicks() {
     m->StartRoutine(String("CorEnablePopupClicks"), m->CorEnablePopupClicks(0.4f));
 }
 
-void Main::DestoryDelay(GameObject* go, float delay) { mDestoryDelay().emplace_back(go, delay); }
+void Main::DestoryDelay(GameObject* go, float delay) {
+    hub::RequireMainThread("Main.DestoryDelay");
+    mDestoryDelay().emplace_back(go, delay);
+}
 
 }  // namespace gs

@@ -47,6 +47,7 @@ void Main::DelayMemberCallRealtime(DynScirptBehaviour* dsb, const String& funNam
 
 void Main::DelayMemberCallRealtime(DynScirptBehaviour* dsb, const String& funName, std::vector<Value> args,
                                    float delay) {
+    hub::RequireMainThread("Main.DelayMemberCallRealtime");
     delay = CheckedDelay(delay);
     if (args.size() > 9) throw ArgumentException(String("DelayMemberCallRealtime: more than 9 arguments"));
     if (!Usable(dsb, funName)) return;
@@ -60,6 +61,7 @@ void Main::DelayMemberCall(DynScirptBehaviour* dsb, const String& funName, float
 }
 
 void Main::DelayMemberCall(DynScirptBehaviour* dsb, const String& funName, std::vector<Value> args, float delay) {
+    hub::RequireMainThread("Main.DelayMemberCall");
     delay = CheckedDelay(delay);
     if (args.size() > 9) throw ArgumentException(String("DelayMemberCall: more than 9 arguments"));
     if (!Usable(dsb, funName)) return;
@@ -69,26 +71,32 @@ void Main::DelayMemberCall(DynScirptBehaviour* dsb, const String& funName, std::
 }
 
 void Main::SetIntLater(const String& name, int32_t value, float delay) {
+    hub::RequireMainThread("Main.SetIntLater");
     StartRoutine(CorSetInt(name, value, CheckedDelay(delay)));
 }
 void Main::SetFloatLater(const String& name, float value, float delay) {
+    hub::RequireMainThread("Main.SetFloatLater");
     StartRoutine(CorSetFloat(name, value, CheckedDelay(delay)));
 }
 void Main::SetStringLater(const String& name, const String& value, float delay) {
+    hub::RequireMainThread("Main.SetStringLater");
     StartRoutine(CorSetString(name, value, CheckedDelay(delay)));
 }
 void Main::SetObjectLater(const String& name, const Value& value, float delay) {
+    hub::RequireMainThread("Main.SetObjectLater");
     StartRoutine(CorSetObject(name, value, CheckedDelay(delay)));
 }
 
 // ---- HTTP, chat, list calls ----------------------------------------------------------------------
 
 void Main::HttpGet(const String& url, DynScirptBehaviour* dsb, const String& function) {
+    hub::RequireMainThread("Main.HttpGet");
     Main* m = hub::RequireInstance();
     m->StartRoutine(m->CorHttpGet(url, gs::WeakRef<engine::Component>(dsb), function));
 }
 
 void Main::HttpPost(const String& url, const engine::WWWForm& form, DynScirptBehaviour* dsb, const String& function) {
+    hub::RequireMainThread("Main.HttpPost");
     Main* m = hub::RequireInstance();
     m->StartRoutine(m->CorHttpPost(url, form, gs::WeakRef<engine::Component>(dsb), function));
 }
@@ -99,6 +107,7 @@ void Main::DispatchChatMessages(const std::shared_ptr<NetGroup>& group) {
 }
 
 void Main::CallWithList(ListObject* list) {
+    hub::RequireMainThread("Main.CallWithList");
     if (!list) throw NullReferenceException(String("CallWithList: no list"));
     if (list->Count() == 0) throw IndexOutOfRangeException(String("CallWithList: empty list"));
     auto* dsb = list->Items().back().As<DynScirptBehaviour>();
@@ -261,6 +270,7 @@ void Main::LogServer(const String& step, const String& value, const String& valu
 }
 
 void Main::RestartLogTimer() {
+    hub::RequireMainThread("Main.RestartLogTimer");
     Main* m = Instance();
     if (!m) return;
     m->StopRoutine(String("CorLogTimer"));
@@ -271,6 +281,7 @@ void Main::RestartLogTimer() {
 
 void Main::PlayTweenGroup(engine::GameObject* target, int32_t group, bool includeChildren, bool includeHidden,
                           bool reset) {
+    hub::RequireMainThread("Main.PlayTweenGroup");
     if (!engine::Alive(target)) return;
     if (!target->activeInHierarchy()) widgets::WidgetTools::SetActive(target, true);
     std::vector<widgets::UITweener*> tweens =
@@ -284,6 +295,7 @@ void Main::PlayTweenGroup(engine::GameObject* target, int32_t group, bool includ
 }
 
 void Main::PlayPopScale(engine::GameObject* go, float inTime, float outTime) {
+    hub::RequireMainThread("Main.PlayPopScale");
     if (!engine::Alive(go)) return;
     auto* grow = go->AddComponent<widgets::TweenScale>();
     grow->from = engine::Vector3{0.1f, 0.1f, 1};

@@ -13,6 +13,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/ChannelSdk.h"
@@ -257,8 +258,28 @@ void InstallLoginServices() {
     h.channelQuitGame = [] { return ChannelSDKHandle::QuitGame(); };
     h.channelStartLogin = [] { ChannelSDKHandle::StartLogin(); };
     h.channelExit = [] { RequestChannelExit(); };
+    h.getServerInfo = [](engine::Component* c) {
+        if (auto* login = dynamic_cast<PanelKvoLogin*>(c)) login->GetServerInfo();
+    };
     h.dataSync = [] { return PanelDownloadAndLoading::waittingDataSynFromServer; };
     h.setDataSync = [](bool v) { PanelDownloadAndLoading::waittingDataSynFromServer = v; };
+
+    // What the login handlers of the network need of the login scene.
+    auto loading = []() -> PanelDownloadAndLoading* {
+        PanelKvoLogin* login = PanelKvoLogin::Current();
+        return login ? login->downloadAndLoading.Lock().Get() : nullptr;
+    };
+    auto& n = MessageService::Hooks();
+    n.setLoadingStepIn = [loading](float v) {
+        if (auto* p = loading()) p->set_loadingStepIn(v);
+    };
+    n.resetLoginPanel = [] {
+        if (auto* login = PanelKvoLogin::Current()) login->BackToMainScreen();
+    };
+    n.loginUIRootExists = [] { return engine::GameObject::Find(String("LoginUIRoot")) != nullptr; };
+    n.loadMainMenu = [loading] {
+        if (auto* p = loading()) p->LoadMainMenu();
+    };
 }
 
 }  // namespace gs

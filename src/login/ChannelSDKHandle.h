@@ -50,7 +50,8 @@ void RequestChannelLogin(bool clickEnterGame);
 void RequestChannelExit();
 void RequestChannelPay(const nlohmann::json& order, const nlohmann::json& role);
 
-// Installs the channel and data-sync hooks of the hub's service table.
+// Installs the channel, gateway and data-sync hooks of the hub's service table and the login-scene
+// hooks of the network's login handlers.
 void InstallLoginServices();
 
 }  // namespace gs

@@ -1,5 +1,6 @@
 #include "login/PanelConfrimUpdate.h"
 
+#include "platform/engine/Serialize.h"
 #include <cstdio>
 
 #include "core/GlobalData.h"
@@ -8,6 +9,11 @@
 #include "platform/clr/Log.h"
 
 namespace gs {
+
+void PanelConfrimUpdate::Serialize(engine::FieldIO& io) {
+    Component::Serialize(io);
+    io.field("labelTips", labelTips);
+}
 
 void PanelConfrimUpdate::Init(float downloadSize) {
     const String format = Main::gData().GetMsg(String("MSG_LOGIN_DOWNLOAD_CONFRIM_CONTENT"));

@@ -10,6 +10,7 @@ namespace gs {
 class PanelConfrimUpdate final : public engine::Component {
 public:
     GS_HOST_OBJECT(PanelConfrimUpdate)
+    void Serialize(engine::FieldIO& io) override;
     gs::Ref<widgets::UILabel> labelTips;
 
     // The missing MiB through the localised "MSG_LOGIN_DOWNLOAD_CONFRIM_CONTENT" ("{0}"), then shown.

@@ -1,5 +1,6 @@
 #include "login/PanelDownloadAndLoading.h"
 
+#include "platform/engine/Serialize.h"
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,14 @@
 #include "ui/ResourceManager.h"
 
 namespace gs {
+
+void PanelDownloadAndLoading::Serialize(engine::FieldIO& io) {
+    Component::Serialize(io);
+    io.field("tips", tips);
+    io.field("downloadOrLoading", downloadOrLoading);
+    io.field("loadingOrDownloading", loadingOrDownloading);
+    io.field("bar", bar);
+}
 
 bool PanelDownloadAndLoading::waittingDataSynFromServer = true;
 

@@ -20,6 +20,7 @@ namespace gs {
 class PanelDownloadAndLoading final : public engine::Component {
 public:
     GS_HOST_OBJECT(PanelDownloadAndLoading)
+    void Serialize(engine::FieldIO& io) override;
 
     enum class State : uint8_t { Start = 0, Download, Loading, LoadingCS, Connecting, loadingMainMenu, Done, AllDone };
     static constexpr float CHANGE_TIPS_TIME = 3.0f;

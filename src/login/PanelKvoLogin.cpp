@@ -17,6 +17,7 @@
 #include "platform/engine/Media.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Serialize.h"
 #include "platform/engine/Web.h"
 #include "platform/widgets/UILabel.h"
 #include "platform/widgets/UISprite.h"
@@ -72,6 +73,25 @@ void PlayTweens(engine::GameObject* go) {
 }  // namespace
 
 PanelKvoLogin* PanelKvoLogin::Current() { return dynamic_cast<PanelKvoLogin*>(Main::panelKvoLogin.Lock().Get()); }
+
+void PanelKvoLogin::Serialize(engine::FieldIO& io) {
+    Component::Serialize(io);
+    io.field("verNew", verNew);
+    io.field("notice", notice);
+    io.field("icp", icp);
+    io.field("selectServerName", selectServerName);
+    io.field("selectServerPrefixName", selectServerPrefixName);
+    io.field("selectServerState", selectServerState);
+    io.field("selectServerStateIcon", selectServerStateIcon);
+    io.field("noticeGo", noticeGo);
+    io.field("Label_Contact", Label_Contact);
+    io.field("gou", gou);
+    io.field("panelMainGo", panelMainGo);
+    // Kept weak: the loading panel lives on its own object.
+    gs::Ref<PanelDownloadAndLoading> loading = downloadAndLoading.Lock();
+    io.field("downloadAndLoading", loading);
+    if (io.reading()) downloadAndLoading = gs::WeakRef<PanelDownloadAndLoading>(loading.Get());
+}
 
 void PanelKvoLogin::Awake() {
     Main::panelKvoLogin = gs::WeakRef<engine::Component>(this);

@@ -42,6 +42,7 @@ public:
 
     static PanelKvoLogin* Current();   // Main::panelKvoLogin as this type, or none
     void Awake() override;
+    void Serialize(engine::FieldIO& io) override;
 
     void GetServerInfo();
     // Applies a read reply; false (nothing applied but the box) for a "Maintain" reply.

@@ -1,10 +1,32 @@
 #include "login/PanelUser.h"
 
+#include "platform/engine/Serialize.h"
 #include "core/GlobalData.h"
 #include "core/HubServices.h"
 #include "core/Main.h"
 
 namespace gs {
+
+void PanelUser::Serialize(engine::FieldIO& io) {
+    Component::Serialize(io);
+    io.field("tpPos", tpPos);
+    io.field("goBack", goBack);
+    io.field("goAccountListbox", goAccountListbox);
+    io.field("noticeGo", noticeGo);
+    io.field("spriteTitle", spriteTitle);
+    io.field("ipLoginAccount", ipLoginAccount);
+    io.field("ipLoginPassword", ipLoginPassword);
+    io.field("ipRegisterAccount", ipRegisterAccount);
+    io.field("ipRegisterPW1", ipRegisterPW1);
+    io.field("ipRegisterPW2", ipRegisterPW2);
+    io.field("ipPasswordOld", ipPasswordOld);
+    io.field("ipPasswordNew1", ipPasswordNew1);
+    io.field("ipPasswordNew2", ipPasswordNew2);
+    io.field("ipPasswordAccount", ipPasswordAccount);
+    io.field("cbLoginSelect", cbLoginSelect);
+    io.field("cbSavePW", cbSavePW);
+    io.field("gridAccountList", gridAccountList);
+}
 
 namespace {
 

@@ -16,6 +16,7 @@ namespace gs {
 class PanelUser final : public engine::Component {
 public:
     GS_HOST_OBJECT(PanelUser)
+    void Serialize(engine::FieldIO& io) override;
 
     bool isInit = true;
     gs::Ref<widgets::TweenPosition> tpPos;

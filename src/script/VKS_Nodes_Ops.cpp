@@ -83,6 +83,7 @@ bool VKS_Expression_Math2Value::EvalTemp(VKS_Content& content, VKS_TypedValue& o
             return true;
         }
     }
+    if (const VKS_NumProgram* p = numeric_.Get(this); p && p->Run(content, out)) return true;
     return EvalNodes(content, out);
 }
 

@@ -9,6 +9,7 @@
 
 #include "script/IVKS_Type.h"
 #include "script/VKS_IntProgram.h"
+#include "script/VKS_NumProgram.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -34,6 +35,7 @@ private:
     bool EvalNodes(VKS_Content& content, VKS_TypedValue& out);
     nodes::OperandKinds kinds_;
     VKS_IntProgramSlot program_;
+    VKS_BuiltOnce<VKS_NumProgram> numeric_;   // tried when the int program has no answer
 };
 
 // `a && b` (mathop '&') and `a || b` (mathop '|'): [0] left, [1] right; the right side runs

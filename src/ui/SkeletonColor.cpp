@@ -14,12 +14,7 @@ skeleton::Skeleton* SkeletonAnimationColor::Built() {
 }
 
 void SkeletonAnimationColor::MaskColor(skeleton::Skeleton& s, Color c) {
-    for (auto& slot : s.slots()) {
-        slot->r = c.r;
-        slot->g = c.g;
-        slot->b = c.b;
-        slot->a = c.a;
-    }
+    for (auto& slot : s.slots()) slot->set_color(c);
 }
 
 // Named slots their colour, the others allColor.
@@ -28,11 +23,7 @@ void SkeletonAnimationColor::Apply() {
     if (!s) return;
     for (auto& slot : s->slots()) {
         auto it = slots.find(slot->data->name);
-        const Color c = it != slots.end() ? it->second : allColor;
-        slot->r = c.r;
-        slot->g = c.g;
-        slot->b = c.b;
-        slot->a = c.a;
+        slot->set_color(it != slots.end() ? it->second : allColor);
     }
 }
 

@@ -90,6 +90,55 @@ void TweenEulerAngle::Serialize(FieldIO& io) {
     io.field("to", to);
 }
 
+// ---- TweenActorAlpha
+
+void TweenActorAlpha::Collect() {
+    collected_ = true;
+    mSkeletonAnimations.clear();
+    if (!gameObject()) return;
+    for (auto* a : gameObject()->GetComponentsInChildren<skeleton::SkeletonAnimation>(false))
+        mSkeletonAnimations.emplace_back(a);
+}
+
+void TweenActorAlpha::Awake() {
+    UITweener::Awake();
+    Collect();
+}
+
+float TweenActorAlpha::alpha() const {
+    if (mSkeletonAnimations.empty() || !Alive(mSkeletonAnimations.front())) return 0;
+    return mSkeletonAnimations.front()->alpha();
+}
+
+void TweenActorAlpha::set_alpha(float a) {
+    for (const auto& s : mSkeletonAnimations)
+        if (Alive(s) && s->valid() && s->skeleton()) s->set_alpha(a);
+}
+
+TweenActorAlpha* TweenActorAlpha::Begin(GameObject* go, float duration, float alpha) {
+    return BeginTween<TweenActorAlpha>(go, duration, [&](TweenActorAlpha& t) {
+        if (!t.collected_) t.Collect();
+        t.from = t.alpha();
+        t.to = alpha;
+    });
+}
+
+void TweenActorAlpha::Sample(float f, bool) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    set_alpha(from + (to - from) * f);
+}
+
+void TweenActorAlpha::Serialize(FieldIO& io) {
+    UITweener::Serialize(io);
+    io.field("from", from);
+    io.field("to", to);
+}
+
+void TweenActorAlpha::Traverse(gs::RefVisitor& v) const {
+    UITweener::Traverse(v);
+    for (const auto& s : mSkeletonAnimations) v.Visit(s.Get());
+}
+
 // ---- TweenFillAmount
 
 widgets::UISprite* TweenFillAmount::Source() {

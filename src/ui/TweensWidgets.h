@@ -14,8 +14,31 @@
 #include "platform/widgets/UITexture.h"
 #include "platform/widgets/Tweens.h"
 #include "platform/widgets/UITweener.h"
+#include "platform/skeleton/SkeletonRenderer.h"
 
 namespace gs {
+
+// Fades the skeleton animations on its object and under it (those active when it wakes).
+class TweenActorAlpha final : public widgets::UITweener {
+public:
+    GS_HOST_OBJECT(TweenActorAlpha)
+    const char* KindName() const noexcept override { return "TweenActorAlpha"; }
+    float from = 1, to = 1;
+    std::vector<gs::Ref<skeleton::SkeletonAnimation>> mSkeletonAnimations;
+    // The first collected renderer's alpha (0 with none); set on every one still there with
+    // a built skeleton.
+    float alpha() const;
+    void set_alpha(float a);
+    static TweenActorAlpha* Begin(engine::GameObject* go, float duration, float alpha);
+    void Awake() override;
+    void Sample(float factor, bool isFinished) override;
+    void Serialize(engine::FieldIO& io) override;
+    void Traverse(gs::RefVisitor& v) const override;
+
+private:
+    void Collect();
+    bool collected_ = false;
+};
 
 class TweenCirclePosition final : public widgets::UITweener {
 public:

@@ -452,6 +452,11 @@ Binder<T> Tween_(const char* name) {
 }
 
 void BindTweens() {
+    Tween_<TweenActorAlpha>("TweenActorAlpha")
+        .field("from", &TweenActorAlpha::from)
+        .field("to", &TweenActorAlpha::to)
+        .property("alpha", [](TweenActorAlpha& t) { return t.alpha(); }, [](TweenActorAlpha& t, float a) { t.set_alpha(a); })
+        .static_method("Begin", [](GameObject* g, float d, float a) { return TweenActorAlpha::Begin(g, d, a); });
     Tween_<TweenCirclePosition>("TweenCirclePosition")
         .field("radius", &TweenCirclePosition::radius)
         .field("center", &TweenCirclePosition::center)
@@ -621,7 +626,7 @@ std::vector<std::pair<String, const HostType*>> UiKeywords() {
         "PanelOffsetIphoneX", "MessageBox", "MessageBox2", "PanelWait", "UIManager", "PanelCurrent", "GOButton",
         "KvoGOButton", "GOGrid", "KvoGrid", "OneTipsBox", "OneTipsTop", "OneShowText", "OneKvoPopShowTxt",
         "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo", "OneLoadingSkill", "MoveFontAni",
-        "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight", "PanelKvoWorldHorseLight", "TweenCirclePosition",
+        "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight", "PanelKvoWorldHorseLight", "TweenActorAlpha", "TweenCirclePosition",
         "TweenEulerAngle", "TweenFillAmount", "TweenNumber", "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx",
         "UIInputValidator", "UIButtonPressColor", "UISpriteAnimationIgnoreTime", "UITextureEnableUV", "XinNum",
         "SwitchPanel", "HidePopup",

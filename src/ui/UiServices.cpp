@@ -1,6 +1,9 @@
 // The hub's hooks into this layer.
 #include "core/DynScirptBehaviour.h"
 #include "core/HubServices.h"
+#include "core/Logger.h"
+#include "core/Main.h"
+#include "platform/skeleton/SkeletonRenderer.h"
 #include "ui/Boxes.h"
 #include "ui/Items.h"
 #include "ui/ResourceManager.h"
@@ -9,8 +12,37 @@
 
 namespace gs {
 
+namespace {
+
+// The skeletal runtime's road into the hub: a renderer's first load of data not cached yet
+// runs as the hub's preload routine; the job reads on a worker thread of the hub's.
+void InstallSkeletonServices(HubServices& h) {
+    using skeleton::SkeletonDataAsset;
+    using skeleton::SkeletonRenderer;
+    SkeletonRenderer::startPreload = [](SkeletonRenderer& r, const String& key) {
+        auto hub = Main::instance.Lock();
+        if (!engine::Alive(hub.Get()) || !hub->isActiveAndEnabled()) return false;
+        hub->StartRoutine(hub->CorPreloadSkeleton(key, &r));
+        return true;
+    };
+    SkeletonDataAsset::logWarning = [](const String& text) { Logger::LogWarning(text); };
+    skeleton::AnimationState::logError = [](const String& text) { Logger::LogError(text); };
+    h.preloadSkeleton = [](engine::Component* c) {
+        auto job = std::make_shared<SkeletonDataAsset::KarthThread>();
+        auto* r = dynamic_cast<SkeletonRenderer*>(c);
+        if (r && engine::Alive(r->skeletonDataAsset)) r->skeletonDataAsset->PreLoad(*job, r->replaces);
+        return SkeletonPreloadJob{[job] { job->run(); }, [job] { return job->isDone(); }};
+    };
+    h.resetRenderer = [](engine::Component* c) {
+        if (auto* r = dynamic_cast<SkeletonRenderer*>(c); engine::Alive(r)) r->Reset();
+    };
+}
+
+}  // namespace
+
 void InstallUiServices() {
     HubServices& h = HubServices::Get();
+    InstallSkeletonServices(h);
     h.resourceManagerInit = [] { ResourceManager::Init(); };
     h.loadSound = [](const String& name) { return gs::Ref<engine::AudioClip>(ResourceManager::LoadSound(name)); };
     h.decodeBytes = [](std::vector<uint8_t> bytes) {

@@ -24,8 +24,6 @@ namespace {
 
 // keyword -> the issue that binds its host type
 const std::map<std::string, int> kPending = {
-    // issue 13
-    {"TweenActorAlpha", 13},
     // issue 18
     {"IAPApple", 18}, {"PushPlugin", 18},
 };

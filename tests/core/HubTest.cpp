@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -321,6 +322,68 @@ TEST_F(HubTest, BadCallsGiveClearErrors) {
     texts->Add(Value(String("not a behaviour")));
     Main::Instance()->CallWithList(texts.Get());
     EXPECT_EQ(texts->Count(), 2);
+}
+
+// Script threads may call the hub's statics; whatever touches the scene, the sound sources
+// or the hub's queues and routines refuses there, and nothing is queued half-way.
+TEST_F(HubTest, SceneAndQueueStaticsRefuseOffTheMainThread) {
+    Main* hub = StartHub();
+    DynScirptBehaviour* dsb = Behaviour("B");
+    Ref<engine::GameObject> go = engine::GameObject::Create(String("G"));
+    Ref<ListObject> list(new ListObject(ArrayListType()));
+    list->Add(Value(String("f")));
+    list->Add(Value(dsb));
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"DelayMemberCallRealtime", [&] { Main::DelayMemberCallRealtime(dsb, String("f"), {Value(1)}, 1); }},
+        {"DelayMemberCall", [&] { hub->DelayMemberCall(dsb, String("f"), 1); }},
+        {"SetIntLater", [&] { hub->SetIntLater(String("k"), 1, 1); }},
+        {"DestoryDelay", [&] { Main::DestoryDelay(go.Get(), 0); }},
+        {"CloseMessageBox", [] { Main::CloseMessageBox(); }},
+        {"HideWaiting", [] { Main::HideWaiting(false); }},
+        {"PlayLoopSound", [] { Main::PlayLoopSound(String("loop")); }},
+        {"SetSoundMute", [] { Main::SetSoundMute(true); }},
+        {"BlockPopupClicks", [] { Main::BlockPopupClicks(); }},
+        {"PlayTweenGroup", [&] { Main::PlayTweenGroup(go.Get(), 0, true, true, true); }},
+        {"HttpGet", [&] { Main::HttpGet(String("http://127.0.0.1:1/x"), dsb, String("f")); }},
+        {"CallWithList", [&] { hub->CallWithList(list.Get()); }},
+        {"StartReconnect", [] { Main::StartReconnect(); }},
+        {"BackToLogin", [] { Main::BackToLogin(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        std::string error;
+        std::thread([&] {
+            try {
+                call();
+            } catch (const InvalidOperationException& e) {
+                error = e.Message().ToUtf8();
+            }
+        }).join();
+        EXPECT_NE(error.find("main thread"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(Main::mIgnoreTimeScaleDelayMemberCallInfos().empty());
+    EXPECT_TRUE(Main::mDestoryDelay().empty());
+    EXPECT_FALSE(Main::IsSoundMute());
+    EXPECT_FALSE(Main::isClickBackToLogin.load());
+    EXPECT_EQ(list->Count(), 2);
+    Frames(40);
+    EXPECT_EQ(Calls("f"), 0);
+}
+
+// The receive thread asks for the data-sync flag when it caches the send queue, while the
+// reconnect sets it on the main thread (the thread sanitizer run checks this one).
+TEST_F(HubTest, DataSyncFlagIsSharedWithTheReceiveThread) {
+    StartHub();
+    ASSERT_TRUE(ServiceConnection::waittingDataSynFromServer);
+    std::atomic<bool> stop{false};
+    std::atomic<int> seen{0};
+    std::thread reader([&] {
+        while (!stop.load()) seen += ServiceConnection::waittingDataSynFromServer() ? 1 : 0;
+    });
+    for (int i = 0; i < 2000; ++i) hub::Services::SetDataSync(i % 2 == 0);
+    stop.store(true);
+    reader.join();
+    hub::Services::SetDataSync(true);
+    EXPECT_TRUE(ServiceConnection::waittingDataSynFromServer());
 }
 
 TEST_F(HubTest, LastInstalledPackageIsDeletedOnlyInsideTheDataFolder) {

@@ -9,6 +9,7 @@
 
 #include "core/CsvTable.h"
 #include "core/GlobalData.h"
+#include "core/HubSupport.h"
 #include "core/Main.h"
 #include "core/ObfuscationMaps.h"
 #include "platform/clr/Exceptions.h"
@@ -156,6 +157,22 @@ TEST(HubText, Md5Hex) {
         {"中文", "a7bac2239fcdcb3a067903d8077c4a07"},   // of the UTF-8 bytes
     };
     for (const auto& c : cases) EXPECT_EQ(U(Main::Md5Hex(String(c.text))), c.digest) << c.text;
+}
+
+// Push answers are logged with secret values masked; a hostile answer (one huge value) must
+// not take the process down with it.
+TEST(HubText, MaskTokensHidesSecretValuesOfAnyLength) {
+    const struct {
+        std::string json, masked;
+    } cases[] = {
+        {R"({"deviceToken":"abc","user":"u"})", R"({"deviceToken":"***","user":"u"})"},
+        {R"({"Password" : "p1", "pwd":"x", "name":"pwd"})", R"({"Password" : "***", "pwd":"***", "name":"pwd"})"},
+        {R"({"token":5,"TOKEN":"t"})", R"({"token":5,"TOKEN":"t"})"},
+        {R"({"token":"unterminated)", R"({"token":"unterminated)"},
+        {R"({"a":"b","token" :"c"})", R"({"a":"b","token" :"***"})"},
+        {"{\"deviceToken\":\"" + std::string(1'000'000, 'a') + "\"}", R"({"deviceToken":"***"})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(U(hub::MaskTokens(String(c.json.c_str()))), c.masked) << c.json.substr(0, 60);
 }
 
 // A carrier: picture bytes, the text scrambled with the seeds, the 16-byte trailer

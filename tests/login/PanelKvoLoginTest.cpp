@@ -290,3 +290,38 @@ TEST_F(PanelKvoLoginTest, SizeConfirmationShowsAndItsOkGoesToTheChannelLogin) {
 
 }  // namespace
 }  // namespace gs
+
+#include "login/LoginBindings.h"
+#include "platform/widgets/Bindings.h"
+
+namespace gs {
+namespace {
+
+// A scene document binds the panels' widgets and the loading panel by path.
+TEST_F(PanelKvoLoginTest, SceneDocumentBindsTheWidgets) {
+    widgets::RegisterWidgetBindings();
+    RegisterLoginBindings();
+    engine->RegisterSceneDocument(String("LoginBound"), nlohmann::json::parse(R"({"name": "LoginBound", "objects": [
+        {"name": "LoginUIRoot", "children": [
+            {"name": "Main", "children": [{"name": "ServerName", "components": [{"type": "UILabel"}]},
+                                          {"name": "Gou"}]},
+            {"name": "Loading", "components": [{"type": "PanelDownloadAndLoading", "fields": {
+                "tips": {"ref": "LoginUIRoot/Main/ServerName", "component": "UILabel"}}}]}],
+         "components": [{"type": "PanelKvoLogin", "fields": {
+            "selectServerName": {"ref": "LoginUIRoot/Main/ServerName", "component": "UILabel"},
+            "gou": {"ref": "LoginUIRoot/Main/Gou"}, "panelMainGo": {"ref": "LoginUIRoot/Main"},
+            "downloadAndLoading": {"ref": "LoginUIRoot/Loading", "component": "PanelDownloadAndLoading"}}}]}]})"));
+    engine->LoadScene(String("LoginBound"));
+    engine->Tick(1.0 / 30);
+    PanelKvoLogin* bound = PanelKvoLogin::Current();
+    ASSERT_NE(bound, nullptr);
+    ASSERT_TRUE(bound->selectServerName && bound->gou && bound->panelMainGo);
+    EXPECT_EQ(bound->gou->name(), String("Gou"));
+    EXPECT_EQ(bound->panelMainGo->name(), String("Main"));
+    auto loading = bound->downloadAndLoading.Lock();
+    ASSERT_NE(loading.Get(), nullptr);
+    EXPECT_EQ(loading->tips.Get(), bound->selectServerName.Get());
+}
+
+}  // namespace
+}  // namespace gs

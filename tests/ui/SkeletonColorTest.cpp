@@ -1,9 +1,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <thread>
+
 #include "UiTestSupport.h"
+#include "core/HubSupport.h"
 #include "platform/skeleton/Skeleton.h"
 #include "ui/SkeletonColor.h"
+#include "ui/TweensWidgets.h"
 
 namespace gs::ui::test {
 namespace {
@@ -64,6 +68,66 @@ TEST_F(SkeletonColorTest, SlotsTakeTheirNamedColourOrTheCommonOne) {
     auto* none = bare->AddComponent<SkeletonAnimationColor>();
     none->SetColor(Color::red());
     none->Recovery();
+}
+
+TEST_F(SkeletonColorTest, ActorAlphaFadesTheAnimationsCollectedOnWaking) {
+    SkeletonAnimation* a = Hero();
+    auto child = GameObject::Create(String("Child"));
+    child->transform()->SetParent(go->transform(), false);
+    auto* b = child->AddComponent<SkeletonAnimation>();
+    b->skeletonDataAsset = a->skeletonDataAsset;
+    b->Reset();
+    auto hidden = GameObject::Create(String("Hidden"));
+    hidden->transform()->SetParent(go->transform(), false);
+    auto* c = hidden->AddComponent<SkeletonAnimation>();
+    c->skeletonDataAsset = a->skeletonDataAsset;
+    c->Reset();
+    hidden->SetActive(false);   // inactive when the tween wakes: not collected
+
+    TweenActorAlpha* t = TweenActorAlpha::Begin(go.Get(), 1, 0);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->mSkeletonAnimations.size(), 2u);
+    EXPECT_FLOAT_EQ(t->from, 1);
+    t->Sample(0.5f, false);
+    for (auto* s : {a, b}) {
+        EXPECT_FLOAT_EQ(s->alpha(), 0.5f);
+        EXPECT_FLOAT_EQ(s->skeleton()->slots()[0]->a, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(c->alpha(), 1);
+    t->Sample(2, true);   // clamped to the end
+    EXPECT_FLOAT_EQ(t->alpha(), 0);
+    DestroyImmediate(child.Get());
+    t->set_alpha(0.25f);   // the gone one is skipped
+    EXPECT_FLOAT_EQ(a->alpha(), 0.25f);
+
+    auto empty = GameObject::Create(String("Empty"));
+    EXPECT_FLOAT_EQ(TweenActorAlpha::Begin(empty.Get(), 0, 0.5f)->alpha(), 0);
+}
+
+// The hub's hooks: a preload job that reads on another thread while the renderer resets
+// synchronously, and the reset when the job is done. Without a hub a reset loads at once.
+TEST_F(SkeletonColorTest, TheHubsPreloadRoadRacesASynchronousReset) {
+    InstallUiServices();
+    for (int round = 0; round < 10; ++round) {
+        SkeletonAnimation* a = Hero();   // no hub: loaded at once
+        EXPECT_TRUE(a->valid());
+        EXPECT_FALSE(a->mIsNeedSyncLoad);
+        a->replaces = String("head,head-red,1,1,0,") + String(std::to_string(round).c_str());
+        SkeletonPreloadJob job = hub::Services::PreloadSkeleton(a);
+        ASSERT_TRUE(job.run && job.isDone);
+        std::thread worker(job.run);
+        a->Reset();   // synchronous, against the job's insert
+        worker.join();
+        EXPECT_TRUE(job.isDone());
+        gs::Ref<SkeletonData> kept = a->skeleton()->data;
+        hub::Services::ResetRenderer(a);
+        ASSERT_TRUE(a->valid());
+        EXPECT_EQ(a->skeleton()->data, kept);   // the first entry stays
+    }
+    SkeletonPreloadJob none = hub::Services::PreloadSkeleton(nullptr);
+    none.run();
+    EXPECT_TRUE(none.isDone());
+    hub::Services::ResetRenderer(nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(UiBindingsTest, EveryTypeIsBoundAndEveryComponentMadeByName) {
         "UIManager", "PanelCurrent", "GOButton", "KvoGOButton", "GOGrid", "KvoGrid", "OneTipsBox", "OneTipsTop",
         "OneShowText", "OneKvoPopShowTxt", "OneKvoShowUseMoney", "OneKvoSpriteShowAnimation", "OneKvoUpInfo",
         "OneLoadingSkill", "MoveFontAni", "OneDynamicTexture", "OneCommonBG", "PanelKvoHorseLight",
-        "PanelKvoWorldHorseLight", "TweenCirclePosition", "TweenEulerAngle", "TweenFillAmount", "TweenNumber",
+        "PanelKvoWorldHorseLight", "TweenActorAlpha", "TweenCirclePosition", "TweenEulerAngle", "TweenFillAmount", "TweenNumber",
         "TweenNumberSprite", "TweenScrollBar", "UIButtonMessageEx", "UIInputValidator", "UISpriteAnimationIgnoreTime",
         "UITextureEnableUV", "XinNum", "UIButtonPressColor", "SwitchPanel", "HidePopup", "ShowTips", "ShowLoading", "PanelDragScroll",
         "ButtonMainScale", "ShowClickEffect", "SkeletonAnimationColor",

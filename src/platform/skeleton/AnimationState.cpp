@@ -58,8 +58,8 @@ void TrackEntry::Traverse(gs::RefVisitor& v) const {
     v.Visit(animation.Get());
     v.Visit(next.Get());
     v.Visit(previous.Get());
-    Start.Traverse(v);
-    End.Traverse(v);
+    onStart.Traverse(v);
+    onEnd.Traverse(v);
     Complete.Traverse(v);
     Event.Traverse(v);
 }
@@ -67,8 +67,8 @@ void TrackEntry::Traverse(gs::RefVisitor& v) const {
 void TrackEntry::ClearRefs() {
     next = nullptr;
     previous = nullptr;
-    Start.Clear();
-    End.Clear();
+    onStart.Clear();
+    onEnd.Clear();
     Complete.Clear();
     Event.Clear();
 }
@@ -104,7 +104,14 @@ void AnimationState::ClearRefs() {
     Event.Clear();
 }
 
-void AnimationState::Queue(Note n) { notes_.push_back(std::move(n)); }
+void AnimationState::Queue(Note n) {
+    if (delivering_ && ++fromHandlers_ > MaxNotesFromHandlers) {
+        if (fromHandlers_ == MaxNotesFromHandlers + 1)
+            gs::log::Error(String("AnimationState: handlers keep changing the tracks; their further notifications are dropped"));
+        return;
+    }
+    notes_.push_back(std::move(n));
+}
 
 void AnimationState::CheckTrack(int32_t trackIndex) {
     if (trackIndex < 0)
@@ -139,9 +146,18 @@ void AnimationState::SetCurrent(int32_t trackIndex, gs::Ref<TrackEntry> entry) {
     Queue({Kind::Start, trackIndex, std::move(entry)});
 }
 
+std::function<void(const String&)> AnimationState::logError;
+
 gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, const String& animationName, bool loop) {
     CheckTrack(trackIndex);
-    return SetAnimation(trackIndex, gs::Ref<Animation>(Find(animationName)), loop);
+    Animation* a = data->skeletonData ? data->skeletonData->FindAnimation(animationName) : nullptr;
+    if (!a) {
+        String text = String("Animation not found: ") + animationName;
+        if (logError) logError(text);
+        else log::Error(text);
+        return nullptr;
+    }
+    return SetAnimation(trackIndex, gs::Ref<Animation>(a), loop);
 }
 
 gs::Ref<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop) {
@@ -300,11 +316,11 @@ void AnimationState::Deliver() {
         gs::Value track(n.track);
         switch (n.kind) {
             case Kind::Start:
-                Raise(n.entry->Start, {track});
+                Raise(n.entry->onStart, {track});
                 Raise(Start, {track});
                 break;
             case Kind::End:
-                Raise(n.entry->End, {track});
+                Raise(n.entry->onEnd, {track});
                 Raise(End, {track});
                 break;
             case Kind::Complete:
@@ -319,6 +335,7 @@ void AnimationState::Deliver() {
     }
     notes_.clear();
     delivering_ = false;
+    fromHandlers_ = 0;
 }
 
 }  // namespace gs::skeleton

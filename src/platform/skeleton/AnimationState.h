@@ -11,6 +11,7 @@
 //   Event     each event key once as the entry's time passes it, across a loop's wrap too
 // They are queued while the state changes and delivered when it is consistent again, so a
 // handler may set, add or clear tracks; a handler's error is logged and the rest go on.
+#include <functional>
 #include <map>
 
 #include "platform/reflect/Delegate.h"
@@ -55,7 +56,8 @@ public:
     gs::Ref<TrackEntry> previous;   // the entry being mixed out, while the fade lasts
     float endTime() const noexcept { return animation->duration; }
 
-    gs::Event Start, End, Complete, Event;
+    // onStart and onEnd are the entry's start and end (raised just before the state's own).
+    gs::Event onStart, onEnd, Complete, Event;
 
     void Traverse(gs::RefVisitor& v) const override;
     void ClearRefs() override;
@@ -77,11 +79,14 @@ public:
     // Poses the skeleton from every track, lowest first.
     void Apply(Skeleton& skeleton) const;
 
-    // Plays the animation on the track at once, dropping its queue. By name: ArgumentException
-    // "Animation not found: " + name and the track unchanged when the data has none.
-    // ArgumentOutOfRangeException for a negative track index.
+    // Plays the animation on the track at once, dropping its queue. By name: when the data
+    // has none, "Animation not found: " + name is logged (logError), null is returned and the
+    // track is unchanged. ArgumentOutOfRangeException for a negative track index.
     gs::Ref<TrackEntry> SetAnimation(int32_t trackIndex, const String& animationName, bool loop);
     gs::Ref<TrackEntry> SetAnimation(int32_t trackIndex, gs::Ref<Animation> animation, bool loop);
+    // Where a missing name of SetAnimation is reported (the game's logger, installed above).
+    static std::function<void(const String&)> logError;
+
     // Queues the animation after the track's last entry, starting `delay` seconds into it; a
     // delay of 0 or less counts from the end of that entry's animation less their mix. On
     // an empty track it plays at once.
@@ -96,6 +101,9 @@ public:
 
     // Passes of the end reported per update at most; a longer jump reports the last ones.
     static constexpr int64_t MaxLoopsPerUpdate = 100;
+    // Notifications handlers may cause within one delivery; past it they are dropped (a Start
+    // handler that sets its own track again would otherwise never end).
+    static constexpr std::size_t MaxNotesFromHandlers = 10000;
 
 private:
     enum class Kind : uint8_t { Start, End, Complete, Event };
@@ -120,6 +128,7 @@ private:
     std::map<int32_t, gs::Ref<TrackEntry>> tracks_;
     std::vector<Note> notes_;
     bool delivering_ = false;
+    std::size_t fromHandlers_ = 0;   // notes queued by handlers in this delivery
 };
 
 // The delegate types of the notifications (defined on first use): Start and End take the

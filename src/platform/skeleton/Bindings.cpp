@@ -157,6 +157,7 @@ void BindPose() {
         .field("g", &Slot::g)
         .field("b", &Slot::b)
         .field("a", &Slot::a)
+        .setter("color", [](Slot& s, const engine::Color& c) { s.set_color(c); })
         .property("attachment", [](Slot& s) { return s.attachment(); },
                   [](Slot& s, Attachment* a) { s.SetAttachment(gs::Ref<Attachment>(a)); });
     gs::bind<Skeleton>("Karth.Skeleton")
@@ -182,6 +183,7 @@ void BindPose() {
         .method("Update", &Skeleton::Update)
         .method("FindBone", &Skeleton::FindBone)
         .method("FindBoneIndex", &Skeleton::FindBoneIndex)
+        .method("FindBoneEx", &Skeleton::FindBoneEx)
         .method("FindSlot", &Skeleton::FindSlot)
         .method("FindSlotIndex", &Skeleton::FindSlotIndex)
         .method("SetSkin", [](Skeleton& s, const String& n) { s.SetSkin(n); })
@@ -215,8 +217,8 @@ void BindState() {
         .field("timeScale", &TrackEntry::timeScale)
         .field("mix", &TrackEntry::mix)
         .field("next", &TrackEntry::next)
-        .event("Start", &TrackEntry::Start, startEnd)
-        .event("End", &TrackEntry::End, startEnd)
+        .event("onStart", &TrackEntry::onStart, startEnd)
+        .event("onEnd", &TrackEntry::onEnd, startEnd)
         .event("Complete", &TrackEntry::Complete, complete)
         .event("Event", &TrackEntry::Event, event);
     gs::bind<AnimationState>("Karth.AnimationState")
@@ -257,9 +259,13 @@ void BindAssets() {
         .field("atlasAsset", &SkeletonDataAsset::atlasAsset)
         .field("scale", &SkeletonDataAsset::scale)
         .field("defaultMix", &SkeletonDataAsset::defaultMix)
-        .method("GetSkeletonData", &SkeletonDataAsset::GetSkeletonData)
-        .method("GetAnimationStateData", &SkeletonDataAsset::GetAnimationStateData)
-        .method("Reset", &SkeletonDataAsset::Reset);
+        .method("GetSkeletonData", [](SkeletonDataAsset& a, bool quiet) { return a.GetSkeletonData(quiet); })
+        .method("GetSkeletonData", [](SkeletonDataAsset& a, bool quiet, const String& r) { return a.GetSkeletonData(quiet, r); })
+        .method("GetAnimationStateData", [](SkeletonDataAsset& a) { return a.GetAnimationStateData(); })
+        .method("GetAnimationStateData", [](SkeletonDataAsset& a, const String& r) { return a.GetAnimationStateData(r); })
+        .method("IsNeedSyncLoad", &SkeletonDataAsset::IsNeedSyncLoad)
+        .method("Reset", [](SkeletonDataAsset& a) { a.Reset(); })
+        .method("Reset", [](SkeletonDataAsset& a, const String& r) { a.Reset(r); });
 }
 
 void BindComponents() {
@@ -268,6 +274,9 @@ void BindComponents() {
         .field("skeletonDataAsset", &SkeletonRenderer::skeletonDataAsset)
         .field("initialSkinName", &SkeletonRenderer::initialSkinName)
         .field("logErrors", &SkeletonRenderer::logErrors)
+        .field("replaces", &SkeletonRenderer::replaces)
+        .property("alpha", [](SkeletonRenderer& r) { return r.alpha(); }, [](SkeletonRenderer& r, float a) { r.set_alpha(a); })
+        .setter("maskColor", [](SkeletonRenderer& r, const engine::Color& c) { r.set_maskColor(c); })
         .property("valid", [](SkeletonRenderer& r) { return r.valid(); })
         .property("skeleton", [](SkeletonRenderer& r) { return r.skeleton(); })
         .method("Reset", [](SkeletonRenderer& r) { r.Reset(); })
@@ -277,6 +286,7 @@ void BindComponents() {
         .field("state", &SkeletonAnimation::state)
         .field("loop", &SkeletonAnimation::loop)
         .field("timeScale", &SkeletonAnimation::timeScale)
+        .field("IgnoreTimeScale", &SkeletonAnimation::ignoreTimeScale)
         .property("AnimationName", [](SkeletonAnimation& a) { return a.AnimationName(); },
                   [](SkeletonAnimation& a, const String& n) { a.set_AnimationName(n); });
     gs::bind<BoneFollower>("BoneFollower")

@@ -148,6 +148,11 @@ Bone* Skeleton::FindBone(const String& name) const {
     return nullptr;
 }
 
+Bone* Skeleton::FindBoneEx(const String& boneName) const {
+    if (Bone* b = FindBone(boneName)) return b;
+    return bones_.size() >= 2 ? bones_[1].Get() : nullptr;
+}
+
 int32_t Skeleton::FindBoneIndex(const String& name) const { return data->FindBoneIndex(name); }
 
 Slot* Skeleton::FindSlot(const String& name) const {

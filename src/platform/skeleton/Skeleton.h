@@ -3,6 +3,7 @@
 // (the components own them), though nothing here calls the engine.
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/skeleton/SkeletonData.h"
 
 namespace gs::skeleton {
@@ -35,6 +36,12 @@ public:
     const gs::Ref<SlotData> data;
     const gs::Ref<Bone> bone;
     float r = 1, g = 1, b = 1, a = 1;
+    void set_color(engine::Color c) {
+        r = c.r;
+        g = c.g;
+        b = c.b;
+        a = c.a;
+    }
     Attachment* attachment() const noexcept { return attachment_.Get(); }
     void SetAttachment(gs::Ref<Attachment> attachment) { attachment_ = std::move(attachment); }
 
@@ -67,6 +74,9 @@ public:
 
     // Null or -1 when missing.
     Bone* FindBone(const String& name) const;
+    // The bone of that name; else, on a skeleton of two or more bones, the second one;
+    // else null.
+    Bone* FindBoneEx(const String& boneName) const;
     int32_t FindBoneIndex(const String& name) const;
     Slot* FindSlot(const String& name) const;
     int32_t FindSlotIndex(const String& name) const;

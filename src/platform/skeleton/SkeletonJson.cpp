@@ -376,14 +376,15 @@ private:
                 std::size_t n = 0, i = 0, boneCount = data_->bones.size();
                 while (i < raw.size()) {
                     float c = raw[i++];
-                    if (c < 1 || c != std::floor(c) || static_cast<std::size_t>(c) > boneCount)
+                    // Compared as floats: casting an out-of-range float is undefined (1e30 became 0).
+                    if (c < 1 || c != std::floor(c) || c > static_cast<float>(boneCount))
                         Fail("vertices", "bone count out of range");
                     auto bones = static_cast<std::size_t>(c);
                     if (raw.size() - i < bones * 4) Fail("vertices", "ends inside a vertex");
                     a->bones.push_back(static_cast<int32_t>(bones));
                     for (std::size_t b = 0; b < bones; ++b, i += 4) {
                         float bi = raw[i];
-                        if (bi < 0 || bi != std::floor(bi) || static_cast<std::size_t>(bi) >= boneCount)
+                        if (bi < 0 || bi != std::floor(bi) || bi >= static_cast<float>(boneCount))
                             Fail("vertices", "index out of range");
                         a->bones.push_back(static_cast<int32_t>(bi));
                         a->weights.push_back(Scaled(raw[i + 1], "vertices"));

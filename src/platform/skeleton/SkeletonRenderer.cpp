@@ -34,7 +34,31 @@ void SerializeDataAsset(engine::FieldIO& io, gs::Ref<SkeletonDataAsset>& asset) 
 
 // ---- renderer ----
 
-gs::Ref<SkeletonData> SkeletonRenderer::LoadSkeletonData() { return skeletonDataAsset->GetSkeletonData(false); }
+std::function<bool(SkeletonRenderer&, const String&)> SkeletonRenderer::startPreload;
+
+gs::Ref<SkeletonData> SkeletonRenderer::LoadSkeletonData() {
+    if (!mIsNeedSyncLoad && startPreload && skeletonDataAsset->IsNeedSyncLoad(replaces)) {
+        String key = (gameObject() ? gameObject()->name() : String()) + replaces;
+        bool started = false;
+        Logged("SkeletonRenderer", [&] { started = startPreload(*this, key); });
+        if (started) {
+            mIsNeedSyncLoad = true;
+            return nullptr;
+        }
+    }
+    return skeletonDataAsset->GetSkeletonData(false, replaces);
+}
+
+void SkeletonRenderer::set_alpha(float a) {
+    mAlpha = a;
+    if (!skeleton_) return;
+    for (const auto& slot : skeleton_->slots()) slot->a = a;
+}
+
+void SkeletonRenderer::set_maskColor(engine::Color c) {
+    if (!skeleton_) return;
+    for (const auto& slot : skeleton_->slots()) slot->set_color(c);
+}
 
 void SkeletonRenderer::Reset() {
     mesh_.clear();
@@ -117,6 +141,7 @@ void SkeletonRenderer::Serialize(engine::FieldIO& io) {
     SerializeDataAsset(io, skeletonDataAsset);
     io.field("initialSkinName", initialSkinName);
     io.field("logErrors", logErrors);
+    io.field("replaces", replaces);
 }
 
 void SkeletonRenderer::Traverse(gs::RefVisitor& v) const {
@@ -139,7 +164,7 @@ void SkeletonAnimation::set_AnimationName(const String& name) {
     }
     if (name == AnimationName()) return;
     if (name.IsEmpty()) state->ClearTrack(0);
-    else state->SetAnimation(0, name, loop);   // throws before anything changes
+    else if (!state->SetAnimation(0, name, loop)) return;   // logged; nothing changed
     animationName_ = name;
 }
 
@@ -147,7 +172,7 @@ void SkeletonAnimation::Reset() {
     state = nullptr;
     SkeletonRenderer::Reset();
     if (!valid()) return;
-    gs::Ref<AnimationStateData> stateData = skeletonDataAsset->GetAnimationStateData();
+    gs::Ref<AnimationStateData> stateData = skeletonDataAsset->GetAnimationStateData(replaces);
     if (!stateData) stateData = gs::MakeRef<AnimationStateData>(skeleton()->data);
     state = gs::MakeRef<AnimationState>(std::move(stateData));
     if (!animationName_.IsEmpty()) {
@@ -156,7 +181,9 @@ void SkeletonAnimation::Reset() {
     }
 }
 
-float SkeletonAnimation::FrameDelta() { return static_cast<float>(engine::Time::deltaTime()); }
+float SkeletonAnimation::FrameDelta() {
+    return ignoreTimeScale ? UpdateRealTimeDelta() : static_cast<float>(engine::Time::deltaTime());
+}
 
 void SkeletonAnimation::Update() {
     if (!valid()) return;
@@ -166,11 +193,14 @@ void SkeletonAnimation::Update() {
 void SkeletonAnimation::Advance(float delta) {
     if (!valid() || !state) return;
     delta *= timeScale;
-    Skeleton& sk = *skeleton();
-    sk.Update(delta);
-    state->Update(delta);
-    state->Apply(sk);
-    sk.UpdateWorldTransform();
+    // Held: a handler told during the update may reset the renderer (new or no skeleton and state).
+    gs::Ref<Skeleton> sk(skeleton());
+    gs::Ref<AnimationState> st = state;
+    sk->Update(delta);
+    st->Update(delta);
+    if (!valid() || state.Get() != st.Get() || skeleton() != sk.Get()) return;   // the reset posed it
+    st->Apply(*sk);
+    sk->UpdateWorldTransform();
 }
 
 void SkeletonAnimation::Serialize(engine::FieldIO& io) {
@@ -178,6 +208,7 @@ void SkeletonAnimation::Serialize(engine::FieldIO& io) {
     io.field("animationName", animationName_);
     io.field("loop", loop);
     io.field("timeScale", timeScale);
+    io.field("IgnoreTimeScale", ignoreTimeScale);
 }
 
 void SkeletonAnimation::Traverse(gs::RefVisitor& v) const {
@@ -187,7 +218,7 @@ void SkeletonAnimation::Traverse(gs::RefVisitor& v) const {
 
 // ---- followers ----
 
-Bone* BoneFollower::FindBone(Skeleton& skeleton, const String& name) { return skeleton.FindBone(name); }
+Bone* BoneFollower::FindBone(Skeleton& skeleton, const String& name) { return skeleton.FindBoneEx(name); }
 
 void BoneFollower::LateUpdate() {
     SkeletonRenderer* r = skeletonRenderer.Get();

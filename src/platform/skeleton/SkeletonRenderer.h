@@ -3,6 +3,8 @@
 // mesh of its attachments each late frame; nothing is drawn), the animation component
 // (an animation state on it, its animation name on track 0), and the followers that pin
 // scene objects to bones.
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Serialize.h"
 #include "platform/skeleton/Skeleton.h"
@@ -19,6 +21,10 @@ public:
     gs::Ref<SkeletonDataAsset> skeletonDataAsset;
     String initialSkinName;   // empty or "default": no skin is set
     bool logErrors = false;
+    // The look: the data asset's replacement string (scripts set it, then reset).
+    String replaces;
+    float mAlpha = 1;              // the value last given to alpha
+    bool mIsNeedSyncLoad = false;  // set when the one preload of this renderer starts; never cleared
     // Raised at the end of a reset that built a skeleton, with the renderer.
     gs::Event onReset;
 
@@ -37,6 +43,16 @@ public:
     };
     const std::vector<Part>& mesh() const noexcept { return mesh_; }
 
+    // Whole-skeleton alpha and tint over the slots of the current skeleton (a later reset
+    // builds a skeleton at full colour; alpha still reads the last value).
+    float alpha() const noexcept { return mAlpha; }
+    void set_alpha(float a);
+    void set_maskColor(engine::Color c);
+
+    // Starts the hub's preload routine for this renderer under the key; false without a
+    // hub (the reset then loads at once). Installed by the layer that owns the hub.
+    static std::function<bool(SkeletonRenderer& renderer, const String& key)> startPreload;
+
     // Drops the mesh and the skeleton (not valid), then builds them again from the data
     // asset: "Missing SkeletonData asset." (when logErrors) without one; not valid when its
     // data does not read (the asset logs why).
@@ -48,7 +64,8 @@ public:
     void Traverse(gs::RefVisitor& v) const override;
 
 protected:
-    // The skeleton data a reset builds on; null leaves the renderer not valid.
+    // The skeleton data a reset builds on; null leaves the renderer not valid. The first
+    // reset of data not yet cached starts a preload (when a hub takes it) and gives null.
     virtual gs::Ref<SkeletonData> LoadSkeletonData();
     void BuildMesh();
 
@@ -66,17 +83,18 @@ public:
     gs::Ref<AnimationState> state;   // null while not valid
     bool loop = false;
     float timeScale = 1;
+    bool ignoreTimeScale = false;   // real time instead of game time (scripts: IgnoreTimeScale)
 
     // The animation playing on track 0 (the set name while there is no state). Setting it
-    // plays it on track 0 with `loop` (empty clears the track); an unknown name throws
-    // ArgumentException "Animation not found: " + name and changes nothing.
+    // plays it on track 0 with `loop` (empty clears the track); an unknown name is logged
+    // ("Animation not found: " + name) and changes nothing.
     String AnimationName() const;
     void set_AnimationName(const String& name);
 
     // The renderer's reset, then a new state on the asset's mixes with the animation name
     // set on track 0 and posed at once.
     void Reset() override;
-    // Advances skeleton time and the state by the frame's game time × timeScale, poses.
+    // Advances skeleton time and the state by the frame's game (or real) time × timeScale, poses.
     void Update() override;
     void Serialize(engine::FieldIO& io) override;
     void Traverse(gs::RefVisitor& v) const override;
@@ -106,7 +124,7 @@ public:
     void Traverse(gs::RefVisitor& v) const override;
 
 protected:
-    // The bone of that name on the skeleton; null when it has none.
+    // The bone of that name; with no such bone, the second one (FindBoneEx).
     virtual Bone* FindBone(Skeleton& skeleton, const String& name);
 
 private:

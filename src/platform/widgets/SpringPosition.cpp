@@ -13,18 +13,24 @@ float SqrDistance(engine::Vector3 a, engine::Vector3 b) {
     engine::Vector3 d = a - b;
     return engine::Vector3::Dot(d, d);
 }
-}  // namespace
 
-SpringPosition* SpringPosition::Begin(engine::GameObject* go, engine::Vector3 pos, float strength) {
+// The object's spring of that kind (added when missing) aimed at pos, enabled.
+template <class Spring>
+Spring* BeginSpring(engine::GameObject* go, engine::Vector3 pos, float strength) {
     if (!engine::Alive(go)) return nullptr;
-    SpringPosition* sp = go->GetComponent<SpringPosition>();
-    if (!sp) sp = go->AddComponent<SpringPosition>();
+    Spring* sp = go->GetComponent<Spring>();
+    if (!sp) sp = go->AddComponent<Spring>();
     if (!sp) return nullptr;
     sp->target = pos;
     sp->strength = strength;
     sp->onFinished = gs::Value();
     if (!sp->enabled()) sp->set_enabled(true);
     return sp;
+}
+}  // namespace
+
+SpringPosition* SpringPosition::Begin(engine::GameObject* go, engine::Vector3 pos, float strength) {
+    return BeginSpring<SpringPosition>(go, pos, strength);
 }
 
 void SpringPosition::Update() {
@@ -78,15 +84,7 @@ void SpringPosition::OnEngineDestroy() {
 }
 
 SpringPanel* SpringPanel::Begin(engine::GameObject* go, engine::Vector3 pos, float strength) {
-    if (!engine::Alive(go)) return nullptr;
-    SpringPanel* sp = go->GetComponent<SpringPanel>();
-    if (!sp) sp = go->AddComponent<SpringPanel>();
-    if (!sp) return nullptr;
-    sp->target = pos;
-    sp->strength = strength;
-    sp->onFinished = gs::Value();
-    if (!sp->enabled()) sp->set_enabled(true);
-    return sp;
+    return BeginSpring<SpringPanel>(go, pos, strength);
 }
 
 void SpringPanel::Update() {

@@ -89,22 +89,26 @@ bool UIInput::CheckLimitLoginNameInvalid() {
     return false;
 }
 
+void UIInput::ShowOnLabel(UILabel& l, bool showDefault) {
+    if (showDefault) {
+        l.set_text(mDefaultText);
+        l.set_color(mDefaultColor);
+        if (isPassword) l.set_password(false);
+    } else {
+        l.set_text(mText);
+        if (isPassword && !l.password()) {
+            l.set_password(true);
+            l.set_supportEncoding(false);
+            l.set_maxLineCount(1);
+        }
+    }
+}
+
 void UIInput::CheckIsEmpty() {
     Init();
     UILabel* l = engine::Alive(label) ? label.Get() : nullptr;
     if (!l) return;   // without a label only the text is kept
-    if (mText.IsEmpty()) {
-        l->set_text(mDefaultText);
-        l->set_color(mDefaultColor);
-        if (isPassword) l->set_password(false);
-    } else {
-        l->set_text(mText);
-        if (isPassword && !l->password()) {
-            l->set_password(true);
-            l->set_supportEncoding(false);
-            l->set_maxLineCount(1);
-        }
-    }
+    ShowOnLabel(*l, mText.IsEmpty());
     l->MarkAsChanged();
 }
 
@@ -113,18 +117,7 @@ void UIInput::UpdateLabel() {
     CheckMaxChars();
     UILabel* l = engine::Alive(label) ? label.Get() : nullptr;
     if (!l) return;
-    if (mText.IsEmpty() && !selected()) {
-        l->set_text(mDefaultText);
-        l->set_color(mDefaultColor);
-        if (isPassword) l->set_password(false);
-    } else {
-        l->set_text(mText);
-        if (isPassword && !l->password()) {
-            l->set_password(true);
-            l->set_supportEncoding(false);
-            l->set_maxLineCount(1);
-        }
-    }
+    ShowOnLabel(*l, mText.IsEmpty() && !selected());
 }
 
 void UIInput::Append(const String& input) {

@@ -76,6 +76,8 @@ public:
 protected:
     void Init();
     void OnEngineDestroy() override;
+    // The default text (unmasked) when showDefault, else the text (masked for a password).
+    void ShowOnLabel(UILabel& l, bool showDefault);
     String mText;
     String mDefaultText;
     engine::Color mDefaultColor = engine::Color::white();

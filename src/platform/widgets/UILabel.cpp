@@ -1,6 +1,7 @@
 #include "platform/widgets/UILabel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/clr/Char.h"
@@ -189,7 +190,9 @@ void UILabel::Process() const {
     float lineH = em + spY;
     int32_t maxLines = mMaxLines;
     if (mLineHeight > 0 && lineH > 0) {
-        int32_t byHeight = std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(mLineHeight) / lineH)));
+        // Clamped before the cast: a tiny em gives more lines than an int holds.
+        const float fit = std::floor(static_cast<float>(mLineHeight) / lineH);
+        int32_t byHeight = fit >= 2147483647.0f ? INT32_MAX : std::max(1, static_cast<int32_t>(fit));
         maxLines = maxLines > 0 ? std::min(maxLines, byHeight) : byHeight;
     }
     std::vector<std::vector<Unit>> lines(1);

@@ -92,12 +92,14 @@ engine::Color WidgetTools::ParseColor(const String& text, int32_t offset) {
 void WidgetTools::SetActive(engine::GameObject* go, bool state) {
     if (!engine::Alive(go)) return;
     if (state) {
-        // Parents first, so the object is really active afterwards.
-        std::vector<engine::GameObject*> chain;
+        // Parents first, so the object is really active afterwards. Held: an enable handler
+        // may destroy part of the chain at once.
+        std::vector<gs::Ref<engine::GameObject>> chain;
         for (engine::Transform* t = go->transform(); t; t = t->parent())
-            if (engine::GameObject* g = t->gameObject()) chain.push_back(g);
+            if (engine::GameObject* g = t->gameObject()) chain.emplace_back(g);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            if (!(*it)->activeSelf()) (*it)->SetActive(true);
+            if (engine::Alive(*it) && !(*it)->activeSelf()) (*it)->SetActive(true);
+        if (chain.empty() || !engine::Alive(chain.front())) return;
         for (UIWidget* w : go->GetComponentsInChildren<UIWidget>()) w->MarkAsChanged();
     } else {
         go->SetActive(false);
@@ -106,9 +108,12 @@ void WidgetTools::SetActive(engine::GameObject* go, bool state) {
 
 void WidgetTools::SetActiveChildren(engine::GameObject* go, bool state) {
     if (!engine::Alive(go)) return;
+    // Listed first and held: a child's enable or disable handler may destroy the parent.
+    std::vector<gs::Ref<engine::GameObject>> children;
     engine::Transform* t = go->transform();
     for (int i = 0; t && i < t->childCount(); ++i)
-        if (engine::Transform* c = t->GetChild(i)) SetActive(c->gameObject(), state);
+        if (engine::Transform* c = t->GetChild(i)) children.emplace_back(c->gameObject());
+    for (const auto& c : children) SetActive(c.Get(), state);
 }
 
 engine::GameObject* WidgetTools::AddChild(engine::GameObject* parent) {

@@ -26,8 +26,8 @@ protected:
     // Records the entry's notifications as "<animation> <kind> [value]".
     gs::Ref<TrackEntry> Watch(gs::Ref<TrackEntry> e) {
         std::string n = S(e->animation->name);
-        On(e->Start, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " start"); });
-        On(e->End, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " end"); });
+        On(e->onStart, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " start"); });
+        On(e->onEnd, StartEndDelegateType(), [this, n](auto) { log.push_back(n + " end"); });
         On(e->Complete, CompleteDelegateType(),
            [this, n](auto a) { log.push_back(n + " complete " + std::to_string(a[1].AsInt32())); });
         On(e->Event, EventDelegateType(), [this, n](auto a) {
@@ -167,14 +167,17 @@ TEST_F(AnimationStateTest, MixingFadesFromThePreviousEntry) {
 
 TEST_F(AnimationStateTest, UnknownAnimationLeavesTheTrackAsItWas) {
     gs::Ref<TrackEntry> walk = Watch(state->SetAnimation(0, String("walk"), true));
-    for (int add = 0; add < 2; ++add) {
-        try {
-            if (add) state->AddAnimation(0, String("fly"), true, 0);
-            else state->SetAnimation(0, String("fly"), true);
-            ADD_FAILURE() << "no error";
-        } catch (const ArgumentException& e) {
-            EXPECT_EQ(S(e.Message()), "Animation not found: fly");
-        }
+    {
+        log::ScopedCapture capture;
+        EXPECT_FALSE(state->SetAnimation(0, String("fly"), true));   // logged, no exception
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(S(capture.Entries()[0].text), "Animation not found: fly");
+    }
+    try {
+        state->AddAnimation(0, String("fly"), true, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const ArgumentException& e) {
+        EXPECT_EQ(S(e.Message()), "Animation not found: fly");
     }
     EXPECT_EQ(state->GetCurrent(0), walk);
     EXPECT_FALSE(walk->next);
@@ -198,6 +201,29 @@ TEST_F(AnimationStateTest, HandlersMayChangeTracksAndFailAlone) {
     int errors = 0;
     for (const auto& e : capture.Entries()) errors += S(e.text).find("boom") != std::string::npos;
     EXPECT_EQ(errors, 2);
+}
+
+// A Start handler that always sets its own track again: the tracks keep changing, the
+// notifications stop after a bound, and the state is usable afterwards.
+TEST_F(AnimationStateTest, AHandlerThatRestartsItsTrackForeverIsCutOff) {
+    log::ScopedCapture capture;
+    int starts = 0;
+    On(state->Start, StartEndDelegateType(), [this, &starts](auto a) {
+        ++starts;
+        state->SetAnimation(a[0].AsInt32(), String("walk"), true);
+    });
+    state->SetAnimation(0, String("idle"), true);
+    EXPECT_GT(starts, 1);
+    EXPECT_LE(starts, static_cast<int>(AnimationState::MaxNotesFromHandlers));
+    ASSERT_TRUE(state->GetCurrent(0));
+    EXPECT_EQ(S(state->GetCurrent(0)->animation->name), "walk");
+    int errors = 0;
+    for (const auto& e : capture.Entries()) errors += S(e.text).find("keep changing the tracks") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    state->Start.Clear();
+    On(state->Start, StartEndDelegateType(), [this](auto a) { log.push_back("start " + std::to_string(a[0].AsInt32())); });
+    state->SetAnimation(0, String("idle"), true);
+    EXPECT_EQ(Take(), (Log{"start 0"}));
 }
 
 TEST_F(AnimationStateTest, AnEntryReplacedByItsOwnStartHandlerIsStillReturned) {

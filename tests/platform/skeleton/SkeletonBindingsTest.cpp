@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SkeletonTestSupport.h"
+#include "platform/clr/Log.h"
 #include "platform/reflect/ReflectionErrors.h"
 #include "platform/skeleton/Bindings.h"
 
@@ -73,7 +74,7 @@ TEST(SkeletonBindingsTest, EveryTableRowIsBoundAndNothingElse) {
         ASSERT_TRUE(t) << r.type;
         EXPECT_EQ(Declared(t), r.members) << r.type;
     }
-    EXPECT_FALSE(HostType::Find(String("Karth.Skeleton"))->GetMethod(String("FindBoneEx")));
+    EXPECT_TRUE(HostType::Find(String("Karth.Skeleton"))->GetMethod(String("FindBoneEx")));
     const HostType* startEnd = HostType::Find(String("Karth.AnimationState+StartEndDelegate"));
     ASSERT_TRUE(startEnd && startEnd->DelegateInvokeMethod());
     ASSERT_EQ(startEnd->DelegateInvokeMethod()->Parameters().size(), 1u);
@@ -108,18 +109,18 @@ TEST(SkeletonBindingsTest, ScriptsPlayTracksByName) {
     ASSERT_TRUE(entry.As<TrackEntry>());
     int started = -1;
     const HostType* te = HostType::Find(String("Karth.TrackEntry"));
-    ASSERT_TRUE(te->GetEvent(String("End")));
-    te->GetEvent(String("End"))->GetAddMethod()->Invoke(entry, {gs::Value(gs::Delegate::FromFunction(
+    ASSERT_TRUE(te->GetEvent(String("onEnd")));
+    te->GetEvent(String("onEnd"))->GetAddMethod()->Invoke(entry, {gs::Value(gs::Delegate::FromFunction(
                                                                  StartEndDelegateType(), [&](std::span<const gs::Value> a) {
                                                                      started = a[0].AsInt32();
                                                                      return gs::Value();
                                                                  }))});
-    try {
-        set->Invoke(gs::Value(state), {gs::Value(0), gs::Value(String("fly")), gs::Value(true)});
-        ADD_FAILURE();
-    } catch (const TargetInvocationException& e) {
-        ASSERT_TRUE(e.InnerException());
-        EXPECT_EQ(S(e.InnerException()->Message()), "Animation not found: fly");
+    {
+        log::ScopedCapture capture;
+        gs::Value none = set->Invoke(gs::Value(state), {gs::Value(0), gs::Value(String("fly")), gs::Value(true)});
+        EXPECT_FALSE(none.As<TrackEntry>());   // none, and no exception for the script
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(S(capture.Entries()[0].text), "Animation not found: fly");
     }
     EXPECT_EQ(state->GetCurrent(0), entry.As<TrackEntry>());
     t->GetMethod(String("ClearTrack"))->Invoke(gs::Value(state), {gs::Value(0)});

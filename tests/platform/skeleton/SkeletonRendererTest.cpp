@@ -147,17 +147,38 @@ TEST_F(SkeletonRendererTest, AnimationPlaysItsNameOnTrackZero) {
     EXPECT_FLOAT_EQ(walk->time, 0.25f);   // game time stands still
     engine->set_timeScale(1);
 
-    try {
-        a->set_AnimationName(String("fly"));
-        ADD_FAILURE();
-    } catch (const ArgumentException& e) {
-        EXPECT_EQ(S(e.Message()), "Animation not found: fly");
-    }
+    a->set_AnimationName(String("fly"));   // logged; the track plays on
+    EXPECT_EQ(LogCount("Animation not found: fly"), 2);   // the skipped mix pair, then this
+    EXPECT_EQ(S(a->AnimationName()), "walk");
     EXPECT_EQ(a->state->GetCurrent(0), walk);
     a->set_AnimationName(String("attack"));
     EXPECT_FLOAT_EQ(a->state->GetCurrent(0)->mixDuration, 0.2f);   // the asset's mix pair
     a->set_AnimationName(String(""));
     EXPECT_FALSE(a->state->GetCurrent(0));
+}
+
+// A script's handler may reset the renderer from inside the frame's update: with its data
+// (a new skeleton and state) or without (nothing left to pose). The frame goes on unharmed.
+TEST_F(SkeletonRendererTest, AHandlerThatResetsTheRendererMidUpdateIsSafe) {
+    for (const bool keepData : {true, false}) {
+        auto* a = Make<SkeletonAnimation>("hero", hero.Get());
+        a->set_AnimationName(String("walk"));
+        a->loop = true;
+        a->Reset();
+        ASSERT_TRUE(a->state);
+        gs::Ref<AnimationState> first = a->state;
+        first->Complete.Add(gs::Value(gs::Delegate::FromFunction(CompleteDelegateType(), [a, keepData](auto) {
+            if (!keepData) a->skeletonDataAsset = nullptr;
+            a->Reset();
+            return gs::Value();
+        })));
+        Frames(12, 0.1);   // passes the end of the one-second walk
+        EXPECT_EQ(a->valid(), keepData) << keepData;
+        if (keepData) {
+            EXPECT_NE(a->state.Get(), first.Get());
+            EXPECT_EQ(S(a->AnimationName()), "walk");
+        }
+    }
 }
 
 TEST_F(SkeletonRendererTest, TemplatesNameTheSkeletonAssetAndCopiesShareIt) {
@@ -197,8 +218,64 @@ TEST_F(SkeletonRendererTest, FollowersTakeTheirBonesPose) {
     EXPECT_FLOAT_EQ(child->transform()->localPosition().y, 40);
     EXPECT_NEAR(child->transform()->localEulerAngles().z, 90, 1e-3);
     EXPECT_EQ(f->bone(), r->skeleton()->FindBone(String("hand")));
-    EXPECT_EQ(LogCount("Bone not found: tail"), 1);
+    EXPECT_EQ(g->bone(), r->skeleton()->bones()[1].Get());   // no such bone: the second one
+    EXPECT_EQ(LogCount("Bone not found: tail"), 0);
     EXPECT_FLOAT_EQ(hipObj->transform()->localPosition().y, 40);
+}
+
+TEST_F(SkeletonRendererTest, AlphaAndMaskColourTintTheCurrentSkeletonOnly) {
+    auto* r = Make<SkeletonRenderer>("hero", hero.Get());
+    r->Reset();
+    r->set_maskColor(engine::Color{0.5f, 0.25f, 1, 0.75f});
+    for (const auto& slot : r->skeleton()->slots()) {
+        EXPECT_FLOAT_EQ(slot->g, 0.25f);
+        EXPECT_FLOAT_EQ(slot->a, 0.75f);
+    }
+    r->set_alpha(0.5f);
+    for (const auto& slot : r->skeleton()->slots()) {
+        EXPECT_FLOAT_EQ(slot->a, 0.5f);
+        EXPECT_FLOAT_EQ(slot->g, 0.25f);   // alpha leaves the colour
+    }
+    r->Reset();
+    EXPECT_FLOAT_EQ(r->alpha(), 0.5f);
+    for (const auto& slot : r->skeleton()->slots()) EXPECT_FLOAT_EQ(slot->a, 1);   // the new skeleton draws in full
+}
+
+TEST_F(SkeletonRendererTest, IgnoringTimeScaleKeepsPlayingWhileTheGameIsPaused) {
+    auto* real = Make<SkeletonAnimation>("real", hero.Get());
+    auto* game = Make<SkeletonAnimation>("game", hero.Get());
+    real->ignoreTimeScale = true;
+    for (auto* a : {real, game}) {
+        a->loop = true;
+        a->set_AnimationName(String("walk"));
+        a->Reset();
+    }
+    engine->set_timeScale(0);
+    Frames(4, 0.125);
+    EXPECT_GT(real->state->GetCurrent(0)->time, 0.2f);
+    EXPECT_FLOAT_EQ(game->state->GetCurrent(0)->time, 0);
+    engine->set_timeScale(1);
+}
+
+TEST_F(SkeletonRendererTest, FindBoneExFallsBackToTheSecondBone) {
+    struct Case {
+        const char* bones;
+        const char* name;
+        const char* found;   // "" for none
+    };
+    const Case cases[] = {
+        {R"([{"name": "root"}])", "tail", ""},
+        {R"([{"name": "root"}])", "root", "root"},
+        {R"([{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "root"}])", "tail", "a"},
+        {R"([{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "root"}])", "b", "b"},
+    };
+    for (const Case& c : cases) {
+        SkeletonJson json(HeroAtlas());
+        auto data = json.ReadSkeletonData(std::string(R"({"bones": )") + c.bones + "}", String("bones.json"));
+        Skeleton sk(data);
+        Bone* b = sk.FindBoneEx(String(c.name));
+        EXPECT_EQ(b ? S(b->data->name) : "", c.found) << c.bones << " " << c.name;
+    }
 }
 
 }  // namespace

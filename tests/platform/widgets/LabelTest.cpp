@@ -86,6 +86,15 @@ TEST_F(LabelTest, FixedAdvanceSizing) {
     }
 }
 
+// A tiny em fits more lines in the height than an int holds: nothing is cut.
+TEST_F(LabelTest, HeightCutWithATinyEmKeepsEveryLine) {
+    UILabel* l = MakeLabel(1e-30f);
+    l->set_lineHeight(400);
+    l->set_text(String("a\nb\nc"));
+    EXPECT_EQ(S(l->processedText()), "a\nb\nc");
+    EXPECT_EQ(l->lineCount(), 3);
+}
+
 TEST_F(LabelTest, PasswordMasksEveryUnitAndIgnoresCodes) {
     UILabel* l = MakeLabel();
     l->set_text(String("[FF0000]ab"));

@@ -36,6 +36,14 @@ public:
     }
 };
 
+// Destroys an object at once when enabled (a script doing so in its OnEnable): its own, or
+// the one named (not held, as a script's plain reference would not keep it either).
+class DestroyOnEnable : public engine::Component {
+public:
+    engine::GameObject* victim = nullptr;
+    void OnEnable() override { engine::DestroyImmediate(victim ? victim : gameObject()); }
+};
+
 // A host whose script behaviours are Recorders, with an optional hub object.
 struct FakeHost {
     engine::GameObject* hub = nullptr;

@@ -1,13 +1,16 @@
 // Double and float results to the last bit ("R" text), through the numeric rules: operands
 // rounded to 15 (float: 7) digits, computed as decimals, the nearest double back. Signed
 // zeros, a quotient on a midpoint between doubles, long and int operands, tiny and huge
-// values, operand failures.
+// values, operand failures; whole trees run at once and giving way mid-tree.
 // expect: 0.3 0.02 0.1 0.5 0.33333333333333331
 // expect: 0 0 0 0 0
 // expect: 9007199254740992 9007199254740992 9007199254740994 3.5 3
 // expect: 3.1 0.0333333351 0.3 True False 0.7
 // expect: 1 True 8310515.2218978 1187216 -3 True
 // expect: 1.23456789E-15 0 1E+28 1E+28 4.1152263E-16
+// expect: w6 w5 0.006666666666666 1.0000000000000093 4E+27 -333333335
+// expect: 类型int不支持运算符*
+// expect: 类型double不支持运算符*
 // expect: 类型double不支持运算符*
 class Program {
     static string R(double d) { return d.ToString("R"); }
@@ -32,6 +35,22 @@ class Program {
         double y = 100000000000000000000.0;
         y = y * 100000000.0;
         trace R(x) + " " + R(x * x) + " " + R(y) + " " + R(y - 1) + " " + R(x / 3);
+        // Trees run as one program, giving way to the operators mid-tree: an int overflow,
+        // a text operand, a quotient the short route declines, a result too big for it.
+        int n2 = 2000000000;
+        string w = "w";
+        double q = 2.5;
+        trace w + (q * 2 + 1) + " " + (w + q * 2) + " " + R((q + 1) * (q - 1) / (q * q) - q / 3) + " " + R(q * x * 3 + 1) + " " + R(y / q + 7) + " " + R(n2 / 3 * 2.5 - n2);
+        try {
+            trace R(n2 * 2 + q);
+        } catch (Exception e) {
+            trace e.Message;
+        }
+        try {
+            trace R(q * y * y + 1);
+        } catch (Exception e) {
+            trace e.Message;
+        }
         try {
             trace R(y * y);
         } catch (Exception e) {
