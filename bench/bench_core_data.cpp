@@ -60,9 +60,7 @@ void BM_CsvReadFromTextAsset(benchmark::State& state) {
     Ref<engine::TextAsset> asset = TableAsset();
     const auto& bytes = asset->bytes();
     for (auto _ : state) {
-        Ref<CsvTable> t = CsvTable::FromBytes(String("ST_Bench"),
-                                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                              String("id"), String("id"));
+        Ref<CsvTable> t = CsvTable::FromAsset(String("ST_Bench"), *asset, String("id"), String("id"));
         benchmark::DoNotOptimize(t.Get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));

@@ -26,6 +26,20 @@ BundleLookup& lookupSlot() {
 // time; three-byte sequences (CJK text) take the short path.
 std::size_t ValidUtf8Prefix(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {   // ASCII eight bytes at a time
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    if (i + 8 > n && n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p + n - 8, 8);
+        if (!(w & 0x8080808080808080ull)) return n;
+    } else if (n < 8) {
+        for (; i < n && p[i] < 0x80; ++i) {
+        }
+        if (i == n) return n;
+    }
     while (i < n) {
 #if defined(__SSE2__)
         if (i + 16 <= n) {
@@ -144,6 +158,19 @@ uint64_t HashBytes(std::string_view s) {
     const char* p = s.data();
     std::size_t n = s.size();
     uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+    if (n <= 8) {   // row keys are mostly short: two overlapping loads, no loop
+        uint64_t w = 0;
+        if (n >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            w = static_cast<uint64_t>(hi) << 32 | lo;
+        } else if (n > 0) {
+            w = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16 |
+                static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 | static_cast<unsigned char>(p[n - 1]);
+        }
+        return Mix(h ^ w);
+    }
     while (n > 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
@@ -181,6 +208,17 @@ Ref<CsvTable> CsvTable::FromBytes(const String& fileName, std::string_view bytes
     return t;
 }
 
+Ref<CsvTable> CsvTable::FromAsset(const String& fileName, const engine::TextAsset& asset, const String& keyName,
+                                  const String& keyName2) {
+    Ref<CsvTable> t(new CsvTable());
+    if (std::shared_ptr<const engine::Bytes> bytes = asset.SharedBytes()) {
+        t->shared_ = std::move(bytes);
+        t->Parse(fileName, std::string_view(reinterpret_cast<const char*>(t->shared_->data()), t->shared_->size()),
+                 keyName, keyName2);
+    }
+    return t;
+}
+
 void CsvTable::ReadCSV(const String& fileName, const String& keyName, const String& keyName2) {
     Ref<engine::TextAsset> asset;
     if (Ref<engine::AssetBundle> bundle = LookupAssetBundle(BundleType::Csv))
@@ -191,135 +229,187 @@ void CsvTable::ReadCSV(const String& fileName, const String& keyName, const Stri
             asset = Ref<engine::TextAsset>(engine::Resources::Load<engine::TextAsset>(String("CSV/") + fileName));
     }
     if (!asset || asset->IsDestroyed()) return;
-    const auto& bytes = asset->bytes();
-    Parse(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), keyName, keyName2);
+    if (std::shared_ptr<const engine::Bytes> bytes = asset->SharedBytes()) {
+        shared_ = std::move(bytes);
+        Parse(fileName, std::string_view(reinterpret_cast<const char*>(shared_->data()), shared_->size()), keyName,
+              keyName2);
+    }
 }
+
+namespace {
+
+// Position just past the k-th comma of p[0..n), or npos when there are fewer.
+std::size_t SkipCommas(const char* p, std::size_t n, uint32_t k) {
+    if (k == 0) return 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    for (; i + 16 <= n; i += 16) {
+        uint32_t m = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), comma)));
+        for (; m; m &= m - 1)
+            if (--k == 0) return i + static_cast<std::size_t>(__builtin_ctz(m)) + 1;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == ',' && --k == 0) return i + 1;
+    return std::string_view::npos;
+}
+
+// Cell k of a line, or false when the line has fewer cells.
+bool LineCell(std::string_view line, uint32_t k, std::string_view& cell) {
+    const std::size_t start = SkipCommas(line.data(), line.size(), k);
+    if (start == std::string_view::npos) return false;
+    const std::size_t next = SkipCommas(line.data() + start, line.size() - start, 1);
+    cell = line.substr(start, next == std::string_view::npos ? line.size() - start : next - 1);
+    return true;
+}
+
+// Calls f(i) for every '\r' and '\n' of p[0..n), in order; true when a '"' was seen.
+template <class F>
+bool ForEachBreak(const char* p, std::size_t n, F&& f) {
+    std::size_t base = 0;
+    bool quote = false;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), dq = _mm_set1_epi8('"');
+    __m128i quotes = _mm_setzero_si128();
+    auto breaks = [&](const __m128i v) {
+        quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(v, dq));
+        return static_cast<uint64_t>(static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)))));
+    };
+    for (; base + 64 <= n; base += 64) {
+        const auto* q = reinterpret_cast<const __m128i*>(p + base);
+        uint64_t mask = breaks(_mm_loadu_si128(q)) | breaks(_mm_loadu_si128(q + 1)) << 16 |
+                        breaks(_mm_loadu_si128(q + 2)) << 32 | breaks(_mm_loadu_si128(q + 3)) << 48;
+        while (mask) {
+            f(base + static_cast<std::size_t>(__builtin_ctzll(mask)));
+            mask &= mask - 1;
+        }
+    }
+    quote = _mm_movemask_epi8(quotes) != 0;
+#endif
+    for (; base < n; ++base) {
+        const char c = p[base];
+        if (c == '\n' || c == '\r') f(base);
+        else if (c == '"') quote = true;
+    }
+    return quote;
+}
+
+}  // namespace
 
 void CsvTable::Parse(const String& fileName, std::string_view bytes, const String& keyName, const String& keyName2) {
     // A byte-order mark is not part of the first column's name.
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) bytes.remove_prefix(3);
     if (bytes.size() >= std::numeric_limits<uint32_t>::max() / 4)
         throw OutOfMemoryException(fileName + String(": the table is too large"));
-
-    // Cells are decoded when read (invalid sequences then become U+FFFD, as the platform's
-    // decoder makes them; that never swallows a separator). Keys are made valid here.
-    buf_.assign(bytes);
-    if (std::memchr(buf_.data(), '"', buf_.size())) {
-        std::size_t o = 0;
-        for (char c : buf_)
-            if (c != '"') buf_[o++] = c;
-        buf_.resize(o);
+    if (!shared_) {
+        own_.assign(bytes);
+        bytes = own_;
     }
+    text_ = bytes;
+    ParseLines(fileName, keyName, keyName2);
+}
 
-    const char* p = buf_.data();
-    const std::size_t n = buf_.size();
+void CsvTable::ParseLines(const String& fileName, const String& keyName, const String& keyName2) {
+    const char* p = text_.data();
+    const std::size_t n = text_.size();
     if (n == 0) {
         Logger::LogWarning(String("load") + fileName + String("faild for first line empty"));
         return;
     }
-
-    rows_.reserve(n / 48 + 16);
-    bounds_.reserve(n / 8 + 16);
-
+    // Cells are decoded when read (invalid sequences then become U+FFFD, as the platform's
+    // decoder makes them; that never swallows a separator). Keys are made valid here.
+    rows_.reserve(n / 64 + 16);
     std::vector<uint64_t> hashes;
-    hashes.reserve(n / 48 + 16);
+    hashes.reserve(n / 64 + 16);
     bool header = true;
-    uint32_t need = 1;
+    uint32_t key1 = 0, key2 = 0;
     bool twoKeys = false;
-    std::size_t mark = 0;   // bounds_ index of the current line's first cell
-    bounds_.push_back(0);
 
-    // One line [start, end) is complete; bounds_ holds its cell starts from mark on.
-    auto endLine = [&](std::size_t end) {
-        bounds_.push_back(static_cast<uint32_t>(end + 1));
-        const uint32_t cells = static_cast<uint32_t>(bounds_.size() - mark - 1);
+    auto endLine = [&](std::size_t start, std::size_t end) {
+        const std::string_view line(p + start, end - start);
         if (header) {
             header = false;
-            Row h{static_cast<uint32_t>(mark), cells, 0, 0, false};
-            columns_.reserve(cells);
-            for (uint32_t i = 0; i < cells; ++i) {
-                String name = Decode(Cell(h, i));
-                if (!mFirstLineData.emplace(name, static_cast<int32_t>(i)).second)
+            std::size_t at = 0;
+            for (int32_t i = 0;; ++i) {
+                const std::size_t next = SkipCommas(line.data() + at, line.size() - at, 1);
+                const std::size_t len = next == std::string_view::npos ? line.size() - at : next - 1;
+                String name = Decode(line.substr(at, len));
+                if (!mFirstLineData.emplace(name, i).second)
                     throw ArgumentException(String("CSV \"") + fileName + String("\": repeated column name \"") + name +
                                             String("\""));
                 columns_.push_back(name);
-                if (String::Compare(name, keyName) == 0) mKeyIndex = static_cast<int32_t>(i);
-                if (String::Compare(name, keyName2) == 0) mKeyIndex2 = static_cast<int32_t>(i);
+                if (String::Compare(name, keyName) == 0) mKeyIndex = i;
+                if (String::Compare(name, keyName2) == 0) mKeyIndex2 = i;
+                if (next == std::string_view::npos) break;
+                at += next;
             }
-            need = static_cast<uint32_t>(std::max(mKeyIndex, mKeyIndex2)) + 1;
-            twoKeys = mKeyIndex != mKeyIndex2;
-            bounds_.clear();
+            std::size_t size = 8;
+            while (size < columns_.size() * 2) size *= 2;
+            columnSlots_.assign(size, 0);
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                const uint64_t tag = static_cast<uint64_t>(columns_[c].Hash()) >> 32;
+                std::size_t h = static_cast<std::size_t>(tag) & (size - 1);
+                while (columnSlots_[h]) h = (h + 1) & (size - 1);
+                columnSlots_[h] = tag << 32 | (c + 1);
+            }
+            key1 = static_cast<uint32_t>(mKeyIndex);
+            key2 = static_cast<uint32_t>(mKeyIndex2);
+            twoKeys = key1 != key2;
             return;
         }
-        if (cells < need) {
-            bounds_.resize(mark);
-            return;
-        }
-        Row r{static_cast<uint32_t>(mark), cells, 0, 0, false};
-        std::string_view a = Cell(r, static_cast<uint32_t>(mKeyIndex));
+        std::string_view a, b;
+        if (!LineCell(line, key1, a) || (twoKeys && !LineCell(line, key2, b))) return;   // too few cells
+        Row r{static_cast<uint32_t>(start), static_cast<uint32_t>(line.size()), 0, 0};
         if (!twoKeys && IsValidUtf8(a)) {
-            r.keyOff = static_cast<uint32_t>(a.data() - buf_.data());
+            r.keyOff = static_cast<uint32_t>(a.data() - p);
             r.keyLen = static_cast<uint32_t>(a.size());
         } else {
             std::string key(a);
-            if (twoKeys) key.append("_").append(Cell(r, static_cast<uint32_t>(mKeyIndex2)));
+            if (twoKeys) key.append("_").append(b);
             if (!IsValidUtf8(key)) key = String::FromUtf8(key).ToUtf8();
-            r.keyInAux = true;
-            r.keyOff = static_cast<uint32_t>(aux_.size());
+            r.keyInExtra = true;
+            r.keyOff = static_cast<uint32_t>(extra_.size());
             r.keyLen = static_cast<uint32_t>(key.size());
-            aux_ += key;
+            extra_ += key;
         }
         rows_.push_back(r);
         hashes.push_back(HashBytes(Key(r)));   // while the key is in the cache
     };
 
-    // Walks every ',', '\r' and '\n', sixteen bytes at a time.
-    std::size_t skip = SIZE_MAX;   // the '\n' of a CRLF
     std::size_t lineStart = 0;
-    auto separator = [&](std::size_t i) {
-        const char c = p[i];
-        if (c == ',') {
-            bounds_.push_back(static_cast<uint32_t>(i + 1));
-            return;
-        }
+    std::size_t skip = SIZE_MAX;   // the '\n' of a CRLF
+    const bool quotes = ForEachBreak(p, n, [&](std::size_t i) {
         if (i == skip) {
             lineStart = i + 1;
-            mark = bounds_.size();
-            bounds_.push_back(static_cast<uint32_t>(lineStart));
             return;
         }
-        endLine(i);
-        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
-            skip = i + 1;
-            // The next line starts after the '\n'; its start bound is written there.
-            return;
-        }
+        endLine(lineStart, i);
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') skip = i + 1;
         lineStart = i + 1;
-        mark = bounds_.size();
-        bounds_.push_back(static_cast<uint32_t>(lineStart));
-    };
-    std::size_t base = 0;
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(','), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; base + 16 <= n; base += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
-        const uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
-        const uint32_t breaks =
-            static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-        uint32_t mask = commas | breaks;
-        while (mask) {
-            const uint32_t bit = mask & (0u - mask);
-            const std::size_t i = base + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (commas & bit) bounds_.push_back(static_cast<uint32_t>(i + 1));
-            else separator(i);
-            mask ^= bit;
-        }
+    });
+    if (quotes) {
+        // Every double quote is deleted: read again from a copy without them.
+        std::string stripped;
+        stripped.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != '"') stripped += p[i];
+        own_ = std::move(stripped);
+        text_ = own_;
+        shared_.reset();
+        rows_.clear();
+        extra_.clear();
+        columns_.clear();
+        mFirstLineData.clear();
+        columnSlots_.clear();
+        mKeyIndex = mKeyIndex2 = 0;
+        ParseLines(fileName, keyName, keyName2);
+        return;
     }
-#endif
-    for (; base < n; ++base)
-        if (p[base] == ',' || p[base] == '\n' || p[base] == '\r') separator(base);
     // A last line without a break; a final break adds no line.
-    if (lineStart < n) endLine(n);
+    if (lineStart < n) endLine(lineStart, n);
     IndexRead(hashes);
 }
 
@@ -386,19 +476,40 @@ const CsvTable::Row* CsvTable::FindRow(std::string_view key) const {
     return nullptr;
 }
 
+bool CsvTable::RowCell(const Row& r, uint32_t i, std::string_view& cell) const {
+    if (!r.inExtra) return LineCell(Line(r), i, cell);
+    if (i >= r.length) return false;
+    const uint32_t s = extraBounds_[r.start + i];
+    cell = std::string_view(extra_.data() + s, extraBounds_[r.start + i + 1] - 1 - s);
+    return true;
+}
+
+int32_t CsvTable::FindColumn(const String& column) const {
+    if (columnSlots_.empty()) return -1;
+    const uint64_t tag = static_cast<uint64_t>(column.Hash()) >> 32;
+    const std::size_t mask = columnSlots_.size() - 1;
+    for (std::size_t h = static_cast<std::size_t>(tag) & mask;; h = (h + 1) & mask) {
+        const uint64_t s = columnSlots_[h];
+        if (!s) return -1;
+        const uint32_t c = static_cast<uint32_t>(s) - 1;
+        if ((s >> 32) == tag && columns_[c] == column) return static_cast<int32_t>(c);
+    }
+}
+
 int32_t CsvTable::ColumnIndex(const String& column) const {
     auto it = mFirstLineData.find(column);
     return it == mFirstLineData.end() ? -1 : it->second;
 }
 
 String CsvTable::GetCell(const String& key, const String& column) const {
-    auto col = mFirstLineData.find(column);
-    if (col == mFirstLineData.end()) return String();
+    const int32_t col = FindColumn(column);
+    if (col < 0) return String();
     char small[96];
     std::string big;
     const Row* r = FindRow(KeyBytes(key, small, big));
-    if (!r || static_cast<uint32_t>(col->second) >= r->count) return String();
-    return Decode(Cell(*r, static_cast<uint32_t>(col->second)));
+    std::string_view cell;
+    if (!r || !RowCell(*r, static_cast<uint32_t>(col), cell)) return String();
+    return Decode(cell);
 }
 
 int32_t CsvTable::GetCellInt(const String& key, const String& column) const {
@@ -412,30 +523,36 @@ void CsvTable::SetCell(const String& key, const String& value) {
     std::string_view k = KeyBytes(key, small, big);
     std::string v = value.ToUtf8();
     const Row* found = FindRow(k);
-    if (found && found->count < 2) throw IndexOutOfRangeException();
-    if (buf_.size() + k.size() + v.size() + 16 >= std::numeric_limits<uint32_t>::max() / 4)
-        throw OutOfMemoryException();
-    // The row is written again at the end of the buffer; its key span stays where it was.
+    std::string_view probe;
+    if (found && !RowCell(*found, 1, probe)) throw IndexOutOfRangeException();
+    edition_ = NextDataEdition();
+    // The row is written again into extra_; its key span stays where it was.
     std::vector<std::string> cells;
     if (found) {
-        for (uint32_t i = 0; i < found->count; ++i) cells.emplace_back(Cell(*found, i));
+        std::string_view c;
+        for (uint32_t i = 0; RowCell(*found, i, c); ++i) cells.emplace_back(c);
         cells[1] = v;
     } else {
         cells = {std::string(k), v};
     }
-    Row r = found ? *found : Row{0, 2, 0, 0, false};
-    r.first = static_cast<uint32_t>(bounds_.size());
-    r.count = static_cast<uint32_t>(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        bounds_.push_back(static_cast<uint32_t>(buf_.size()));
-        buf_ += cells[i];
-        buf_ += ',';
+    std::size_t add = 0;
+    for (const std::string& c : cells) add += c.size() + 1;
+    if (extra_.size() + add + 16 >= std::numeric_limits<uint32_t>::max() / 4) throw OutOfMemoryException();
+    Row r = found ? *found : Row{0, 0, 0, 0};
+    r.inExtra = true;
+    r.start = static_cast<uint32_t>(extraBounds_.size());
+    r.length = static_cast<uint32_t>(cells.size());
+    for (const std::string& c : cells) {
+        extraBounds_.push_back(static_cast<uint32_t>(extra_.size()));
+        extra_ += c;
+        extra_ += ',';
     }
-    bounds_.push_back(static_cast<uint32_t>(buf_.size()));
+    extraBounds_.push_back(static_cast<uint32_t>(extra_.size()));
     if (found) {
         rows_[static_cast<std::size_t>(found - rows_.data())] = r;
     } else {
-        r.keyOff = bounds_[r.first];
+        r.keyInExtra = true;
+        r.keyOff = extraBounds_[r.start];
         r.keyLen = static_cast<uint32_t>(k.size());
         rows_.push_back(r);
         IndexRow(static_cast<uint32_t>(rows_.size() - 1));

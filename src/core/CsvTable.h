@@ -2,19 +2,26 @@
 // One comma-separated table: a header of column names, then rows keyed by one key column
 // or by two ("a_b"). The file comes from the CSV bundle, else from the built-in resource
 // "CSV/" + name. Lines end at LF, CR or CRLF; every double quote is deleted and every comma
-// splits, so there is no quoting. The text is kept as one UTF-8 buffer with cell bounds:
-// reading makes no object per cell, and a cell becomes a String only when asked for.
+// splits, so there is no quoting. The text is kept as read (shared with its asset when it
+// holds no quote) with one entry per line: reading makes no object per cell, and a cell is
+// found and becomes a String only when asked for.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/DataEdition.h"
 #include "platform/clr/String.h"
 #include "platform/reflect/HostType.h"
 
 namespace gs {
+
+namespace engine {
+class TextAsset;
+}
 
 class CsvTable final : public Object {
 public:
@@ -27,6 +34,9 @@ public:
 
     // A table from the bytes of a text asset, as the constructors read it.
     static Ref<CsvTable> FromBytes(const String& fileName, std::string_view bytes, const String& keyName,
+                                   const String& keyName2);
+    // The same from the asset itself: the table shares the asset's bytes instead of copying them.
+    static Ref<CsvTable> FromAsset(const String& fileName, const engine::TextAsset& asset, const String& keyName,
                                    const String& keyName2);
 
     // The empty text for a missing row, column or cell.
@@ -50,26 +60,30 @@ public:
     int32_t ColumnIndex(const String& column) const;
     const std::vector<String>& ColumnNames() const noexcept { return columns_; }
     std::vector<String> RowKeys() const;
+    // The data edition of the table's contents: fresh for every table and every SetCell.
+    uint64_t Edition() const noexcept { return edition_; }
 
 private:
     CsvTable() = default;
     void ReadCSV(const String& fileName, const String& keyName, const String& keyName2);
     void Parse(const String& fileName, std::string_view bytes, const String& keyName, const String& keyName2);
+    void ParseLines(const String& fileName, const String& keyName, const String& keyName2);
 
+    // A line's cells are found when read, so reading stores one entry per line, none per cell.
     struct Row {
-        uint32_t first;    // index in bounds_ of the row's first cell start
-        uint32_t count;    // number of cells
-        uint32_t keyOff;
+        uint32_t start;    // the line in text_; when inExtra, its first entry in extraBounds_
+        uint32_t length;   // when inExtra, the number of cells
+        uint32_t keyOff;   // the key in text_, or in extra_ when keyInExtra
         uint32_t keyLen;
-        bool keyInAux;     // a two-part key lives in aux_
+        bool inExtra = false;
+        bool keyInExtra = false;
         bool dropped = false;   // a repeated key: not in the table
     };
-    std::string_view Cell(const Row& r, uint32_t i) const {
-        uint32_t s = bounds_[r.first + i];
-        return std::string_view(buf_.data() + s, bounds_[r.first + i + 1] - 1 - s);
-    }
+    std::string_view Line(const Row& r) const { return std::string_view(text_.data() + r.start, r.length); }
+    // Cell i of a row, or false when the row has fewer cells.
+    bool RowCell(const Row& r, uint32_t i, std::string_view& cell) const;
     std::string_view Key(const Row& r) const {
-        return std::string_view((r.keyInAux ? aux_.data() : buf_.data()) + r.keyOff, r.keyLen);
+        return std::string_view((r.keyInExtra ? extra_.data() : text_.data()) + r.keyOff, r.keyLen);
     }
     const Row* FindRow(std::string_view key) const;
     // Adds to the index; false when the key is there already.
@@ -78,15 +92,20 @@ private:
     // Indexes the rows read, in order, with the slots fetched ahead; repeated keys are dropped.
     void IndexRead(const std::vector<uint64_t>& hashes);
     std::size_t dropped_ = 0;
+    uint64_t edition_ = NextDataEdition();
     void Grow();
 
-    std::string buf_;                 // the text: UTF-8, valid, quotes removed
-    std::string aux_;                 // two-part row keys
-    std::vector<uint32_t> bounds_;    // per row: each cell's start, then one past its end
+    std::shared_ptr<const std::vector<uint8_t>> shared_;   // the asset's bytes, when shared
+    std::string own_;                 // the text when it is not shared (a copy, or quotes removed)
+    std::string_view text_;           // UTF-8 as read (cells are made valid when read)
+    std::string extra_;               // rows written by SetCell, and keys made from two cells or repaired
+    std::vector<uint32_t> extraBounds_;   // per SetCell row: each cell's start in extra_, then one past its end
     std::vector<Row> rows_;
     std::vector<uint64_t> slots_;     // open addressing: hash << 32 | row index + 1; 0 empty
     std::vector<String> columns_;
     std::unordered_map<String, int32_t, StringHash> mFirstLineData;
+    std::vector<uint64_t> columnSlots_;   // open addressing over the names' hashes: hash << 32 | column + 1
+    int32_t FindColumn(const String& column) const;
 };
 
 }  // namespace gs

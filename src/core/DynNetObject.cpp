@@ -199,7 +199,12 @@ void DynNetObject::SortListByNameDesc(ListObject& list) { SortList(list, true); 
 
 // ---- accessors
 
-bool DynNetObject::Find(const String& key, Value& out) const { return data_->TryGetValue(Value(key), out); }
+bool DynNetObject::Find(const String& key, Value& out) const {
+    const Value* v = data_->FindText(key);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
 
 void DynNetObject::Put(const String& key, const Value& v) { data_->Set(Value(key), v); }
 
@@ -218,9 +223,10 @@ String DynNetObject::GetString(const String& key, const String& strDefault) cons
 void DynNetObject::SetString(const String& key, const String& v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetStrings, key), Value(v)); }
 
 int32_t DynNetObject::GetInt(const String& key, int32_t iDefault) const {
-    Value v;
-    if (!Find(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key), v)) return iDefault;
-    return BoxConvert::ToInt32(v);
+    const Value* v = data_->FindText(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key));
+    if (!v) return iDefault;
+    if (v->Kind() == ValueKind::Int32) return v->AsInt32();   // as stored from a reply
+    return BoxConvert::ToInt32(*v);
 }
 
 void DynNetObject::SetInt(const String& key, int32_t v) { Put(ObfuscationMaps::LookupRef(ObfuscationMaps::GetSetInts, key), Value(v)); }

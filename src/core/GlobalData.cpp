@@ -1,5 +1,7 @@
 #include "core/GlobalData.h"
 
+#include <algorithm>
+
 #include "core/Logger.h"
 #include "core/ObfuscationMaps.h"
 #include "core/Settings.h"
@@ -123,6 +125,7 @@ String GlobalData::GetMsg(const String& key) {
     try {
         if (!gLocalization && !lazyLoadFailed_) {
             gLocalization = MakeRef<CsvTable>(String("ST_Localization"), String("MSG_KEY"));
+            localisationEdition_ = NextDataEdition();
             // Constants read through LoadConstValues stay.
             if (!gConstValue) gConstValue = MakeRef<CsvTable>(String("ST_ValueConst"), String("name"));
         }
@@ -140,8 +143,14 @@ String GlobalData::GetMsg(const String& key) {
     }
 }
 
+uint64_t GlobalData::MsgGeneration() const noexcept {
+    const uint64_t table = gLocalization ? gLocalization->Edition() : 0;
+    return std::max({localisationEdition_, table, ObfuscationMaps::Edition()});
+}
+
 void GlobalData::Initialize() {
     gLocalization = MakeRef<CsvTable>(String("ST_Localization"), String("MSG_KEY"));
+    localisationEdition_ = NextDataEdition();
     gConstValue = MakeRef<CsvTable>(String("ST_ValueConst"), String("name"));
     lazyLoadFailed_ = false;
 }
@@ -158,6 +167,7 @@ int32_t GlobalData::GetConstInt(const String& name) const {
 
 void GlobalData::LoadLocalization(const String& fileName) {
     gLocalization = MakeRef<CsvTable>(fileName, String("MSG_KEY"));
+    localisationEdition_ = NextDataEdition();
     lazyLoadFailed_ = false;
     Ref<engine::AssetBundle> bundle = LookupAssetBundle(BundleType::Cs);
     engine::TextAsset* asset = bundle ? bundle->LoadAsset<engine::TextAsset>(String("ObfuscationMaps")) : nullptr;

@@ -120,6 +120,9 @@ public:
     // Localised text of a message key (mapped first); the mapped key when there is no text.
     // Never throws.
     String GetMsg(const String& key);
+    // Changes whenever a GetMsg answer may change (the localisation table replaced or edited,
+    // a new key-map set), so callers may keep localised words until it moves.
+    uint64_t MsgGeneration() const noexcept;
     void Initialize();
     void LoadConstValues(const String& fileName);
     String GetConstString(const String& name) const;
@@ -229,6 +232,7 @@ private:
     std::unordered_map<String, Value, StringHash> gTheadObject;
     mutable std::mutex mTheadLock;
     bool lazyLoadFailed_ = false;
+    uint64_t localisationEdition_ = 0;   // taken whenever gLocalization is replaced here
 };
 
 }  // namespace gs

@@ -1,5 +1,6 @@
 // The hub's helpers for what the player sees and hears: message boxes, waiting panel, tips,
 // sounds, number and duration texts, pointer and tween helpers, deferred destruction.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,30 +62,87 @@ char* PutHms(char* p, uint64_t hours, uint32_t seconds) {
     return Put2(p, seconds % 60);
 }
 
-// The message keys of the number words, made once.
-struct NumberKeys {
+// The number and day words: as message keys, or as their localised texts.
+struct NumberWords {
     String digit[10], ten, hundred, thousand, tenThousand, minus, day;
-    NumberKeys() {
-        for (int k = 1; k <= 9; ++k) digit[k] = String::FromUtf8("MSG_CN_NUM" + std::to_string(k));
-        ten = String("MSG_CN_NUM10");
-        hundred = String("MSG_CN_NUM100");
-        thousand = String("MSG_CN_NUM1000");
-        tenThousand = String("MSG_CN_NUM10000");
-        minus = String("MSG_CN_NUM -");
-        day = String("MSG_DAY");
-    }
 };
-const NumberKeys& Keys() {
-    static const NumberKeys keys;
+const NumberWords& Keys() {
+    static const NumberWords keys = [] {
+        NumberWords k;
+        for (int d = 1; d <= 9; ++d) k.digit[d] = String::FromUtf8("MSG_CN_NUM" + std::to_string(d));
+        k.ten = String("MSG_CN_NUM10");
+        k.hundred = String("MSG_CN_NUM100");
+        k.thousand = String("MSG_CN_NUM1000");
+        k.tenThousand = String("MSG_CN_NUM10000");
+        k.minus = String("MSG_CN_NUM -");
+        k.day = String("MSG_DAY");
+        return k;
+    }();
     return keys;
 }
 
-// Appends the localised text of a key.
-void AppendMsg(std::u16string& out, const String& key) { out.append(Main::gData().GetMsg(key).View()); }
+// The localised words, read through GetMsg again only when the localisation or the key maps
+// have changed since. One copy per thread, so no thread waits for another.
+const NumberWords& Words() {
+    struct Cache {
+        NumberWords words;
+        uint64_t generation = 0;
+        bool filled = false;
+    };
+    thread_local Cache cache;
+    GlobalData& g = Main::gData();
+    if (cache.filled && cache.generation == g.MsgGeneration()) [[likely]]
+        return cache.words;
+    const NumberWords& k = Keys();
+    NumberWords& w = cache.words;
+    for (int d = 1; d <= 9; ++d) w.digit[d] = g.GetMsg(k.digit[d]);
+    w.ten = g.GetMsg(k.ten);
+    w.hundred = g.GetMsg(k.hundred);
+    w.thousand = g.GetMsg(k.thousand);
+    w.tenThousand = g.GetMsg(k.tenThousand);
+    w.minus = g.GetMsg(k.minus);
+    w.day = g.GetMsg(k.day);
+    cache.generation = g.MsgGeneration();   // after the reads: a lazy table load counts
+    cache.filled = true;
+    return w;
+}
+
+// A short text built on the stack; a longer one moves to the heap.
+class ShortText {
+public:
+    void Append(std::u16string_view v) {
+        if (!heap_ && n_ + v.size() <= sizeof small_ / sizeof small_[0]) {
+            std::copy(v.begin(), v.end(), small_ + n_);
+            n_ += v.size();
+            return;
+        }
+        if (!heap_) big_.assign(small_, n_);
+        heap_ = true;
+        big_.append(v);
+    }
+    void Append(const char* begin, const char* end) {
+        char16_t units[32];
+        while (begin < end) {
+            std::size_t k = 0;
+            for (; k < 32 && begin < end; ++k) units[k] = static_cast<unsigned char>(*begin++);
+            Append(std::u16string_view(units, k));
+        }
+    }
+    String Text() const { return heap_ ? String(big_.data(), big_.size()) : String(small_, n_); }
+
+private:
+    char16_t small_[64];
+    std::size_t n_ = 0;
+    bool heap_ = false;
+    std::u16string big_;
+};
+
+void AppendMsg(ShortText& out, const String& word) { out.Append(word.View()); }
 
 String FromAscii(const char* begin, const char* end) {
-    std::u16string s(begin, end);
-    return String(s.data(), s.size());
+    ShortText t;
+    t.Append(begin, end);
+    return t.Text();
 }
 
 }  // namespace
@@ -377,10 +435,9 @@ void Main::StopLoopSound(const String& name) {
 // ---- texts and numbers -------------------------------------------------------------------------
 
 String Main::FormatChineseNumber(int32_t value) {
-    const NumberKeys& k = Keys();
+    const NumberWords& k = Words();
     int64_t n = value;   // int.MinValue's magnitude needs 64 bits
-    std::u16string r;
-    r.reserve(32);
+    ShortText r;
     if (n < 0) {
         AppendMsg(r, k.minus);
         n = -n;
@@ -389,7 +446,7 @@ String Main::FormatChineseNumber(int32_t value) {
         AppendMsg(r, k.digit[1]);
         AppendMsg(r, k.hundred);
         AppendMsg(r, k.tenThousand);
-        return String(r.data(), r.size());
+        return r.Text();
     }
     if (n >= 10'000) {
         if (n >= 100'000) {
@@ -409,7 +466,7 @@ String Main::FormatChineseNumber(int32_t value) {
         scale /= 10;
     }
     if (const int64_t d = n % 10) AppendMsg(r, k.digit[d]);
-    return String(r.data(), r.size());
+    return r.Text();
 }
 
 String Main::SecondsToHms(uint32_t seconds) {
@@ -432,10 +489,11 @@ String DaysText(uint32_t days, const char* rest, const char* restEnd) {
     char buf[16];
     char* end = Put2(buf, days);
     const char* begin = days < 10 ? buf + 1 : buf;   // no leading zero
-    std::u16string r(begin, static_cast<const char*>(end));
-    AppendMsg(r, Keys().day);
-    if (rest) r.append(rest, restEnd);
-    return String(r.data(), r.size());
+    ShortText r;
+    r.Append(begin, end);
+    AppendMsg(r, Words().day);
+    if (rest) r.Append(rest, restEnd);
+    return r.Text();
 }
 }  // namespace
 

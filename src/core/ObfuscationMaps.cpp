@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataEdition.h"
 #include "net/PacketAES.h"
 #include "platform/clr/Exceptions.h"
 
@@ -16,6 +17,8 @@ struct Published {
     std::mutex lock;
     std::shared_ptr<const ObfuscationMaps::Set> current = std::make_shared<ObfuscationMaps::Set>();
     std::atomic<uint64_t> generation{0};
+    std::atomic<uint64_t> edition{0};
+    std::atomic<uint32_t> filled{0};   // bit k: section k of the current set has entries
 };
 
 Published& published() {
@@ -53,8 +56,11 @@ inline const ObfuscationMaps::Set& Current() {
 }
 
 void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
-    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k)
+    uint32_t filled = 0;
+    for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k) {
         set->index[static_cast<std::size_t>(k)].Build(set->maps[static_cast<std::size_t>(k)]);
+        if (!set->index[static_cast<std::size_t>(k)].Empty()) filled |= 1u << k;
+    }
     Published& p = published();
     std::shared_ptr<const ObfuscationMaps::Set> old;
     {
@@ -62,6 +68,8 @@ void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
         set->generation = p.generation.load(std::memory_order_relaxed) + 1;
         old = std::exchange(p.current, std::move(set));
         p.generation.store(p.current->generation, std::memory_order_release);
+        p.edition.store(NextDataEdition(), std::memory_order_release);
+        p.filled.store(filled, std::memory_order_release);
     }
 }
 
@@ -88,13 +96,17 @@ void ObfuscationMaps::Index::Build(const Map& map) {
     }
 }
 
+// An empty section answers the name itself without taking the snapshot: the flags are
+// published with the set, so reading them is reading that set.
 String ObfuscationMaps::Lookup(int32_t section, const String& name) {
     if (section < 0 || section >= SectionCount) return name;
+    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
     return Current().Ref(section, name);
 }
 
 const String& ObfuscationMaps::LookupRef(int32_t section, const String& name) {
     if (section < 0 || section >= SectionCount) return name;
+    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
     return Current().Ref(section, name);
 }
 
@@ -104,6 +116,8 @@ std::shared_ptr<const ObfuscationMaps::Set> ObfuscationMaps::Snapshot() {
 }
 
 uint64_t ObfuscationMaps::Generation() noexcept { return published().generation.load(std::memory_order_acquire); }
+
+uint64_t ObfuscationMaps::Edition() noexcept { return published().edition.load(std::memory_order_acquire); }
 
 void ObfuscationMaps::Publish(std::array<Map, SectionCount> maps) {
     auto set = std::make_shared<Set>();

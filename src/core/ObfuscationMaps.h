@@ -78,6 +78,8 @@ public:
     // The current set (never null): several lookups that must agree read one snapshot.
     static std::shared_ptr<const Set> Snapshot();
     static uint64_t Generation() noexcept;
+    // The data edition (DataEdition.h) of the current set; 0 before the first publish.
+    static uint64_t Edition() noexcept;
 
     // Publishes a set (the maps are copied into a fresh immutable set).
     static void Publish(std::array<Map, SectionCount> maps);

@@ -1,12 +1,14 @@
 // CSV tables: line breaks, quotes, keys, header faults, cells and the bundle-then-resources read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "core/CsvTable.h"
 #include "core/CoreTestSupport.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
+#include "platform/engine/Assets.h"
 
 namespace gs {
 namespace {
@@ -150,6 +152,19 @@ TEST_F(CsvTableSourceTest, BundleFirstThenBuiltInResources) {
     CsvTable t(String("ST_A"), String("id"));
     EXPECT_EQ(S(t.GetCell(String("1"), String("v"))), "bundle");
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+// The table shares its asset's bytes (or copies them when it removes quotes): destroying and
+// releasing the asset must leave every cell readable.
+TEST_F(CsvTableSourceTest, ATableOutlivesItsDestroyedAsset) {
+    for (const char* text : {"id,v\r\n1,shared\r\n", "id,v\n\"1\",\"sh\"ared\"\n"}) {
+        Ref<engine::TextAsset> asset = MakeRef<engine::TextAsset>(String("ST_A"), engine::Bytes(text, text + std::strlen(text)));
+        Ref<CsvTable> t = CsvTable::FromAsset(String("ST_A"), *asset, String("id"), String("id"));
+        engine::EngineObject::DestroyImmediate(asset.Get());
+        asset = nullptr;
+        EXPECT_EQ(S(t->GetCell(String("1"), String("v"))), "shared") << text;
+        EXPECT_EQ(t->RowCount(), 1) << text;
+    }
 }
 
 TEST(CsvTableNoEngineTest, WithNoEngineTheTableIsEmpty) {

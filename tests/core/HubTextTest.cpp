@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CsvTable.h"
+#include "core/GlobalData.h"
 #include "core/HubSupport.h"
 #include "core/Main.h"
+#include "core/ObfuscationMaps.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/reflect/Collections.h"
 #include "script/VKS_Environment.h"
@@ -71,6 +74,39 @@ TEST(HubText, Durations) {
         {&Main::FormatDaysAndTime, 86400 * 3 + 7200, "3MSG_DAY02:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(U(c.f(c.s)), c.want) << c.s;
+}
+
+// The words are kept between calls; a new or edited table and a new key-map set must show.
+TEST(HubText, WordsFollowLocalisationChanges) {
+    GlobalData& g = Main::gData();
+    Ref<CsvTable> before = g.gLocalization;
+    struct Restore {
+        GlobalData& g;
+        Ref<CsvTable> table;
+        ~Restore() {
+            g.gLocalization = table;
+            ObfuscationMaps::Clear();
+        }
+    } restore{g, before};
+    EXPECT_EQ(U(Main::FormatTimeOrDays(86400)), "1MSG_DAY");
+
+    g.gLocalization = CsvTable::FromBytes(String("ST_Localization"),
+                                          "MSG_KEY,MSG_CONTENT\nMSG_DAY,\xE6\x97\xA5\nMSG_CN_NUM10,\xE5\x8D\x81\n",
+                                          String("MSG_KEY"), String("MSG_KEY"));
+    EXPECT_EQ(U(Main::FormatTimeOrDays(86400)), "1\xE6\x97\xA5");
+    EXPECT_EQ(U(Main::FormatChineseNumber(15)), "MSG_CN_NUM1\xE5\x8D\x81MSG_CN_NUM5");
+
+    g.gLocalization->SetCell(String("MSG_DAY"), String("d"));
+    EXPECT_EQ(U(Main::FormatDaysAndTime(90061)), "1d01:01:01");
+
+    std::array<ObfuscationMaps::Map, ObfuscationMaps::SectionCount> maps;
+    maps[ObfuscationMaps::Msgs].emplace(String("MSG_DAY"), String("MSG_CN_NUM10"));
+    ObfuscationMaps::Publish(maps);
+    EXPECT_EQ(U(Main::FormatTimeOrDays(86400)), "1\xE5\x8D\x81");
+
+    ObfuscationMaps::Clear();
+    g.gLocalization = before;
+    EXPECT_EQ(U(Main::FormatTimeOrDays(86400)), "1MSG_DAY");
 }
 
 TEST(HubText, TextHelpers) {

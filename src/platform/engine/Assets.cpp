@@ -41,7 +41,8 @@ const char* AssetKindName(AssetKind kind) {
 }
 
 String TextAsset::text() const {
-    std::string_view v(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    const Bytes& b = bytes();
+    std::string_view v(reinterpret_cast<const char*>(b.data()), b.size());
     if (v.size() >= 3 && static_cast<unsigned char>(v[0]) == 0xEF && static_cast<unsigned char>(v[1]) == 0xBB &&
         static_cast<unsigned char>(v[2]) == 0xBF)
         v.remove_prefix(3);

@@ -4,6 +4,7 @@
 // asset compares as none.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,26 @@ const char* AssetKindName(AssetKind kind);
 class TextAsset final : public EngineObject {
 public:
     GS_HOST_OBJECT(TextAsset)
-    TextAsset(String name, Bytes bytes) : bytes_(std::move(bytes)) { set_name(std::move(name)); }
+    TextAsset(String name, Bytes bytes) : bytes_(std::make_shared<const Bytes>(std::move(bytes))) {
+        set_name(std::move(name));
+    }
     const char* KindName() const noexcept override { return "TextAsset"; }
-    const Bytes& bytes() const noexcept { return bytes_; }
+    const Bytes& bytes() const noexcept { return bytes_ ? *bytes_ : NoBytes(); }
+    // The same bytes, shared: a reader that keeps them needs no copy, and they stay valid for
+    // it after the asset is destroyed (the asset itself then answers none).
+    std::shared_ptr<const Bytes> SharedBytes() const noexcept { return bytes_; }
     // UTF-8 decoded (a leading byte-order mark dropped, invalid sequences as U+FFFD).
     String text() const;
 
 protected:
-    void OnEngineDestroy() override { Bytes().swap(bytes_); }
+    void OnEngineDestroy() override { bytes_.reset(); }
 
 private:
-    Bytes bytes_;
+    static const Bytes& NoBytes() noexcept {
+        static const Bytes none;
+        return none;
+    }
+    std::shared_ptr<const Bytes> bytes_;
 };
 
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };

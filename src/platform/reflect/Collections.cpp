@@ -344,6 +344,15 @@ bool DictionaryObject::TryGetValue(const Value& key, Value& out) const {
     return true;
 }
 
+const Value* DictionaryObject::FindText(const String& key) const {
+    if (key_ == CoreTypes().Object || (key_ && key_->CarrierKind() == ValueKind::String)) {
+        auto it = index_.find(key);   // a text passes to these key types unchanged
+        return it == index_.end() ? nullptr : &slots_[it->second].value;
+    }
+    auto it = index_.find(CheckKey(Value(key)));
+    return it == index_.end() ? nullptr : &slots_[it->second].value;
+}
+
 bool DictionaryObject::ContainsKey(const Value& key) const {
     if (key.IsNull()) throw ArgumentNullException(String("key"));
     bool ok;

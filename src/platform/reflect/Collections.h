@@ -125,6 +125,9 @@ public:
     // Indexer read: KeyNotFoundException for a Dictionary, null for a Hashtable.
     Value Get(const Value& key) const;
     bool TryGetValue(const Value& key, Value& out) const;
+    // The value of a text key as TryGetValue finds it; none when absent (no default written).
+    // A table keyed by object or text is searched without copying the key.
+    const Value* FindText(const String& key) const;
     bool ContainsKey(const Value& key) const;
     bool ContainsValue(const Value& value) const;
     bool Remove(const Value& key);

@@ -227,11 +227,20 @@ inline void RefVisitor::Visit(const Value& held) {
     if (Object* o = held.AsObject()) Visit(static_cast<const Object*>(o));
 }
 
+// Also take a bare String as a text key, so a table keyed by Value is searched by text
+// without making a Value (and a refcount round trip) for it.
 struct ValueHash {
+    using is_transparent = void;
     std::size_t operator()(const Value& v) const { return static_cast<std::size_t>(static_cast<uint32_t>(v.GetHashCode())); }
+    std::size_t operator()(const String& s) const noexcept {
+        return static_cast<std::size_t>(static_cast<uint32_t>(static_cast<int32_t>(s.Hash())));
+    }
 };
 struct ValueEq {
+    using is_transparent = void;
     bool operator()(const Value& a, const Value& b) const { return a.Equals(b); }
+    bool operator()(const String& a, const Value& b) const noexcept { return b.IsString() && b.AsString() == a; }
+    bool operator()(const Value& a, const String& b) const noexcept { return a.IsString() && a.AsString() == b; }
 };
 
 }  // namespace gs
