@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ZipBytes.h"
 #include "core/BundleType.h"
 #include "core/ObfuscationMaps.h"
 #include "net/PacketAES.h"
@@ -16,28 +17,7 @@
 
 namespace gs::coretest {
 
-inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& files) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_source_keep(out);
-    zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-    for (auto& [name, data] : files) {
-        zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
-        zip_file_add(za, name.c_str(), s, ZIP_FL_OVERWRITE);
-    }
-    zip_close(za);
-    zip_source_open(out);
-    zip_source_seek(out, 0, SEEK_END);
-    zip_int64_t size = zip_source_tell(out);
-    zip_source_seek(out, 0, SEEK_SET);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
-    zip_source_close(out);
-    zip_source_free(out);
-    zip_error_fini(&err);
-    return bytes;
-}
+using gs::testsupport::MakeZip;
 
 // A bundle of text assets (name, file contents).
 inline Ref<engine::AssetBundle> TextBundle(const std::vector<std::pair<std::string, std::string>>& texts) {
