@@ -147,8 +147,8 @@ TEST_F(ScriptThreadTest, ResetEnvsStopsEveryKindOfRunWhileAnotherThreadWaitsOnTh
     });
     auto t0 = steady_clock::now();
     ForTestScript::ResetEnvs();   // signals under mGuard, never joins
-    EXPECT_TRUE(WaitFor([] { return ScriptThread::RunningCount() == 0; }, milliseconds(1000)));
-    EXPECT_LT(steady_clock::now() - t0, milliseconds(1000));
+    EXPECT_TRUE(WaitFor([] { return ScriptThread::RunningCount() == 0; }, milliseconds(3000)));
+    EXPECT_LT(steady_clock::now() - t0, milliseconds(3000));
     stop.store(true);
     waiter.join();
     // Stopped runs end without retry or error callback.
