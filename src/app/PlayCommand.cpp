@@ -48,6 +48,7 @@ int RunPlay(const PlayOptions& options) {
     std::unique_ptr<LocalServer> own;
     LocalServer* server = nullptr;
     std::unique_ptr<Autopilot> pilot;
+    bool stoppedByCaller = false;
 
     RunHooks hooks;
     hooks.prepare = [&]() -> bool {
@@ -75,13 +76,17 @@ int RunPlay(const PlayOptions& options) {
             a.out = say;
             pilot = std::make_unique<Autopilot>(engine, a);
         }
+        if (options.eachFrame && options.eachFrame(engine)) {
+            stoppedByCaller = true;
+            return true;
+        }
         return pilot->AfterFrame();
     };
     hooks.finish = [&](engine::Engine& engine, int hubStatus) {
         if (!pilot) return 1;
-        if (!pilot->finished()) pilot->EngineQuit();
+        if (!pilot->finished() && engine.quitRequested() && !stoppedByCaller) pilot->EngineQuit();
         if (options.beforeStop) options.beforeStop(engine, *pilot);
-        if (pilot->failed()) return 1;
+        if (pilot->failed() || (!pilot->finished() && !stoppedByCaller)) return 1;
         return hubStatus;
     };
     const int status = RunHub(options.hub, hooks);

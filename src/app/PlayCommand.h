@@ -26,6 +26,8 @@ struct PlayOptions {
     std::function<void(const std::string&)> out;
     // A local server made (and perhaps started) by the caller, used instead of one of its own.
     LocalServer* server = nullptr;
+    // After every frame, before the player looks; true ends the road where it stands.
+    std::function<bool(engine::Engine&)> eachFrame;
     // Before the engine goes, once the road is over (tests read the preferences here).
     std::function<void(engine::Engine&, const Autopilot&)> beforeStop;
 };
