@@ -35,6 +35,13 @@ void PanelConfrimUpdate::OnClickOK() {
     if (gameObject()) gameObject()->SetActive(false);
 }
 
+bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value*) {
+    if (name == String("OnClickOK")) OnClickOK();
+    else if (name == String("OnClickCancel")) OnClickCancel();
+    else return false;
+    return true;
+}
+
 void PanelConfrimUpdate::OnClickCancel() {
     if (Main* m = Main::Instance()) m->QuitGame();
 }
