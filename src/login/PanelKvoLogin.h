@@ -19,6 +19,7 @@ namespace gs {
 
 
 class PanelDownloadAndLoading;
+class PanelConfrimUpdate;
 
 class PanelKvoLogin final : public engine::Component {
 public:
@@ -30,8 +31,8 @@ public:
     gs::Ref<engine::GameObject> noticeGo, Label_Contact, gou;
     gs::Ref<engine::GameObject> panelMainGo;
     gs::WeakRef<PanelDownloadAndLoading> downloadAndLoading;
-    // PanelConfrimUpdate.Init(MiB) (the confirmation panel, still to come).
-    std::function<void(float mib)> confrimUpdate;
+    // The download-size confirmation of the scene (none: straight on to the channel login).
+    gs::WeakRef<PanelConfrimUpdate> confrimUpdate;
 
     bool initDone = false;
     String strLoadingCS;
