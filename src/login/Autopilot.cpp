@@ -29,7 +29,8 @@ std::string Text(const gs::Ref<widgets::UILabel>& l) { return l ? l->text().ToUt
 
 std::string MiB(int64_t bytes) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+    if (bytes < 1048576) std::snprintf(b, sizeof b, "%.1f KiB", static_cast<double>(bytes) / 1024.0);
+    else std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
     return b;
 }
 
