@@ -11,6 +11,7 @@
 #include "login/PanelKvoLogin.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/ChannelSdk.h"
+#include "ui/Boxes.h"
 
 namespace gs::e2e {
 namespace {
@@ -81,6 +82,26 @@ TEST_P(Fault, EndsOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Road, Fault, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// The maintenance box's button ends the client.
+TEST(FaultRoad, MaintenanceBoxQuits) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    RoadSetup setup;
+    setup.data = FreshData("maintain-quit");
+    setup.fault = WebFault::Maintain;
+    setup.eachFrame = [](engine::Engine& e, app::LocalServer&, nlohmann::json& notes) {
+        for (auto* box : e.FindObjectsOfType<MessageBox>())
+            if (!notes.contains("confirmed")) {
+                notes["confirmed"] = true;
+                box->OnClickConfirm();
+            }
+        return false;
+    };
+    const RoadResult r = PlayRoad(setup);
+    EXPECT_TRUE(r.notes.value("confirmed", false));
+    EXPECT_EQ(r.failure, "gateway: the engine quit") << r.lines;
+}
 
 TEST(FaultRoad, NoKeyBlockGoesBackToLogin) {
     std::string why;
