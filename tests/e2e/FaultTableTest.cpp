@@ -55,6 +55,8 @@ const Row kRows[] = {
     {"loginRefused", WebFault::None, "{}", 2, "game login", "box", "MSG_CHAR_LOGIN_FAIL"},
 };
 
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
 class Fault : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Fault, EndsOnScreen) {
