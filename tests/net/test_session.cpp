@@ -129,7 +129,9 @@ TEST_F(Session, HeartbeatStopsItsTimeout) {
     NetSession::Get().player.load()->Heartbeat();
     EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("StopCoroutine:CorHeartbeatTimeout"); })) << log_.Dump();
-    EXPECT_EQ(server_->ReceivedRpcIds().back(), 35037);
+    // The login's own requests may still be on their way, so the heartbeat need not be the last.
+    const auto ids = server_->ReceivedRpcIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 35037), 1) << ::testing::PrintToString(ids);
 }
 
 TEST_F(Session, ChatGroupsAndLogout) {
