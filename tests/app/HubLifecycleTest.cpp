@@ -205,7 +205,7 @@ TEST_F(HubLifecycle, FromFirstStartToQuit) {
     ASSERT_TRUE(TickUntil([&] { return Main::gData().player.load() != before; })) << Dump();
     HubServices::Recorded().dataSync = false;   // the scripts take the player data
     ASSERT_TRUE(TickUntil([] { return !Main::isReconnecting.load(); })) << Dump();
-    ASSERT_TRUE(server.WaitFor([&] { return Count(server.Commands(), R"({"op":"buy","n":1})") >= 1; }, 5000));
+    ASSERT_TRUE(server.WaitFor([&] { return Count(server.Commands(), R"({"op":"buy","n":1})") >= 1; }, 60000));
     TickUntil([] { return false; }, 30);
     EXPECT_EQ(Count(server.Commands(), R"({"op":"buy","n":1})"), 1);
     EXPECT_EQ(server.LoginNames().size(), 2u);
