@@ -478,6 +478,8 @@ TEST_F(Session, ConnectionChurnUnderALowDescriptorLimitLeavesNothingBehind) {
     EXPECT_GT(server_->DroppedConnections(), 0);
     ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 60000)) << server_->LiveSessions();
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    // A joined thread may stay listed for a moment while the kernel finishes its exit.
+    server_->WaitFor([&] { return CountEntries("/proc/self/task") == threads; }, 60000);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
     Login();
 }
