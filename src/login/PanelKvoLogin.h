@@ -58,6 +58,8 @@ public:
     static PanelKvoLogin* Current();   // Main::panelKvoLogin as this type, or none
     void Awake() override;
     void Serialize(engine::FieldIO& io) override;
+    // The screen's buttons send their click handlers by name ("OnClickEnterGame" ...).
+    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 
     void GetServerInfo();
     // Applies a read reply; false (nothing applied but the box) for a "Maintain" reply.
