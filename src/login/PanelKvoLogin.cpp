@@ -102,14 +102,6 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     if (io.reading()) downloadAndLoading = gs::WeakRef<PanelDownloadAndLoading>(loading.Get());
 }
 
-bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value* arg) {
-    if (name == String("OnClickEnterGame")) OnClickEnterGame();
-    else if (name == String("OnClickSwitchAccount")) OnClickSwitchAccount();
-    else if (name == String("OnClickXieYi")) OnClickXieYi();
-    else return Component::ReceiveMessage(name, arg);
-    return true;
-}
-
 void PanelKvoLogin::Awake() {
     Main::panelKvoLogin = gs::WeakRef<engine::Component>(this);
     RenderTextureRoot::Reset();

@@ -102,8 +102,6 @@ public:
     static String UserAgreementURL();
     static String PrivacyPolicyURL();
     static String IcpURL();
-    // The login scene's buttons call by name.
-    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 
     void ConfrimEnter();
     // panelMainGo off, the download-and-loading panel's object on (which starts the pipeline).

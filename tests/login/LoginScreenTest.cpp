@@ -122,7 +122,10 @@ TEST_F(LoginScreenSideTest, AnimationsByScreenAndByStart) {
         bool backToLogin;
     };
     const Case cases[] = {{2340, 1080, 1.2f, false}, {1920, 1080, 1.0f, true}};
-    Frames(1);   // the engine's own start of the controller; the test drives the next ones
+    const bool initedBefore = PanelKvoLogin::inited, initOkBefore = QuenlorSDK::isInitOK;
+    PanelKvoLogin::inited = true;   // the engine's own start of the controller plays nothing
+    Main::isClickBackToLogin = false;
+    Frames(1);
     gs::Ref<GameObject> first = Child(loginGo.Get(), "First");
     gs::Ref<GameObject> mainGo = Child(loginGo.Get(), "Main");
     gs::Ref<GameObject> notice = Child(loginGo.Get(), "Notice");
@@ -131,7 +134,6 @@ TEST_F(LoginScreenSideTest, AnimationsByScreenAndByStart) {
     login->noticeGo = notice;
     gs::Ref<GameObject> userGo = Child(loginGo.Get(), "User");
     login->user = gs::Ref<PanelUser>(userGo->AddComponent<PanelUser>());
-    const bool initedBefore = PanelKvoLogin::inited, initOkBefore = QuenlorSDK::isInitOK;
     PanelKvoLogin::inited = false;
     QuenlorSDK::isInitOK = false;
     for (const Case& c : cases) {
