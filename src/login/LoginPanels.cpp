@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/Logger.h"
 #include "core/Main.h"
+#include "login/BuiltInItem.h"
 #include "login/PanelKvoLogin.h"
 #include "login/PanelUser.h"
 #include "platform/engine/Engine.h"
@@ -100,20 +101,8 @@ void OneAccountHis::OnClickDelete() {
 }
 
 OneAccountHis* OneAccountHis::NewInstance(engine::GameObject* parent, const String& str) {
-    engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(String("Static/Prefab/OneAccountHis"));
-    engine::GameObject* go = tmpl && engine::Alive(parent) ? ui::InstantiateUnder(tmpl, parent->transform(), engine::Vector3{0, 0, 0}) : nullptr;
-    if (!engine::Alive(go)) {
-        Logger::LogWarning(String("OneAccountHis==null"));
-        return nullptr;
-    }
-    go->transform()->set_localScale(engine::Vector3::one());
-    OneAccountHis* t = go->GetComponent<OneAccountHis>();
-    if (!t) {
-        Logger::LogWarning(String("OneAccountHis==null"));
-        Main::DestoryDelay(go, 0);
-        return nullptr;
-    }
-    t->set_loginName(str);
+    OneAccountHis* t = NewBuiltInItem<OneAccountHis>("Static/Prefab/OneAccountHis", "OneAccountHis==null", parent, engine::Vector3{0, 0, 0});
+    if (t) t->set_loginName(str);
     return t;
 }
 
