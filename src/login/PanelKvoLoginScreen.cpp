@@ -49,7 +49,7 @@ String Setting(const char* key, const std::string& def) { return String::FromUtf
 
 String PanelKvoLogin::UserAgreementURL() { return Setting("web.userAgreementURL", WebOrigin() + "/user.txt"); }
 String PanelKvoLogin::PrivacyPolicyURL() { return Setting("web.privacyPolicyURL", WebOrigin() + "/policy.txt"); }
-String PanelKvoLogin::IcpURL() { return Setting("web.icpURL", "https://beian.miit.gov.cn/"); }
+String PanelKvoLogin::IcpURL() { return Setting("web.icpURL", "https://beian.miit.gov.cn"); }
 
 void PanelKvoLogin::Start() {
     GlobalData::LocalizeLabels(gameObject(), true);
