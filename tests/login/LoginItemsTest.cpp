@@ -3,6 +3,8 @@
 #include "LoginScreenSupport.h"
 #include "login/LoginPanels.h"
 #include "login/PanelUser.h"
+#include "login/QuenlorSDK.h"
+#include "ui/DiversePlatformPath.h"
 #include "platform/widgets/UICheckbox.h"
 #include "platform/widgets/UIGrid.h"
 #include "platform/widgets/UIInput.h"
@@ -104,6 +106,35 @@ TEST_F(LoadingOverlayTest, OneOverlaySmoothedToItsTargetThenHidden) {
     EXPECT_TRUE(PanelKvoLoading::activeSelf());
     PanelKvoLoading::HideLoading();
     EXPECT_FALSE(PanelKvoLoading::activeSelf());
+}
+
+// A share takes its screenshot at the end of the frame only for an image message; a photo always.
+TEST_F(LoadingOverlayTest, ShareAndPhotoShots) {
+    gs::Ref<GameObject> sdkGo = GameObject::Create(String("QuenlorSDK"));
+    sdkGo->AddComponent<QuenlorSDK>();
+    Frames(1);
+    auto shots = [&] {
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(S(DiversePlatformPath::GetLocalDataPath())))
+            n += f.path().filename().string().rfind("ScreenShot", 0) == 0;
+        return n;
+    };
+    const struct {
+        const char* msgType;
+        int shots;
+    } cases[] = {{"txt", 0}, {"img", 1}};
+    for (const auto& c : cases) {
+        for (const auto& f : std::filesystem::directory_iterator(S(DiversePlatformPath::GetLocalDataPath())))
+            if (f.path().filename().string().rfind("ScreenShot", 0) == 0) std::filesystem::remove(f.path());
+        QuenlorSDK::Share(String("s"), String(c.msgType), String("m"), engine::Rect(0, 0, 100, 100), nullptr, 80);
+        EXPECT_EQ(shots(), 0);   // not before the end of the frame
+        Frames(1);
+        EXPECT_EQ(shots(), c.shots) << c.msgType;
+    }
+    engine::Engine::Get().Tick(1.5);   // another second: another file name
+    QuenlorSDK::SavePhoto(engine::Rect(0, 0, 100, 100), 80);
+    Frames(1);
+    EXPECT_GE(shots(), 1);
 }
 
 }  // namespace
