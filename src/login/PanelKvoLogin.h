@@ -22,9 +22,7 @@
 
 namespace gs {
 
-
 class PanelDownloadAndLoading;
-
 
 class PanelKvoLogin final : public engine::Component {
 public:
