@@ -23,6 +23,7 @@
 namespace gs {
 
 class PanelDownloadAndLoading;
+class PanelConfrimUpdate;
 
 class PanelKvoLogin final : public engine::Component {
 public:
@@ -43,8 +44,8 @@ public:
     std::vector<String> mRequestPermissions;
     static bool inited;               // the first start of a controller in this process happened
     static bool bCheckPermissioned;
-    // PanelConfrimUpdate.Init(MiB) (the confirmation panel, still to come).
-    std::function<void(float mib)> confrimUpdate;
+    // The download-size confirmation of the scene (none: straight on to the channel login).
+    gs::WeakRef<PanelConfrimUpdate> confrimUpdate;
 
     bool initDone = false;
     String strLoadingCS;
