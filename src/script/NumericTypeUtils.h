@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/clr/Decimal.h"
+#include "platform/clr/DecimalFast.h"
 #include "platform/reflect/HostType.h"
 #include "script/IVKS_Type.h"
 #include "script/VKS_Value.h"
@@ -63,6 +64,11 @@ bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_
 // decide (it then also reports every failure). Nothing has happened either way.
 bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, const Value& right, Value& out,
                int& resultRank) noexcept;
+// The same on operands already taken, for a result of rank R (T_Double or T_Float): `out` the
+// double, or the float widened. When the result is an exact short decimal that FromDouble of
+// the double would give back (DecimalFast::ShortOfExact), `*taken` (when asked for) holds it and `exact` is true.
+bool FastMathTaken(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b, double& out,
+                   DecimalFast::Scaled* taken, bool& exact) noexcept;
 // The comparison's outcome (-1, 0, 1) of two numbers at least one of which is a double or float.
 bool FastCompare(int leftRank, int rightRank, const Value& left, const Value& right, int& out) noexcept;
 // A double or float converted to a number type, or a number converted to double or float.

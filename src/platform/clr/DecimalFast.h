@@ -345,6 +345,38 @@ inline double ScaledToDouble(uint64_t c, int s) noexcept {
     return a.neg ? -c : c;
 }
 
+// What FromDouble(ToDouble(w)) gives, without the double, for an exact result w of AddSub or
+// Mul whose coefficient, trailing zeros dropped down to scale 0, is below 10^15; false
+// otherwise (then round the double). Why it holds: let V be w's value, c its stripped
+// coefficient (n <= 15 digits) at scale s. ToDouble is correctly rounded, so d = V(1 + e1),
+// |e1| <= 2^-53. FromDouble picks its power p from d's binary exponent E alone: for
+// |E| <= 97 the estimate (E * 19728) >> 16 is floor(E log10 2) (no multiple of log10 2 in
+// that range comes within 5e-4 of an integer), so d 10^p lies in [10^13.69, 10^15 / 1.009),
+// and after the "< 1e14" step in [10^14 (1 - 2^-52), 10^15 / 1.009) (p = -1 with d below 10^15
+// keeps d itself at p = 0, an integer V within 0.12 of d). The scaled double is
+// that product with at most three more roundings (the multiply or divide, an inexact power
+// past 10^22, the times ten), so it is within 0.45 of M = V 10^p, and M < 10^15. M is an
+// integer: M >= 10^14 (1 - 4e-16) with c < 10^n forces p - s >= 15 - n >= 0. So the rounded
+// mantissa is M exactly, and stripping min(tz(M), p, 14) zeros leaves c at scale s: for
+// s > 0, tz(M) = p - s <= 15 - n <= 14; for s = 0, p <= 14 as M < 10^15. The cap of p at 28
+// only lowers M; V >= 1e-28 (or V = 0) keeps d clear of the zero and overflow cuts.
+[[gnu::always_inline]] inline bool ShortOfExact(const Wide& w, Scaled& out) noexcept {
+    if ((w.coef >> 64) != 0) return false;
+    uint64_t m = static_cast<uint64_t>(w.coef);
+    if (m == 0) {
+        out = Scaled{};   // FromDouble of either zero
+        return true;
+    }
+    int s = w.scale;
+    while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
+    if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
+    if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
+    if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    if (m >= 1000000000000000ull) return false;
+    out = {m, s, w.neg};
+    return true;
+}
+
 // Truncated toward zero: the magnitude of the whole part (the sign is the operand's).
 [[gnu::always_inline]] inline uint64_t TruncatedMagnitude(const Scaled& s) noexcept {
     if (s.scale == 0) return s.coef;
