@@ -318,34 +318,14 @@ bool LogicOf(logictoken code, int c, bool& out) noexcept {
     return false;
 }
 
-bool FastMathTaken(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b, double& out,
-                   DecimalFast::Scaled* taken, bool& exact) noexcept {
-    exact = false;
-    DecimalFast::Wide w;
-    switch (opCode) {
-        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
-        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
-        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
-        case u'/':
-            if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
-            [[fallthrough]];
-        case u'%': {
-            // The decimal does these, from operands already taken.
-            Decimal r;
-            const Decimal d1 = DecimalFast::ToDecimal(a), d2 = DecimalFast::ToDecimal(b);
-            if ((opCode == u'/' ? Decimal::TryDivide(d1, d2, r) : Decimal::TryRemainder(d1, d2, r)) != DecimalStatus::Ok)
-                return false;
-            out = R == T_Double ? r.ToDouble() : static_cast<double>(r.ToSingle());
-            return true;
-        }
-        default: return false;
-    }
-    if (R == T_Double) {
-        out = DecimalFast::ToDouble(w);
-        exact = taken && DecimalFast::ShortOfExact(w, *taken);
-    } else {
-        out = static_cast<double>(DecimalFast::ToSingle(w));
-    }
+bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b,
+                  double& out) noexcept {
+    // The decimal does these, from operands already taken.
+    Decimal r;
+    const Decimal d1 = DecimalFast::ToDecimal(a), d2 = DecimalFast::ToDecimal(b);
+    if ((opCode == u'/' ? Decimal::TryDivide(d1, d2, r) : Decimal::TryRemainder(d1, d2, r)) != DecimalStatus::Ok)
+        return false;
+    out = R == T_Double ? r.ToDouble() : static_cast<double>(r.ToSingle());
     return true;
 }
 

@@ -101,7 +101,10 @@ void VKS_Num::Store(Value& cell) const noexcept {
     }
 }
 
-bool VKS_NumProgram::Apply(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b, VKS_Num& out) noexcept {
+namespace {
+
+[[gnu::always_inline]] inline bool ApplyStep(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b,
+                                             VKS_Num& out) noexcept {
     if (a.rank == T_Int && b.rank == T_Int) {
         // The int rule, as the operators apply it to two ints.
         int64_t v;
@@ -129,6 +132,12 @@ bool VKS_NumProgram::Apply(VKS_IntOp code, char16_t op, const VKS_Num& a, const 
     if (R == T_Double) out.d = d;
     else out.f = static_cast<float>(d);
     return true;
+}
+
+}  // namespace
+
+bool VKS_NumProgram::Apply(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b, VKS_Num& out) noexcept {
+    return ApplyStep(code, op, a, b, out);
 }
 
 // ---- building ----
@@ -185,18 +194,18 @@ bool VKS_NumProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
 }
 
 void VKS_NumProgram::Finish(uint8_t top) {
-    const auto nl = static_cast<uint8_t>(literals_.size());
-    const auto nv = static_cast<uint8_t>(variables_.size());
-    auto place = [&](uint8_t r) -> uint8_t {
-        if (r >= kAnswerBase) return static_cast<uint8_t>(nl + nv + (r - kAnswerBase));
-        if (r >= kVariableBase) return static_cast<uint8_t>(nl + (r - kVariableBase));
-        return r;
+    auto split = [](uint8_t r, uint8_t& kind, uint8_t& index) {
+        kind = r >= kAnswerBase ? 2 : r >= kVariableBase ? 1 : 0;
+        index = static_cast<uint8_t>(r - (kind == 2 ? kAnswerBase : kind == 1 ? kVariableBase : 0));
     };
     for (Step& s : steps_) {
-        s.left = place(s.left);
-        s.right = place(s.right);
+        split(s.left, s.leftKind, s.left);
+        split(s.right, s.rightKind, s.right);
+        s.leftPlace = s.left;
+        s.rightPlace = s.right;
     }
-    result_ = place(top);
+    split(top, resultKind_, result_);
+    resultPlace_ = result_;
 }
 
 std::unique_ptr<VKS_NumProgram> VKS_NumProgram::Build(IVKS_Expression* root, bool leafToo) {
@@ -217,19 +226,36 @@ void VKS_NumProgram::Bind(std::vector<VKS_Symbol>& table) {
         if (i == table.size()) table.push_back(v->value_name);
         bound_.push_back(static_cast<uint8_t>(i));
     }
+    for (Step& s : steps_) {
+        if (s.leftKind == 1) s.leftPlace = bound_[s.left];
+        if (s.rightKind == 1) s.rightPlace = bound_[s.right];
+    }
+    if (resultKind_ == 1) resultPlace_ = bound_[result_];
 }
 
 // ---- running ----
 
-[[gnu::always_inline]] inline bool VKS_NumProgram::Compute(const VKS_Num** reg, VKS_Num* answers, VKS_Num& out) const {
-    std::size_t n = literals_.size() + variables_.size();
+// Step answers, left unmade: a step writes all of its answer that is read.
+struct VKS_NumProgram::Answers {
+    alignas(VKS_Num) unsigned char raw[kMax * sizeof(VKS_Num)];
+    VKS_Num* At(std::size_t k) noexcept { return reinterpret_cast<VKS_Num*>(raw) + k; }
+};
+
+template <bool Bound>
+[[gnu::always_inline]] inline bool VKS_NumProgram::Compute(const VKS_Num* vars, VKS_Num& out) const {
+    Answers answers;
+    VKS_Num* a = answers.At(0);
+    const VKS_Num* lit = literals_.data();
+    auto at = [&](uint8_t kind, uint8_t index, uint8_t place) -> const VKS_Num& {
+        return kind == 0 ? lit[index] : kind == 1 ? vars[Bound ? place : index] : a[index];
+    };
+    std::size_t k = 0;
     for (const Step& s : steps_) {
-        if (!Apply(s.code, s.op, *reg[s.left], *reg[s.right], answers[n - literals_.size() - variables_.size()]))
+        if (!ApplyStep(s.code, s.op, at(s.leftKind, s.left, s.leftPlace), at(s.rightKind, s.right, s.rightPlace), a[k]))
             return false;
-        reg[n] = &answers[n - literals_.size() - variables_.size()];
-        ++n;
+        ++k;
     }
-    out = *reg[result_];
+    out = at(resultKind_, result_, resultPlace_);
     return true;
 }
 
@@ -247,21 +273,17 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
         const auto& s = content.stackExpr();
         if (!s.empty() && s.back()->answersFresh()) return false;
     }
-    const VKS_Num* reg[3 * kMax];
-    VKS_Num vars[kMax];
-    VKS_Num answers[kMax];
-    std::size_t n = 0;
-    for (const VKS_Num& l : literals_) reg[n++] = &l;
+    Answers read;   // the variables' numbers
+    VKS_Num* vars = read.At(0);
     for (std::size_t i = 0; i < variables_.size(); ++i) {
         const VKS_ContentValue* c = variables_[i]->Peek(content);
         if (!c || !vars[i].Load(RankOf(c->type), c->value)) {
             misses_.store(misses + 1, std::memory_order_relaxed);
             return false;
         }
-        reg[n++] = &vars[i];
     }
     VKS_Num a;
-    if (!Compute(reg, answers, a)) return false;
+    if (!Compute<false>(vars, a)) return false;
     if (misses) misses_.store(0, std::memory_order_relaxed);
     if (comparison_) {
         out.type = nodes::BoolId();
@@ -277,14 +299,7 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
     return true;
 }
 
-bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const {
-    const VKS_Num* reg[3 * kMax];
-    VKS_Num answers[kMax];
-    std::size_t n = 0;
-    for (const VKS_Num& l : literals_) reg[n++] = &l;
-    for (uint8_t p : bound_) reg[n++] = &regs[p];
-    return Compute(reg, answers, out);
-}
+bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const { return Compute<true>(regs, out); }
 
 // ---- loops ----
 
@@ -448,7 +463,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
             VKS_Num one;
             one.rank = T_Int;
             one.i = 1;
-            if (!VKS_NumProgram::Apply(s.code, s.op, target, one, v)) return false;
+            if (!ApplyStep(s.code, s.op, target, one, v)) return false;
             if (target.rank != T_Int && !BackToOwnType(v)) return false;
             if (v.rank != target.rank) return false;
             break;
@@ -456,7 +471,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
         case Kind::Compound: {
             VKS_Num r;
             if (!s.program->RunOn(frame.regs, r)) return false;
-            if (!VKS_NumProgram::Apply(s.code, s.op, target, r, v) || v.rank != target.rank) return false;
+            if (!ApplyStep(s.code, s.op, target, r, v) || v.rank != target.rank) return false;
             if (v.rank != T_Int && !BackToOwnType(v)) return false;
             break;
         }

@@ -78,12 +78,17 @@ private:
     struct Step {
         VKS_IntOp code;
         char16_t op;
-        uint8_t left, right;   // registers; the answer of step k is register leaves + k
+        uint8_t left, right;   // registers while building; the answer of step k is register 128 + k
+        // Where the operands are: 0 a literal, 1 a variable, 2 an earlier answer; the index
+        // there, and for a variable its place in the shared table after Bind.
+        uint8_t leftKind = 0, rightKind = 0, leftPlace = 0, rightPlace = 0;
     };
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool AddLiteral(int rank, const Value& v, uint8_t& reg);
     void Finish(uint8_t top);
-    bool Compute(const VKS_Num** reg, VKS_Num* answers, VKS_Num& out) const;
+    struct Answers;
+    template <bool Bound>
+    bool Compute(const VKS_Num* vars, VKS_Num& out) const;
 
     // Registers: the literals (values fixed, taken once), then the variables (one per name),
     // then the step answers.
@@ -91,7 +96,7 @@ private:
     std::vector<const VKS_Expression_GetValue*> variables_;
     std::vector<uint8_t> bound_;   // variable i's place in the shared table
     std::vector<Step> steps_;
-    uint8_t result_ = 0;
+    uint8_t result_ = 0, resultKind_ = 0, resultPlace_ = 0;
     bool comparison_ = false;
     mutable std::atomic<uint32_t> misses_{0};   // runs in a row that had to give way
 };
