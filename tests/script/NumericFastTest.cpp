@@ -453,3 +453,32 @@ TEST(NumericFast, ChainedProgramStepsMatchTheDecimalRoute) {
     }
     EXPECT_GT(answered, n / 4);
 }
+
+// Wide results (coefficients past 2^64, as aligned sums leave them) back to the double the
+// decimal's conversion gives: random coefficients of every length and scale, and exact ties
+// between two doubles with a unit either side.
+TEST(NumericFast, WideResultsComeBackAsTheDecimalConvertsThem) {
+    Operands gen(5);
+    const long n = caseCount() / 10;
+    for (long i = 0; i < n; ++i) {
+        DecimalFast::Wide w;
+        if (i & 1) {
+            const uint64_t m = (uint64_t(1) << 52) | (static_cast<uint64_t>(gen.Integer()) >> 12);
+            // (2m + 1) 2^t / 2^s is a tie; times 5^s it is a coefficient at scale s, wide for t >= 10.
+            const int s = 1 + gen.pick(10), t = gen.pick(14);
+            DecimalFast::u128 five = 1;
+            for (int k = 0; k < s; ++k) five *= 5;
+            w = {(DecimalFast::u128(2 * m + 1) << t) * five + static_cast<uint64_t>(gen.pick(3)) - 1, s,
+                 gen.pick(2) == 0};
+        } else {
+            const int bits = 1 + gen.pick(96);
+            DecimalFast::u128 c = (DecimalFast::u128(static_cast<uint64_t>(gen.Integer())) << 64) |
+                                  static_cast<uint64_t>(gen.Integer());
+            c &= (DecimalFast::u128(1) << bits) - 1;
+            w = {c, gen.pick(29), gen.pick(2) == 0};
+        }
+        const double got = DecimalFast::ToDouble(w), want = DecimalFast::ToDecimal(w).ToDouble();
+        ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want))
+            << DecimalFast::ToDecimal(w).ToString() << ": " << show(Value(got)) << " vs " << show(Value(want));
+    }
+}
