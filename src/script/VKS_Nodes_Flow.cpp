@@ -252,17 +252,15 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
         if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
         if (stop == VKS_IntLoop::Stop::NotRun)
             if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
-        {
-            switch (stop) {
-                case VKS_IntLoop::Stop::Done: done = true; break;
-                case VKS_IntLoop::Stop::AtStatement:
-                    done = LeaveLoop(run.From(content, at), result);
-                    if (!done) next(content);
-                    break;
-                case VKS_IntLoop::Stop::AtStep: next(content); break;
-                case VKS_IntLoop::Stop::AtCondition:
-                case VKS_IntLoop::Stop::NotRun: break;
-            }
+        switch (stop) {
+            case VKS_IntLoop::Stop::Done: done = true; break;
+            case VKS_IntLoop::Stop::AtStatement:
+                done = LeaveLoop(run.From(content, at), result);
+                if (!done) next(content);
+                break;
+            case VKS_IntLoop::Stop::AtStep: next(content); break;
+            case VKS_IntLoop::Stop::AtCondition:
+            case VKS_IntLoop::Stop::NotRun: break;
         }
         while (!done) {
             if (cond && !test(content)) break;
@@ -387,12 +385,10 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
         if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
         if (stop == VKS_IntLoop::Stop::NotRun)
             if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
-        {
-            switch (stop) {
-                case VKS_IntLoop::Stop::Done: done = true; break;
-                case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
-                default: break;
-            }
+        switch (stop) {
+            case VKS_IntLoop::Stop::Done: done = true; break;
+            case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
+            default: break;
         }
     }
     while (!done && test(content)) {
