@@ -492,6 +492,7 @@ engine::Routine PanelKvoLogin::CorLoadCS(Ref<AssetContent> ac) {
         if (!ac->isStreamingAssets) {
             std::error_code ec;
             std::filesystem::remove(target, ec);   // a file that does not load is not kept
+            ac->isExist = false;                    // so the retry fetches it again
         }
         co_await engine::WaitForSeconds(5);
         StartRoutine(String("CorLoadCS"), CorLoadCS(ac));
