@@ -1,5 +1,8 @@
 #include "script/SType.h"
 
+#include <chrono>
+
+
 #include "platform/clr/Exceptions.h"
 #include "platform/reflect/Delegate.h"
 #include "script/VKS_Stop.h"
@@ -139,7 +142,27 @@ VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
     if (!m.expr_defvalue) return VKS_ContentValue::New(declared, m.type->DefValue());
     // Initialisers see no `this`, no other field and no caller variable: literals, new,
     // T.m statics and global functions.
-    VKS_CellRef r = m.expr_defvalue->ComputeValue(*contentMemberCalc);
+    const std::thread::id me = std::this_thread::get_id();
+    std::thread::id none{};
+    Ref<VKS_Content> own;
+    VKS_Content* calc = contentMemberCalc.Get();
+    bool claimed = false;
+    if (calcOwner_.load(std::memory_order_relaxed) != me) {
+        if (calcOwner_.compare_exchange_strong(none, me, std::memory_order_acquire)) {
+            claimed = true;
+        } else {
+            own = MakeRef<VKS_Content>(converter.environment, false);
+            calc = own.Get();
+        }
+    }
+    struct Release {
+        std::atomic<std::thread::id>* owner;
+        ~Release() {
+            if (owner) owner->store(std::thread::id{}, std::memory_order_release);
+        }
+    } release{claimed ? &calcOwner_ : nullptr};
+    if (!calc) throw NullReferenceException();
+    VKS_CellRef r = m.expr_defvalue->ComputeValue(*calc);
     if (r && r->type == declared) return r;
     VKType* from = r ? r->type : nullptr;
     Value v = converter.environment->GetType(from)->ConvertTo(converter, r ? r->value : Value(), declared);
@@ -147,11 +170,27 @@ VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
 }
 
 void SType::NewStatic(VKS_Content& content) {
+    if (staticReady_.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::recursive_timed_mutex> lock(staticLock_, std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::seconds(10)))
+        throw Exception(String("等待静态成员初始化超时:") + FullName());
     if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
-    if (staticMemberInstance) return;
+    if (staticMemberInstance) {
+        // Built, or being built by this thread further up its stack.
+        if (!staticBuilding_) staticReady_.store(true, std::memory_order_release);
+        return;
+    }
     // Stored before the initialisers run: one that reaches this class's statics sees the
     // table as built so far, and a failure leaves it built up to that field.
     staticMemberInstance = std::make_unique<CellMap>();
+    staticBuilding_ = true;
+    struct Done {
+        SType& t;
+        ~Done() {
+            t.staticBuilding_ = false;
+            t.staticReady_.store(true, std::memory_order_release);
+        }
+    } done{*this};
     for (const auto& [name, m] : members_) {
         if (!m.bStatic) continue;
         VKS_CellRef cell = InitialCell(*contentMemberCalc, m);
@@ -162,7 +201,6 @@ void SType::NewStatic(VKS_Content& content) {
 // ---- construction ----
 
 VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
-    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
     NewStatic(content);
     Ref<SInstance> inst = MakeRef<SInstance>(Ref<SType>(this));
     const uint64_t stamp = memberStamp_;
@@ -345,6 +383,7 @@ void SType::Traverse(RefVisitor& visitor) const {
 }
 
 void SType::ClearRefs() {
+    staticReady_.store(false, std::memory_order_relaxed);
     staticMemberInstance.reset();
     deles.clear();
     contentMemberCalc = nullptr;
