@@ -171,26 +171,31 @@ VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
 
 void SType::NewStatic(VKS_Content& content) {
     if (staticReady_.load(std::memory_order_acquire)) return;
-    std::unique_lock<std::recursive_timed_mutex> lock(staticLock_, std::defer_lock);
-    if (!lock.try_lock_for(std::chrono::seconds(10)))
-        throw Exception(String("等待静态成员初始化超时:") + FullName());
-    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
-    if (staticMemberInstance) {
-        // Built, or being built by this thread further up its stack.
-        if (!staticBuilding_) staticReady_.store(true, std::memory_order_release);
-        return;
+    const std::thread::id me = std::this_thread::get_id();
+    {
+        std::unique_lock<std::mutex> lock(staticLock_);
+        if (staticBuilder_ == me) return;   // being built further up this thread's stack
+        if (!staticBuilt_.wait_for(lock, std::chrono::seconds(10), [&] {
+                return staticReady_.load(std::memory_order_relaxed) || staticBuilder_ == std::thread::id{};
+            }))
+            throw Exception(String("等待静态成员初始化超时:") + FullName());
+        if (staticReady_.load(std::memory_order_relaxed)) return;
+        staticBuilder_ = me;
     }
-    // Stored before the initialisers run: one that reaches this class's statics sees the
-    // table as built so far, and a failure leaves it built up to that field.
-    staticMemberInstance = std::make_unique<CellMap>();
-    staticBuilding_ = true;
     struct Done {
         SType& t;
         ~Done() {
-            t.staticBuilding_ = false;
+            std::lock_guard<std::mutex> lock(t.staticLock_);
+            t.staticBuilder_ = std::thread::id{};
             t.staticReady_.store(true, std::memory_order_release);
+            t.staticBuilt_.notify_all();
         }
     } done{*this};
+    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
+    if (staticMemberInstance) return;
+    // Stored before the initialisers run: one that reaches this class's statics sees the
+    // table as built so far, and a failure leaves it built up to that field.
+    staticMemberInstance = std::make_unique<CellMap>();
     for (const auto& [name, m] : members_) {
         if (!m.bStatic) continue;
         VKS_CellRef cell = InitialCell(*contentMemberCalc, m);

@@ -3,6 +3,7 @@
 // instance of it. A class is a flat record of its own declarations: nothing is inherited
 // from the classes of its base list, which serves conversions only.
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <cstdint>
@@ -220,9 +221,10 @@ private:
     // Static storage is built once, by the first thread to need it; others wait for it
     // (bounded: two threads building each other's classes fail rather than hang). The
     // building thread itself sees the table as built so far.
-    std::recursive_timed_mutex staticLock_;
+    std::mutex staticLock_;
+    std::condition_variable staticBuilt_;
+    std::thread::id staticBuilder_;               // under staticLock_
     std::atomic<bool> staticReady_{false};
-    bool staticBuilding_ = false;                 // under staticLock_
     // contentMemberCalc serves one thread at a time; another thread's initialisers run in
     // a context of their own.
     std::atomic<std::thread::id> calcOwner_{};

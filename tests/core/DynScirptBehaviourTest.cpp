@@ -12,6 +12,7 @@
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/Tweens.h"
 #include "script/VKS_Content.h"
 #include "ScriptHostSupport.h"
 
@@ -165,6 +166,57 @@ TEST_F(BehaviourTest, ClosePanelCases) {
     DynScirptBehaviour::ClosePanel(String("Nope"), true);
     EXPECT_TRUE(DynScirptBehaviour::IsPanelHidden(String("Nope")));
     EXPECT_FALSE(DynScirptBehaviour::IsShow(String("Nope")));
+}
+
+// The show tween (group 1) has run forward; closing plays it backwards and the panel goes
+// once it is back; showing the panel again meanwhile keeps it. Other groups stay still.
+TEST_F(BehaviourTest, ClosePanelPlaysGroupOneBackwardsAndAReopenKeepsThePanel) {
+    for (const char* n : {"Hide", "Reopen"}) {
+        DynScirptBehaviour* t = Template(n, "Panel");
+        auto* show = t->gameObject()->AddComponent<widgets::TweenScale>();
+        show->tweenGroup = 1;
+        show->duration = 0.5f;
+        auto* other = t->gameObject()->AddComponent<widgets::TweenAlpha>();
+        other->tweenGroup = 2;
+        other->set_enabled(false);
+    }
+    const auto tween = [](const char* n, int group) -> widgets::UITweener* {
+        DynScirptBehaviour* p = DynScirptBehaviour::GetPanel(String(n));
+        if (!p || !engine::Alive(p->gameObject())) return nullptr;
+        for (auto* t : p->gameObject()->GetComponents<widgets::UITweener>())
+            if (t->tweenGroup == group) return t;
+        return nullptr;
+    };
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng->Tick(0.05);
+            FlushDestroys();
+        }
+    };
+    for (const char* n : {"Hide", "Reopen"}) ASSERT_NE(DynScirptBehaviour::ShowPanel(String(n), nullptr), nullptr);
+    ticks(14);   // 0.7 s: the show tweens are done
+    for (const char* n : {"Hide", "Reopen"}) {
+        ASSERT_NE(tween(n, 1), nullptr) << n;
+        EXPECT_FALSE(tween(n, 1)->enabled()) << n;
+        EXPECT_FLOAT_EQ(tween(n, 1)->tweenFactor(), 1) << n;
+        DynScirptBehaviour::ClosePanel(String(n), false);
+        EXPECT_TRUE(tween(n, 1)->enabled()) << n;
+        EXPECT_EQ(tween(n, 1)->direction(), widgets::AnimationOrTween::Direction::Reverse) << n;
+        EXPECT_FALSE(tween(n, 2)->enabled()) << n;
+    }
+    ticks(4);   // 0.2 s into the hide
+    EXPECT_TRUE(DynScirptBehaviour::isExist(String("Hide")));
+    EXPECT_LT(tween("Hide", 1)->tweenFactor(), 1);
+    DynScirptBehaviour* reopened = DynScirptBehaviour::GetPanel(String("Reopen"));
+    DynScirptBehaviour::ShowPanel(String("Reopen"));
+    EXPECT_EQ(tween("Reopen", 1)->direction(), widgets::AnimationOrTween::Direction::Forward);
+    ticks(16);   // 0.8 s: the hide would be over long since
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(String("Hide")));
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Hide")), nullptr);
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Reopen")), reopened);
+    EXPECT_TRUE(DynScirptBehaviour::IsShow(String("Reopen")));
+    EXPECT_FLOAT_EQ(tween("Reopen", 1)->tweenFactor(), 1);
+    EXPECT_EQ(Count("destroy"), 1);
 }
 
 TEST_F(BehaviourTest, CallsByNameListAndText) {
