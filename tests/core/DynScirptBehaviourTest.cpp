@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/BgTheadManager.h"
+#include "core/CsvTable.h"
+#include "core/GlobalData.h"
 #include "core/Main.h"
 #include "core/ScriptInstanceHelper.h"
 #include "platform/clr/Exceptions.h"
@@ -366,6 +368,62 @@ TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
     eng->Tick(0.01);
     EXPECT_EQ(Count("late start"), 1);
     BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// The table "ST_SpecialPrefabAndCS" names, for a requested class, the class that stands in
+// for it: a loaded name is itself, a loaded stand-in is taken, a missing one is what the boot
+// script is asked to load (once, on the first request); a template driven by a mapped name
+// gets the stand-in's instance.
+TEST_F(BehaviourTest, SpecialPrefabTableMapsClassNames) {
+    const String table("ST_SpecialPrefabAndCS");
+    Main::gData().gCsvs[table] = CsvTable::FromBytes(
+        table, "src,dst\nStandIn,Panel\nPanel,Failing\nMissing,Absent\nBlank,\n", String("src"), String("src"));
+    Compile(R"(
+class TestBgMap {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public void LoadScript(string name) { Logger.LogInfo("ev:load " + name); }
+}
+)", {"TestBgMap"});
+    Template("TestBgMap", "TestBgMap");
+    ASSERT_NE(DynScirptBehaviour::ShowPanel(String("TestBgMap"), nullptr), nullptr);
+    // The waits for a class that never comes pass on a clock of the test's own.
+    auto fake = std::make_shared<std::atomic<int64_t>>(0);
+    ForTestScript::Platform clock;
+    clock.processorCount = [] { return 1; };
+    clock.now = [fake] { return steady_clock::time_point(milliseconds(fake->load())); };
+    clock.sleep = [fake](milliseconds d) { fake->fetch_add(d.count()); };
+    ForTestScript::SetPlatform(clock);
+    struct Case {
+        const char* name;
+        const char* found;   // the class's keyword, "" for none
+        const char* asked;   // what LoadScript was asked to load, "" for nothing
+    } cases[] = {
+        {"Panel", "Panel", ""},        // loaded: the table is not read
+        {"StandIn", "Panel", ""},      // a loaded stand-in
+        {"Missing", "", "Absent"},     // the stand-in is what gets loaded
+        {"Blank", "", "Blank"},        // an empty cell maps nothing
+        {"Unlisted", "", "Unlisted"},
+    };
+    for (const Case& c : cases) {
+        capture.Clear();
+        Ref<VKS_Content> ctx;
+        IVKS_Type* t = ForTestScript::GetScriptType(String(c.name), ctx);
+        EXPECT_EQ(t ? t->keyword().ToUtf8() : std::string(), c.found) << c.name;
+        EXPECT_EQ(static_cast<bool>(ctx), t != nullptr) << c.name;
+        std::vector<std::string> asked;
+        for (const auto& e : Events())
+            if (e.rfind("load ", 0) == 0) asked.push_back(e.substr(5));
+        EXPECT_EQ(asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.name;
+    }
+    capture.Clear();
+    Template("StandInPanel", "StandIn");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("StandInPanel"), nullptr);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->instanceHelper);
+    EXPECT_TRUE(p->instanceHelper->HasClass());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable"}));   // Panel's events
+    Main::gData().gCsvs.erase(table);
 }
 
 }  // namespace
