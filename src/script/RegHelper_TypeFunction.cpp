@@ -524,8 +524,8 @@ VKS_CellList RegHelper_TypeFunction::ArgValues::Cells() const {
 }
 
 VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
-                                               const MethodCache& site, MethodCache& refill) {
-    const MethodCache* cache = &site;
+                                               const MethodCache& kept, VKS_MethodCacheSlot& site) {
+    const MethodCache* cache = &kept;
     const MethodInfo* m = cache->info;
     bool retry = !m;
     if (m && object_this && !m->IsStatic()) {
@@ -536,8 +536,9 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     if (retry) {
         if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
         VKS_CellList cells = args.Cells();
-        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, &refill);
-        return StaticCall(content, cache->function, &cells, &refill);
+        VKS_MethodCacheSlot::Fill refill(site);
+        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, &refill.rec);
+        return StaticCall(content, cache->function, &cells, &refill.rec);
     }
     const Value none;
     const Value& target = object_this && !m->IsStatic() ? *object_this : none;
@@ -689,8 +690,7 @@ bool RegHelper_TypeFunction::hasMemberCall(VKS_Symbol func) { return type->GetMe
 
 // ---- indexers and arrays ----
 
-const RegHelper_TypeFunction::IndexGetEntry& RegHelper_TypeFunction::IndexGetFor() {
-    if (const IndexGetEntry* kept = indexGet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+const RegHelper_TypeFunction::IndexGetEntry& RegHelper_TypeFunction::MakeIndexGet() {
     const MethodInfo* m = type->GetMethod(String("get_Item"));
     const HostType* elem = nullptr;
     if (m) {
@@ -723,8 +723,7 @@ VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& 
     return VKS_ContentValue::New(ix.elemId, std::move(r));
 }
 
-const RegHelper_TypeFunction::IndexSetEntry& RegHelper_TypeFunction::IndexSetFor() {
-    if (const IndexSetEntry* kept = indexSet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+const RegHelper_TypeFunction::IndexSetEntry& RegHelper_TypeFunction::MakeIndexSet() {
     const MethodInfo* m = type->GetMethod(String("set_Item"));
     bool keyfirst = true;
     if (!m) {

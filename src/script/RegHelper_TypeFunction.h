@@ -16,6 +16,7 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Collections.h"
 #include "script/IVKS_Type.h"
+#include "script/VKS_MethodCacheSlot.h"
 #include "script/VKS_PublishedMap.h"
 #include "script/VKS_Symbol.h"
 
@@ -72,10 +73,10 @@ public:
     };
     // MemberCallCache / StaticCallCache (object_this null) over evaluated arguments: the
     // same results and errors. `cache` is the call site's published record, valid (not
-    // cachefail), never written; a receiver it does not fit gets a full call that fills
-    // `refill` (the site publishes that one).
+    // cachefail), never written; a receiver it does not fit gets a full call whose record
+    // is published to `site`.
     VKS_CellRef CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
-                           const MethodCache& cache, MethodCache& refill);
+                           const MethodCache& cache, VKS_MethodCacheSlot& site);
     // The entry MemberValueGet reads a name by (made on first use), and that read.
     const MemberValueCache& GetEntry(VKS_Symbol name) { return GetCacheFor(name); }
     static VKS_CellRef ReadMember(const MemberValueCache& e, const Value& object_this);
@@ -117,8 +118,16 @@ private:
         const HostType* type2;
         bool keyfirst;
     };
-    const IndexGetEntry& IndexGetFor();
-    const IndexSetEntry& IndexSetFor();
+    const IndexGetEntry& IndexGetFor() {
+        if (const IndexGetEntry* kept = indexGet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+        return MakeIndexGet();
+    }
+    const IndexSetEntry& IndexSetFor() {
+        if (const IndexSetEntry* kept = indexSet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+        return MakeIndexSet();
+    }
+    const IndexGetEntry& MakeIndexGet();
+    const IndexSetEntry& MakeIndexSet();
 
     VKS_PublishedMap<String, const MethodInfo*, StringHash> cacheT_;
     std::atomic<const SlowMap*> slowCache_{nullptr};   // built whole, then published once

@@ -11,20 +11,17 @@ std::mutex& PublishLock() {
     return m;
 }
 
-const MethodCache* FailedRecord() {
-    static const MethodCache failed = [] {
-        MethodCache c;
-        c.cachefail = true;
-        return c;
-    }();
-    return &failed;
+MethodCache MakeFailed() {
+    MethodCache c;
+    c.cachefail = true;
+    return c;
 }
 
 }  // namespace
 
-VKS_MethodCacheSlot::~VKS_MethodCacheSlot() = default;
+const MethodCache VKS_MethodCacheSlot::failed_ = MakeFailed();
 
-void VKS_MethodCacheSlot::MarkFailed() noexcept { rec_.store(FailedRecord(), std::memory_order_release); }
+VKS_MethodCacheSlot::~VKS_MethodCacheSlot() = default;
 
 void VKS_MethodCacheSlot::Publish(const MethodCache& rec) noexcept {
     if (rec.cachefail || !rec.info) {
@@ -42,7 +39,7 @@ void VKS_MethodCacheSlot::Publish(const MethodCache& rec) noexcept {
         kept_.push_back(std::make_unique<MethodCache>(rec));
         rec_.store(kept_.back().get(), std::memory_order_release);
     } catch (...) {
-        rec_.store(FailedRecord(), std::memory_order_release);
+        rec_.store(&failed_, std::memory_order_release);
     }
 }
 

@@ -23,7 +23,11 @@ public:
     const MethodCache* Get() const noexcept { return rec_.load(std::memory_order_acquire); }
     // Publishes a copy of `rec`; a record without a method publishes the failed record.
     void Publish(const MethodCache& rec) noexcept;
-    void MarkFailed() noexcept;
+    // Every script-class call site marks its record failed on every run: only the first
+    // store is made.
+    void MarkFailed() noexcept {
+        if (rec_.load(std::memory_order_relaxed) != &failed_) rec_.store(&failed_, std::memory_order_release);
+    }
 
     // The record one call fills, published when the call leaves (also by an exception) if
     // the call used it (a full call names its function first).
@@ -42,6 +46,7 @@ public:
     };
 
 private:
+    static const MethodCache failed_;
     std::atomic<const MethodCache*> rec_{nullptr};
     std::vector<std::unique_ptr<MethodCache>> kept_;   // written under a process-wide lock
 };

@@ -657,14 +657,14 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
         HostArgs args(list_, 1, plan_.Get(list_, 1), content);
         VKS_CellRef out;
         const MethodCache* rec = cache_.Get();
-        // A search fills the call's own record, published when it leaves (a failed call
-        // publishes the failed record: the next run searches again).
-        VKS_MethodCacheSlot::Fill fill(cache_);
         if (!rec || rec->cachefail) {
+            // A search fills the call's own record, published when it leaves (a failed call
+            // publishes the failed record: the next run searches again).
+            VKS_MethodCacheSlot::Fill fill(cache_);
             VKS_CellList cells = args.view().Cells();
             out = host->MemberCall(content, obj->value, functionName, &cells, &fill.rec);
         } else {
-            out = host->CachedCall(content, &obj->value, args.view(), *rec, fill.rec);
+            out = host->CachedCall(content, &obj->value, args.view(), *rec, cache_);
         }
         frame.Done();
         return out;
@@ -756,12 +756,12 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
         HostArgs args(list_, 0, plan_.Get(list_, 0), content);
         VKS_CellRef out;
         const MethodCache* rec = cache_.Get();
-        VKS_MethodCacheSlot::Fill fill(cache_);
         if (!rec || rec->cachefail) {
+            VKS_MethodCacheSlot::Fill fill(cache_);
             VKS_CellList cells = args.view().Cells();
             out = host->StaticCall(content, functionName, &cells, &fill.rec);
         } else {
-            out = host->CachedCall(content, nullptr, args.view(), *rec, fill.rec);
+            out = host->CachedCall(content, nullptr, args.view(), *rec, cache_);
         }
         frame.Done();
         return out;
