@@ -630,8 +630,8 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     InPlaceArgs pre;
     if (typeid(table) == typeid(SType) && list_.size() <= kArgsInPlace + 1) {
         pre.Eval(list_, 1, content);
-        const MethodCache* rec = cache_.Get();
-        if (!rec || rec->cachefail) {
+        const MethodCache* kept_rec = cache_.Get();
+        if (!kept_rec || kept_rec->cachefail) {
             // A script class's MemberCall, as below, the argument cells going straight to the
             // parameters.
             SType& cls = static_cast<SType&>(table);
