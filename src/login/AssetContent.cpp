@@ -8,6 +8,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/clr/Number.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "ui/DiversePlatformPath.h"
 
@@ -145,11 +146,17 @@ void ABCache::Init() {
     }
 }
 
-void ABCache::Save() {
+std::weak_ptr<int> ABCache::pendingSave_;
+
+void ABCache::Store() {
     std::vector<String> parts;
     parts.reserve(mDatas.size());
     for (const auto& e : mDatas) parts.push_back(e.first + String(",") + String::FromUtf8(std::to_string(e.second)));
     engine::PlayerPrefs::SetString(String("ABCache"), String::Join(String("|"), parts));
+}
+
+void ABCache::Save() {
+    Store();
     engine::PlayerPrefs::Save();
 }
 
@@ -157,7 +164,22 @@ void ABCache::Add(const String& path) {
     if (mDatas.empty()) Init();
     std::erase_if(mDatas, [&](const auto& e) { return e.first == path; });
     mDatas.emplace_back(path, Today() + 10);
-    Save();
+    // The text is current at once; writing the store is one commit per frame however many
+    // bundles a frame renews (a commit per bundle cost milliseconds each). The token lives as
+    // long as the posted write, so an engine that goes away with it posted lets the next Add post again.
+    Store();
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) {
+        engine::PlayerPrefs::Save();
+        return;
+    }
+    if (!pendingSave_.expired()) return;
+    auto token = std::make_shared<int>(0);
+    pendingSave_ = token;
+    e->AddPoller([token, e] {
+        e->prefs().Save();
+        return true;
+    });
 }
 
 void ABCache::Clear() {

@@ -100,6 +100,30 @@ TEST_F(AssetContentTest, CacheIndexRenewsAndExpiresInsideTheDataFolderOnly) {
     ABCache::Forget();
 }
 
+// Renewals are written to the store once per frame: after the frame a fresh reader of the
+// data folder sees every one of them, and a second engine gets its own write.
+TEST_F(AssetContentTest, RenewalsOfAFrameReachTheStoreAfterIt) {
+    auto stored = [&] {
+        engine::PlayerPrefsStore reader(root / "data");
+        return S(reader.GetString(String("ABCache")));
+    };
+    ABCache::Forget();
+    for (const char* n : {"a.ab", "b.ab", "c.ab"}) ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String(n));
+    EXPECT_EQ(ABCache::Entries().size(), 3u);
+    engine->Tick(0.02);
+    const std::string text = stored();
+    for (const char* n : {"a.ab,", "b.ab,", "c.ab,"}) EXPECT_NE(text.find(n), std::string::npos) << text;
+
+    // An engine that goes away with its write still pending does not stop the next one's.
+    ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String("d.ab"));
+    engine.reset();
+    EngineTest::SetUp();
+    ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String("e.ab"));
+    engine->Tick(0.02);
+    EXPECT_NE(stored().find("e.ab,"), std::string::npos);
+    ABCache::Forget();
+}
+
 TEST_F(AssetContentTest, DownloadsAreCheckedBeforeTheyTakeTheirPlace) {
     const std::string bytes = "bundle bytes";
     char crc[9];
