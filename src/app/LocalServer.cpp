@@ -1,9 +1,20 @@
 #include "app/LocalServer.h"
 
+#include "platform/sdk/ChannelSdk.h"
+
 namespace gs::app {
 
+namespace {
+// Unless the caller brings its own, the game server lets in only the token this process's
+// channel stand-in issued: a wrong token gets login result 2.
+devserver::ServerOptions WithTokenCheck(devserver::ServerOptions game) {
+    if (!game.loginCheck) game.loginCheck = devserver::TokenLoginCheck(sdk::ChannelSdk::ProcessToken());
+    return game;
+}
+}  // namespace
+
 LocalServer::LocalServer(std::filesystem::path webContent, devserver::ServerOptions game)
-    : content_(std::move(webContent)), game_(std::make_unique<devserver::GameServer>(std::move(game))) {}
+    : content_(std::move(webContent)), game_(std::make_unique<devserver::GameServer>(WithTokenCheck(std::move(game)))) {}
 
 LocalServer::~LocalServer() { Stop(); }
 

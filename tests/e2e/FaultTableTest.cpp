@@ -93,6 +93,20 @@ TEST(FaultRoad, NoKeyBlockGoesBackToLogin) {
     EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_BACK2LOGIN") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
 }
 
+TEST(FaultRoad, WrongTokenIsRefused) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    RoadSetup setup;
+    setup.data = FreshData("wrongtoken");
+    // The server expects a token the channel never issued, so the client's own is wrong.
+    setup.prepare = [](app::LocalServer& s) { s.game().SetLoginCheck(devserver::TokenLoginCheck("0123456789abcdef")); };
+    const RoadResult r = PlayRoad(setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_CHAR_LOGIN_FAIL") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+    ASSERT_FALSE(r.token.empty());
+    EXPECT_EQ(r.log.find(r.token), std::string::npos);   // the refused token is not logged either
+}
+
 TEST(FaultRoad, BadScriptBundleIsFetchedUntilFixed) {
     std::string why;
     if (!HaveContent(why)) GTEST_SKIP() << why;
