@@ -19,6 +19,8 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
+    // The web side's options before Start (its content and game port are the server's own).
+    void SetWebOptions(devserver::WebOptions options) { webOptions_ = std::move(options); }
     // Both sides listening; false with the reason otherwise.
     bool Start(std::string& error);
     void Stop();
@@ -33,6 +35,7 @@ public:
 
 private:
     std::filesystem::path content_;
+    devserver::WebOptions webOptions_;
     std::unique_ptr<devserver::GameServer> game_;
     std::unique_ptr<devserver::WebServer> web_;
     bool running_ = false;
