@@ -4,9 +4,14 @@
 //     (size and CRC-32), against a plain copy of the same file on disk (one pass each);
 //   - 500 cached bundles: the presence check, the load (against the bare zip load) and the
 //     renewal of their cache days.
+//   - the whole road in-process (local server, headless player): paced on the real clock,
+//     its wall time against the game time its waits took; on a fast game clock, its CPU time
+//     once warm (bundles cached by an earlier road).
 // Fixtures live in one folder under /tmp, removed when the program ends.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include "WebServer.h"
+#include "app/LocalServer.h"
+#include "app/PlayCommand.h"
 #include "core/BundleType.h"
 #include "login/AssetContent.h"
 #include "login/ServerInfo.h"
@@ -60,6 +67,108 @@ std::unique_ptr<engine::Engine> MakeEngine(const fs::path& root) {
     cfg.scenesFolder = root / "scenes";
     return std::make_unique<engine::Engine>(cfg);
 }
+
+// ---------------------------------------------------------------- the whole road
+
+struct RoadRun {
+    int status = -1;
+    double wallS = 0;
+    double cpuS = 0;    // user + system of the whole process: client, local server, threads
+    double gameS = 0;   // the engine's scaled time when the road ended
+};
+
+// One road in a child process (the hub starts once per process). These run first, while the
+// benchmark process has no engine or worker thread a fork could catch halfway.
+RoadRun PlayOnce(const fs::path& data, bool paced) {
+    RoadRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        double game = 0;
+        int status = 1;
+        try {
+            std::ofstream(data / "settings.json") << R"({"demo": {"stepTimeoutSeconds": 60, "heartbeats": 3}})";
+            app::PlayOptions o;
+            o.hub.dataFolder = data;
+            o.hub.settingsFile = (data / "settings.json").string();
+            if (!paced) {
+                o.hub.frameSeconds = 1.0 / 30;
+                o.hub.realSleepMs = 1;
+            }
+            o.out = [](const std::string&) {};
+            o.beforeStop = [&](engine::Engine& e, const Autopilot&) { game = e.time(); };
+            status = app::RunPlay(o);
+        } catch (...) {
+            status = 3;
+        }
+        const std::string text = std::to_string(game);
+        (void)!write(fds[1], text.data(), text.size());
+        close(fds[1]);
+        _exit(status);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return run;
+    }
+    std::string text;
+    char buf[64];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int wstatus = 0;
+    rusage use{};
+    wait4(pid, &wstatus, 0, &use);
+    run.wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.cpuS = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.gameS = text.empty() ? 0 : std::atof(text.c_str());
+    return run;
+}
+
+void Road(benchmark::State& state, bool paced) {
+    std::error_code ec;
+    if (!fs::is_directory(app::PackedWebContent() / "ab", ec)) {
+        state.SkipWithError("no packed content in this build");
+        return;
+    }
+    const fs::path data = Tmp().root / (paced ? "road-paced" : "road-fast");
+    fs::create_directories(data);
+    // The first road downloads and caches the bundles; the measured ones find them.
+    if (PlayOnce(data, paced).status != 0) {
+        state.SkipWithError("the road failed");
+        return;
+    }
+    RoadRun sum;
+    for (auto _ : state) {
+        RoadRun r = PlayOnce(data, paced);
+        if (r.status != 0) {
+            state.SkipWithError("the road failed");
+            return;
+        }
+        state.SetIterationTime(r.wallS);
+        sum.wallS += r.wallS;
+        sum.cpuS += r.cpuS;
+        sum.gameS += r.gameS;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["wall_s"] = sum.wallS / n;
+    state.counters["cpu_ms"] = 1000 * sum.cpuS / n;
+    state.counters["game_s"] = sum.gameS / n;
+    state.counters["wall_minus_game_s"] = (sum.wallS - sum.gameS) / n;
+}
+
+void BM_RoadPaced(benchmark::State& state) { Road(state, true); }
+BENCHMARK(BM_RoadPaced)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+void BM_RoadFastClockWarm(benchmark::State& state) { Road(state, false); }
+BENCHMARK(BM_RoadFastClockWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // ---------------------------------------------------------------- replies
 

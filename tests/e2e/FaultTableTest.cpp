@@ -125,7 +125,7 @@ TEST(FaultRoad, HttpsWithATestCaOnlyThroughTheCaFile) {
         EXPECT_TRUE(r.Line("road: local server at https://")) << r.lines;
         if (withCa) {
             // Gateway, state, script bundle and downloads all came over https.
-            EXPECT_TRUE(r.Line("road: game login: logged in")) << r.failure << "\n" << r.lines;
+            EXPECT_EQ(r.status, 0) << r.failure << "\n" << r.lines;
             EXPECT_GE(r.Requests("GET /ab/"), 1);
         } else {
             EXPECT_EQ(r.status, 1);
