@@ -152,5 +152,24 @@ TEST_F(AssetContentTest, DownloadsAreCheckedBeforeTheyTakeTheirPlace) {
     }
 }
 
+// A big download's CRC is summed in parts at once; a flipped byte in any part still refuses it.
+TEST_F(AssetContentTest, BigDownloadsAreCheckedInPartsWithTheSameSum) {
+    std::string bytes((33u << 20) + 5, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08lx", ::crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    const size_t flips[] = {std::string::npos, 3, bytes.size() / 2 + 7, bytes.size() - 1};
+    for (size_t at : flips) {
+        std::string copy = bytes;
+        if (at != std::string::npos) copy[at] ^= 0x20;
+        const auto tmp = Data() / "big.ab.dl", target = Data() / "big.ab";
+        std::filesystem::remove(target);
+        Put(tmp, copy);
+        std::string why;
+        EXPECT_EQ(PlaceDownloadedFile(tmp, target, static_cast<int64_t>(copy.size()), String(crc), why), at == std::string::npos)
+            << at << " " << why;
+    }
+}
+
 }  // namespace
 }  // namespace gs
