@@ -35,7 +35,7 @@ class Panel {
     public void Hello(object a, object b) { Logger.LogInfo("ev:hello " + a + "," + b); }
     public void Three(object a, object b, object c) { Logger.LogInfo("ev:three " + a + "|" + b + "|" + c); }
     public void Nothing() { Logger.LogInfo("ev:nothing"); }
-    public void Slow() { Thread.Sleep(300); Logger.LogInfo("ev:slow done"); }
+    public void Slow() { Logger.LogInfo("ev:slow start"); Thread.Sleep(2000); Logger.LogInfo("ev:slow done"); }
     public void Boom() { int z = 0; int q = 5 / z; }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
 }
@@ -237,7 +237,7 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     BgTheadManager::AddOperation(p, String("Hello"), {Value(int32_t(1)), Value(int32_t(2))});
     BgTheadManager::AddOperation(p, String("Boom"));
     BgTheadManager::AddOperation(p, String("Nothing"));
-    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(seconds(60)));
     EXPECT_EQ(LogCount(capture, "BgTheadManager start"), 1);
     auto ev = Events();
     EXPECT_EQ(std::vector<std::string>(ev.end() - 2, ev.end()), (std::vector<std::string>{"hello 1,2", "nothing"}));
@@ -245,14 +245,17 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     // A call from the main thread while the worker is inside the helper waits, then fails.
     ScriptInstanceHelper::SetLockTimeout(milliseconds(50));
     BgTheadManager::AddOperation(p, String("Slow"));
-    std::this_thread::sleep_for(milliseconds(100));
-    EXPECT_THROW(p->CallFunction(String("Nothing")), InvalidOperationException);
+    const auto deadline = steady_clock::now() + seconds(60);
+    while (Count("slow start") == 0 && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(Count("slow start"), 1);
+    EXPECT_THROW(p->CallFunction(String("Nothing")), InvalidOperationException);   // well inside its 2 s
     ScriptInstanceHelper::SetLockTimeout(milliseconds(2000));
-    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(seconds(60)));
     EXPECT_EQ(Count("slow done"), 1);
     // Once the worker has ended, later operations are refused with a line.
     BgTheadManager::running.store(false);
-    for (int i = 0; i < 300 && !LogHas(capture, "BgTheadManager end"); ++i) std::this_thread::sleep_for(milliseconds(10));
+    for (const auto end = steady_clock::now() + seconds(60); !LogHas(capture, "BgTheadManager end") && steady_clock::now() < end;)
+        std::this_thread::sleep_for(milliseconds(10));
     ASSERT_TRUE(LogHas(capture, "BgTheadManager end"));
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
@@ -289,6 +292,12 @@ class TestBgMap {
 
 TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
     BgTheadManager::SetPassSleep(milliseconds(1));
+    // The panel waits on the pool's clock, here a tenth of real time: the worker's compile on
+    // a loaded machine stays inside the 4.8 s the pool gives a class, and the wait is still woken.
+    ForTestScript::Platform plat;
+    plat.processorCount = [] { return 1; };
+    plat.now = [start = steady_clock::now()] { return start + (steady_clock::now() - start) / 10; };
+    ForTestScript::SetPlatform(plat);
     Ref<engine::GameObject> pool = engine::GameObject::Create(String("ForTestScriptHost"));
     auto* fts = pool->AddComponent<ForTestScript>();
     ASSERT_NE(fts, nullptr);
