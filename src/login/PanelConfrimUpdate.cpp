@@ -35,10 +35,10 @@ void PanelConfrimUpdate::OnClickOK() {
     if (gameObject()) gameObject()->SetActive(false);
 }
 
-bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value*) {
+bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value* arg) {
     if (name == String("OnClickOK")) OnClickOK();
     else if (name == String("OnClickCancel")) OnClickCancel();
-    else return false;
+    else return Component::ReceiveMessage(name, arg);
     return true;
 }
 

@@ -97,11 +97,11 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     if (io.reading()) confrimUpdate = gs::WeakRef<PanelConfrimUpdate>(confirm.Get());
 }
 
-bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value*) {
+bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value* arg) {
     if (name == String("OnClickEnterGame")) OnClickEnterGame();
     else if (name == String("OnClickSwitchAccount")) OnClickSwitchAccount();
     else if (name == String("OnClickXieYi")) OnClickXieYi();
-    else return false;
+    else return Component::ReceiveMessage(name, arg);
     return true;
 }
 
