@@ -85,8 +85,6 @@ void InstallUiServices() {
         auto* w = engine::Alive(panel) ? panel->GetComponent<PanelWait>() : nullptr;
         if (w && engine::Alive(w->goContent)) w->goContent->SetActive(show);
     };
-    // Script panels and the network receiver come from the Interface bundles first.
-    DynScirptBehaviour::SetInterfaceLoader([](const String& name) { return ResourceManager::LoadInterface(name); });
 }
 
 }  // namespace gs
