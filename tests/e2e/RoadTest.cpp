@@ -53,6 +53,10 @@ TEST(Road, InAndOutInOrder) {
         at = found;
     }
     EXPECT_NE(r.lines.find("road: summary: done", at), std::string::npos) << r.lines;
+    // Both agreement texts were read before the tick; the notice in front of the enter
+    // button was closed by its own button.
+    EXPECT_TRUE(r.Line("user agreement read") && r.Line("privacy policy read")) << r.lines;
+    EXPECT_TRUE(r.Line("road: enter: closed PanelNotice")) << r.lines;
 
     // The game login went out once with the channel's account and token.
     ASSERT_FALSE(r.loginNames.empty());
