@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/reflect/HostType.h"
 #include "platform/widgets/UILabel.h"
+#include "platform/widgets/UIDraggablePanel.h"
 #include "platform/widgets/UIPanel.h"
 #include "platform/widgets/UITexture.h"
 #include "platform/widgets/UISprite.h"
@@ -38,7 +39,7 @@ public:
     // The screen side's references.
     gs::Ref<engine::GameObject> goFirst, ani_Start, ani_ReStart, userRuleTitle, userRuleInfo, ruleInfo, tiaoKuan;
     gs::Ref<PanelUser> user;
-    gs::Ref<widgets::UIPanel> ruleDragPanel;   // the text panel's scroll area (may be absent)
+    gs::Ref<widgets::UIDraggablePanel> ruleDragPanel;   // the text panel's scroll area (may be absent)
     gs::Ref<widgets::UITexture> texFirst;
     int32_t mShowType = -1;   // -1 none shown or finished, 0 the sequence's user agreement showing
     std::vector<String> mRequestPermissions;

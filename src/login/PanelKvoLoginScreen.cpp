@@ -19,6 +19,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Web.h"
 #include "platform/widgets/UILabel.h"
+#include "platform/widgets/UIPanel.h"
 #include "ui/PanelParts.h"
 
 namespace gs {
@@ -126,7 +127,7 @@ engine::Routine PanelKvoLogin::CorAnimation(bool changeAccount) {
 void PanelKvoLogin::ShowUserRuleInfo(int32_t type) {
     if (engine::Alive(ruleInfo)) ruleInfo->SetActive(true);
     if (engine::Alive(ruleDragPanel)) {
-        ruleDragPanel->set_clipRange(engine::Vector4{0, 15, 788, 366});
+        if (widgets::UIPanel* clip = ruleDragPanel->panel()) clip->set_clipRange(engine::Vector4{0, 15, 788, 366});
         ruleDragPanel->gameObject()->transform()->set_localPosition(engine::Vector3{0, -40, -600});
     }
     widgets::UILabel* title = LabelUnder(userRuleTitle);
