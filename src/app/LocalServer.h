@@ -14,6 +14,8 @@ namespace gs::app {
 
 class LocalServer {
 public:
+    // Without a login check of its own, the game server checks the channel token and account
+    // of this process (a wrong token gets login result 2).
     explicit LocalServer(std::filesystem::path webContent, devserver::ServerOptions game = {});
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
@@ -33,6 +35,7 @@ public:
 
 private:
     std::filesystem::path content_;
+    bool loginCheckSet_ = false;
     std::unique_ptr<devserver::GameServer> game_;
     std::unique_ptr<devserver::WebServer> web_;
     bool running_ = false;

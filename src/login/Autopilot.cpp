@@ -9,6 +9,7 @@
 #include "login/PanelConfrimUpdate.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelKvoLogin.h"
+#include "login/PanelServerList.h"
 #include "net/RPCServices.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
@@ -28,7 +29,8 @@ std::string Text(const gs::Ref<widgets::UILabel>& l) { return l ? l->text().ToUt
 
 std::string MiB(int64_t bytes) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+    if (bytes < 1048576) std::snprintf(b, sizeof b, "%.1f KiB", static_cast<double>(bytes) / 1024.0);
+    else std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
     return b;
 }
 
@@ -120,23 +122,62 @@ std::string Autopilot::OnScreen() {
     return {};
 }
 
+bool Autopilot::Click(engine::GameObject* button, const char* what) {
+    if (!engine::Alive(button)) return false;
+    // Through the input, as a touch would; where nothing takes the touch (no camera, a
+    // covered button), the click the camera would have sent.
+    widgets::UIDriver driver(engine_);
+    const String path = widgets::WidgetTools::GetHierarchy(button);
+    if (engine::GameObject::Find(path) == button && driver.Click(path)) return true;
+    log::Info(String::FromUtf8("road: pressing " + std::string(what) + " without a touch (" + driver.error() + ")"));
+    button->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
+    return true;
+}
+
 bool Autopilot::Press(engine::GameObject* target, const char* function) {
     if (!engine::Alive(target)) return false;
     const String fn(function);
     for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonMessage>()) {
         if (!ActiveObject(b) || b->functionName != fn) continue;
         engine::GameObject* to = engine::Alive(b->target) ? b->target.Get() : b->gameObject();
-        if (to != target) continue;
-        // Through the input, as a touch would; where nothing takes the touch (no camera, a
-        // covered button), the click the camera would have sent.
-        widgets::UIDriver driver(engine_);
-        const String path = widgets::WidgetTools::GetHierarchy(b->gameObject());
-        if (engine::GameObject::Find(path) == b->gameObject() && driver.Click(path)) return true;
-        log::Info(String::FromUtf8("road: pressing " + std::string(function) + " without a touch (" + driver.error() + ")"));
-        b->gameObject()->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
-        return true;
+        if (to == target) return Click(b->gameObject(), function);
     }
     return false;
+}
+
+bool Autopilot::ServerListStep(PanelKvoLogin* login) {
+    ServerList* chosen = login->selectServer();
+    if (!chosen) return false;
+    // The list panel sits inactive in the scene until its button opens it.
+    PanelServerList* list = nullptr;
+    for (engine::GameObject* go : engine_.AllSceneObjects(true))
+        if (auto* p = go ? go->GetComponent<PanelServerList>() : nullptr) list = p;
+    if (!list || !list->gameObject()) return true;   // no list on this screen: the gateway's choice stands
+    engine::GameObject* listGo = list->gameObject();
+    if (listPhase_ == 0) {
+        for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonActivate>())
+            if (ActiveObject(b) && b->target.Get() == listGo && b->state) {
+                Click(b->gameObject(), "the server list");
+                listPhase_ = 1;
+                return false;
+            }
+        return true;   // nothing opens it
+    }
+    if (listPhase_ == 1 || listPhase_ == 2) {
+        for (auto* info : engine_.FindObjectsOfType<OneServerInfo>())
+            if (ActiveObject(info) && info->serverList() && info->serverList()->Id == chosen->Id) {
+                Click(info->gameObject(), "a server entry");   // the first click selects, the second closes
+                ++listPhase_;
+                return false;
+            }
+        if (++listLooks_ > 60) {
+            log::Warning(String("road: the server list does not show the chosen server"));
+            listPhase_ = 3;
+            return true;
+        }
+        return false;
+    }
+    return !listGo->activeInHierarchy();
 }
 
 void Autopilot::EngineQuit() {
@@ -203,8 +244,9 @@ bool Autopilot::Look() {
     }
     case Step::ServerList: {
         if (!login) return false;
+        if (!ServerListStep(login)) return true;
         if (ServerList* s = login->selectServer())
-            Pass(std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
+            Pass(std::string(listPhase_ > 0 ? "chosen from the list: " : "as the gateway chose: ") + std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
                  g.serverHost.ToUtf8() + ":" + std::to_string(g.serverPort));
         return true;
     }

@@ -18,6 +18,8 @@ class Engine;
 
 namespace gs {
 
+class PanelKvoLogin;
+
 struct AutopilotOptions {
     double stepTimeoutSeconds = 60;   // wall seconds per step (downloads: since the last progress)
     int heartbeats = 3;               // answered heartbeats to wait for in the main scene
@@ -67,6 +69,11 @@ private:
     // when it has no target and sits on that object); false when there is none.
     bool Press(engine::GameObject* target, const char* function);
     bool Look();
+    // Clicks a button through the toolkit.
+    bool Click(engine::GameObject* button, const char* what);
+    // Opens the server list, if the screen has one, and picks the chosen server in it; true
+    // once that is done (or there is no list).
+    bool ServerListStep(PanelKvoLogin* login);
 
     engine::Engine& engine_;
     AutopilotOptions options_;
@@ -84,6 +91,8 @@ private:
     int64_t heartbeatBase_ = 0;
     int framesHeldBack_ = 0;
     bool leaveBoxSeen_ = false;
+    int listLooks_ = 0;
+    int listPhase_ = 0;   // 0 closed, 1 opened, 2 entry selected, 3 closed again
 };
 
 }  // namespace gs

@@ -97,11 +97,11 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     if (io.reading()) confrimUpdate = gs::WeakRef<PanelConfrimUpdate>(confirm.Get());
 }
 
-bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value* arg) {
+bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value*) {
     if (name == String("OnClickEnterGame")) OnClickEnterGame();
     else if (name == String("OnClickSwitchAccount")) OnClickSwitchAccount();
     else if (name == String("OnClickXieYi")) OnClickXieYi();
-    else return Component::ReceiveMessage(name, arg);
+    else return false;
     return true;
 }
 
@@ -486,6 +486,7 @@ engine::Routine PanelKvoLogin::CorLoadCS(Ref<AssetContent> ac) {
         if (!ac->isStreamingAssets) {
             std::error_code ec;
             std::filesystem::remove(target, ec);   // a file that does not load is not kept
+            ac->isExist = false;                    // so the retry fetches it again
         }
         co_await engine::WaitForSeconds(5);
         StartRoutine(String("CorLoadCS"), CorLoadCS(ac));

@@ -44,7 +44,7 @@ public:
     static PanelKvoLogin* Current();   // Main::panelKvoLogin as this type, or none
     void Awake() override;
     void Serialize(engine::FieldIO& io) override;
-    // The screen's buttons send their click handlers by name ("OnClickEnterGame" ...).
+    // The scene's buttons (UIButtonMessage function names).
     bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 
     void GetServerInfo();

@@ -22,6 +22,7 @@ namespace gs::e2e {
 
 struct RoadSetup {
     std::filesystem::path data;                        // the data folder; kept between roads
+    std::filesystem::path content;                     // the web side's content; empty: the packed one
     nlohmann::json settings = nlohmann::json::object();   // laid over the test defaults
     devserver::WebFault fault = devserver::WebFault::None;
     uint16_t loginResult = 0;
