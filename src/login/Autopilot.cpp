@@ -16,6 +16,7 @@
 #include "platform/engine/Media.h"
 #include "platform/engine/Platform.h"
 #include "platform/widgets/UIButtons.h"
+#include "platform/widgets/UICamera.h"
 #include "platform/widgets/UIDriver.h"
 #include "platform/widgets/WidgetTools.h"
 #include "ui/Boxes.h"
@@ -86,9 +87,12 @@ void Autopilot::Enter(Step s) {
     step_ = s;
     stepStart_ = Now();
     acted_ = false;
+    coverCloses_ = 0;
 }
 
-void Autopilot::Pass(const std::string& detail) {
+void Autopilot::Pass(const std::string& what) {
+    const std::string closed = Closed();
+    const std::string detail = closed.empty() ? what : closed + "; " + what;
     Line(std::string(StepName(step_)) + (detail.empty() ? "" : ": " + detail));
     Enter(static_cast<Step>(static_cast<uint8_t>(step_) + 1));
 }
@@ -124,25 +128,109 @@ std::string Autopilot::OnScreen() {
 
 bool Autopilot::Click(engine::GameObject* button, const char* what) {
     if (!engine::Alive(button)) return false;
-    // Through the input, as a touch would; where nothing takes the touch (no camera, a
-    // covered button), the click the camera would have sent.
     widgets::UIDriver driver(engine_);
     const String path = widgets::WidgetTools::GetHierarchy(button);
     if (engine::GameObject::Find(path) == button && driver.Click(path)) return true;
-    log::Info(String::FromUtf8("road: pressing " + std::string(what) + " without a touch (" + driver.error() + ")"));
-    button->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
-    return true;
+    // A scene without a camera takes no touch at all: the click the camera would have sent.
+    if (widgets::UICamera::list().empty()) {
+        button->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
+        return true;
+    }
+    Fail(std::string("cannot press ") + what + ": " + driver.error());
+    return false;
 }
 
-bool Autopilot::Press(engine::GameObject* target, const char* function) {
-    if (!engine::Alive(target)) return false;
+bool Autopilot::CloseCover(engine::GameObject* cover) {
+    for (engine::GameObject* go = cover; engine::Alive(go);
+         go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr) {
+        for (auto* b : go->GetComponentsInChildren<widgets::UIButtonMessage>()) {
+            const std::string fn = b->functionName.ToUtf8();
+            if (fn.find("Close") == std::string::npos && fn.find("Hide") == std::string::npos) continue;
+            closed_.push_back(go->name().ToUtf8());
+            return Click(b->gameObject(), fn.c_str());
+        }
+        for (auto* b : go->GetComponentsInChildren<widgets::UIButtonActivate>())
+            if (!b->state && b->target.Get() == go) {
+                closed_.push_back(go->name().ToUtf8());
+                return Click(b->gameObject(), "a close button");
+            }
+    }
+    return false;
+}
+
+Autopilot::Pressed Autopilot::Press(engine::GameObject* target, const char* function) {
+    if (!engine::Alive(target)) return Pressed::None;
     const String fn(function);
     for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonMessage>()) {
         if (!ActiveObject(b) || b->functionName != fn) continue;
         engine::GameObject* to = engine::Alive(b->target) ? b->target.Get() : b->gameObject();
-        if (to == target) return Click(b->gameObject(), function);
+        if (to != target) continue;
+        // A panel in front (a notice, a text) is closed first, by its own button, as a player would.
+        widgets::UIDriver driver(engine_);
+        engine::Vector3 at;
+        if (!widgets::UICamera::list().empty() && driver.ScreenPoint(b->gameObject(), at)) {
+            engine::GameObject* hit = widgets::UICamera::Raycast(at);
+            if (hit && hit != b->gameObject()) {
+                if (++coverCloses_ > 10 || !CloseCover(hit)) {
+                    if (step_ != Step::Done)
+                        Fail(std::string("the ") + function + " button is covered by \"" +
+                             widgets::WidgetTools::GetHierarchy(hit).ToUtf8() + "\"");
+                    return Pressed::Failed;
+                }
+                return step_ == Step::Done ? Pressed::Failed : Pressed::Pending;
+            }
+        }
+        return Click(b->gameObject(), function) ? Pressed::Yes : Pressed::Failed;
     }
-    return false;
+    return Pressed::None;
+}
+
+bool Autopilot::ReadAgreementTexts(PanelKvoLogin* login) {
+    static const char* const kOpen[] = {"OpenYHFWXY", "OpenYSXY"};
+    static const char* const kWhat[] = {"user agreement", "privacy policy"};
+    engine::GameObject* panel = login->ruleInfo.Get();
+    const bool shown = engine::Alive(panel) && panel->activeInHierarchy();
+    while (textIndex_ < 2) {
+        if (textPhase_ == 0) {   // open the text
+            const Pressed p = Press(login->gameObject(), kOpen[textIndex_]);
+            if (p == Pressed::None) {   // this screen has no such text
+                ++textIndex_;
+                continue;
+            }
+            if (p == Pressed::Yes) textPhase_ = 1;
+            return false;
+        }
+        if (textPhase_ == 1) {   // wait for its words, then close it
+            if (!shown) return false;
+            auto* label = login->userRuleInfo ? login->userRuleInfo->GetComponentInChildren<widgets::UILabel>() : nullptr;
+            if (!label || label->text().IsEmpty()) return false;
+            const Pressed p = Press(login->gameObject(), "HideUserRule");
+            if (p == Pressed::None) {
+                Fail("the agreement text has no close button");
+                return false;
+            }
+            if (p == Pressed::Yes) {
+                read_ += std::string(kWhat[textIndex_]) + " read (" + std::to_string(label->text().Length()) + " characters); ";
+                textPhase_ = 2;
+            }
+            return false;
+        }
+        // Closing one text may open the next of the sequence: close until none is shown.
+        if (shown) {
+            textPhase_ = 1;
+            return false;
+        }
+        textPhase_ = 0;
+        ++textIndex_;
+    }
+    return true;
+}
+
+std::string Autopilot::Closed() {
+    std::string out;
+    for (const auto& c : closed_) out += (out.empty() ? "closed " : ", ") + c;
+    closed_.clear();
+    return out;
 }
 
 bool Autopilot::ServerListStep(PanelKvoLogin* login) {
@@ -252,16 +340,15 @@ bool Autopilot::Look() {
     }
     case Step::Agreement:
         if (!login) return false;
+        if (!ReadAgreementTexts(login)) return true;
         if (!login->gou || login->gou->activeSelf()) {
-            Pass(acted_ ? "ticked" : "already ticked");
+            Pass(read_ + (acted_ ? "ticked" : "already ticked"));
             return true;
         }
         if (!acted_) {
-            if (!Press(login->gameObject(), "OnClickXieYi")) {
-                Fail("no button ticks the agreement");
-                return false;
-            }
-            acted_ = true;
+            const Pressed p = Press(login->gameObject(), "OnClickXieYi");
+            if (p == Pressed::None) Fail("no button ticks the agreement");
+            acted_ = p == Pressed::Yes;
         }
         return true;
     case Step::ChannelLogin:
@@ -271,11 +358,9 @@ bool Autopilot::Look() {
     case Step::Enter: {
         if (!login) return false;
         if (!acted_) {
-            if (!Press(login->gameObject(), "OnClickEnterGame")) {
-                Fail("no enter button");
-                return false;
-            }
-            acted_ = true;
+            const Pressed p = Press(login->gameObject(), "OnClickEnterGame");
+            if (p == Pressed::None) Fail("no enter button");
+            acted_ = p == Pressed::Yes;
             return true;
         }
         for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
@@ -301,11 +386,9 @@ bool Autopilot::Look() {
         if (!acted_) {
             for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
                 if (ActiveObject(c)) {
-                    if (!Press(c->gameObject(), "OnClickOK")) {
-                        Fail("the size confirmation has no OK button");
-                        return false;
-                    }
-                    acted_ = true;
+                    const Pressed p = Press(c->gameObject(), "OnClickOK");
+                    if (p == Pressed::None) Fail("the size confirmation has no OK button");
+                    acted_ = p == Pressed::Yes;
                 }
         }
         return true;
@@ -355,13 +438,11 @@ bool Autopilot::Look() {
         if (framesHeldBack_ > 0 && --framesHeldBack_ == 0) engine_.platform().SetKey(engine::KeyCode::Escape, false);
         for (auto* b : engine_.FindObjectsOfType<MessageBox2>())
             if (ActiveObject(b) && !leaveBoxSeen_) {
-                leaveBoxSeen_ = true;
                 const std::string text = Text(b->labelContent);
-                if (!Press(b->gameObject(), "OnClickConfirm")) {
-                    Fail("the leave box has no confirm button");
-                    return false;
-                }
-                Pass("box \"" + text + "\" confirmed");
+                const Pressed p = Press(b->gameObject(), "OnClickConfirm");
+                if (p == Pressed::None) Fail("the leave box has no confirm button");
+                leaveBoxSeen_ = p == Pressed::Yes;
+                if (leaveBoxSeen_) Pass("box \"" + text + "\" confirmed");
                 return true;
             }
         return true;

@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "core/BgTheadManager.h"
+#include "core/CsvTable.h"
+#include "core/GlobalData.h"
 #include "core/Main.h"
 #include "core/ScriptInstanceHelper.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/Tweens.h"
 #include "script/VKS_Content.h"
 #include "ScriptHostSupport.h"
 
@@ -165,6 +168,57 @@ TEST_F(BehaviourTest, ClosePanelCases) {
     DynScirptBehaviour::ClosePanel(String("Nope"), true);
     EXPECT_TRUE(DynScirptBehaviour::IsPanelHidden(String("Nope")));
     EXPECT_FALSE(DynScirptBehaviour::IsShow(String("Nope")));
+}
+
+// The show tween (group 1) has run forward; closing plays it backwards and the panel goes
+// once it is back; showing the panel again meanwhile keeps it. Other groups stay still.
+TEST_F(BehaviourTest, ClosePanelPlaysGroupOneBackwardsAndAReopenKeepsThePanel) {
+    for (const char* n : {"Hide", "Reopen"}) {
+        DynScirptBehaviour* t = Template(n, "Panel");
+        auto* show = t->gameObject()->AddComponent<widgets::TweenScale>();
+        show->tweenGroup = 1;
+        show->duration = 0.5f;
+        auto* other = t->gameObject()->AddComponent<widgets::TweenAlpha>();
+        other->tweenGroup = 2;
+        other->set_enabled(false);
+    }
+    const auto tween = [](const char* n, int group) -> widgets::UITweener* {
+        DynScirptBehaviour* p = DynScirptBehaviour::GetPanel(String(n));
+        if (!p || !engine::Alive(p->gameObject())) return nullptr;
+        for (auto* t : p->gameObject()->GetComponents<widgets::UITweener>())
+            if (t->tweenGroup == group) return t;
+        return nullptr;
+    };
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng->Tick(0.05);
+            FlushDestroys();
+        }
+    };
+    for (const char* n : {"Hide", "Reopen"}) ASSERT_NE(DynScirptBehaviour::ShowPanel(String(n), nullptr), nullptr);
+    ticks(14);   // 0.7 s: the show tweens are done
+    for (const char* n : {"Hide", "Reopen"}) {
+        ASSERT_NE(tween(n, 1), nullptr) << n;
+        EXPECT_FALSE(tween(n, 1)->enabled()) << n;
+        EXPECT_FLOAT_EQ(tween(n, 1)->tweenFactor(), 1) << n;
+        DynScirptBehaviour::ClosePanel(String(n), false);
+        EXPECT_TRUE(tween(n, 1)->enabled()) << n;
+        EXPECT_EQ(tween(n, 1)->direction(), widgets::AnimationOrTween::Direction::Reverse) << n;
+        EXPECT_FALSE(tween(n, 2)->enabled()) << n;
+    }
+    ticks(4);   // 0.2 s into the hide
+    EXPECT_TRUE(DynScirptBehaviour::isExist(String("Hide")));
+    EXPECT_LT(tween("Hide", 1)->tweenFactor(), 1);
+    DynScirptBehaviour* reopened = DynScirptBehaviour::GetPanel(String("Reopen"));
+    DynScirptBehaviour::ShowPanel(String("Reopen"));
+    EXPECT_EQ(tween("Reopen", 1)->direction(), widgets::AnimationOrTween::Direction::Forward);
+    ticks(16);   // 0.8 s: the hide would be over long since
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(String("Hide")));
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Hide")), nullptr);
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Reopen")), reopened);
+    EXPECT_TRUE(DynScirptBehaviour::IsShow(String("Reopen")));
+    EXPECT_FLOAT_EQ(tween("Reopen", 1)->tweenFactor(), 1);
+    EXPECT_EQ(Count("destroy"), 1);
 }
 
 TEST_F(BehaviourTest, CallsByNameListAndText) {
@@ -323,6 +377,62 @@ TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
     eng->Tick(0.01);
     EXPECT_EQ(Count("late start"), 1);
     BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// The table "ST_SpecialPrefabAndCS" names, for a requested class, the class that stands in
+// for it: a loaded name is itself, a loaded stand-in is taken, a missing one is what the boot
+// script is asked to load (once, on the first request); a template driven by a mapped name
+// gets the stand-in's instance.
+TEST_F(BehaviourTest, SpecialPrefabTableMapsClassNames) {
+    const String table("ST_SpecialPrefabAndCS");
+    Main::gData().gCsvs[table] = CsvTable::FromBytes(
+        table, "src,dst\nStandIn,Panel\nPanel,Failing\nMissing,Absent\nBlank,\n", String("src"), String("src"));
+    Compile(R"(
+class TestBgMap {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public void LoadScript(string name) { Logger.LogInfo("ev:load " + name); }
+}
+)", {"TestBgMap"});
+    Template("TestBgMap", "TestBgMap");
+    ASSERT_NE(DynScirptBehaviour::ShowPanel(String("TestBgMap"), nullptr), nullptr);
+    // The waits for a class that never comes pass on a clock of the test's own.
+    auto fake = std::make_shared<std::atomic<int64_t>>(0);
+    ForTestScript::Platform clock;
+    clock.processorCount = [] { return 1; };
+    clock.now = [fake] { return steady_clock::time_point(milliseconds(fake->load())); };
+    clock.sleep = [fake](milliseconds d) { fake->fetch_add(d.count()); };
+    ForTestScript::SetPlatform(clock);
+    struct Case {
+        const char* name;
+        const char* found;   // the class's keyword, "" for none
+        const char* asked;   // what LoadScript was asked to load, "" for nothing
+    } cases[] = {
+        {"Panel", "Panel", ""},        // loaded: the table is not read
+        {"StandIn", "Panel", ""},      // a loaded stand-in
+        {"Missing", "", "Absent"},     // the stand-in is what gets loaded
+        {"Blank", "", "Blank"},        // an empty cell maps nothing
+        {"Unlisted", "", "Unlisted"},
+    };
+    for (const Case& c : cases) {
+        capture.Clear();
+        Ref<VKS_Content> ctx;
+        IVKS_Type* t = ForTestScript::GetScriptType(String(c.name), ctx);
+        EXPECT_EQ(t ? t->keyword().ToUtf8() : std::string(), c.found) << c.name;
+        EXPECT_EQ(static_cast<bool>(ctx), t != nullptr) << c.name;
+        std::vector<std::string> asked;
+        for (const auto& e : Events())
+            if (e.rfind("load ", 0) == 0) asked.push_back(e.substr(5));
+        EXPECT_EQ(asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.name;
+    }
+    capture.Clear();
+    Template("StandInPanel", "StandIn");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("StandInPanel"), nullptr);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->instanceHelper);
+    EXPECT_TRUE(p->instanceHelper->HasClass());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable"}));   // Panel's events
+    Main::gData().gCsvs.erase(table);
 }
 
 }  // namespace
