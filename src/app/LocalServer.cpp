@@ -30,7 +30,7 @@ bool LocalServer::Start(std::string& error) {
         error = "the game server could not listen on loopback";
         return false;
     }
-    devserver::WebOptions w;
+    devserver::WebOptions w = webOptions_;
     w.content = content_;
     w.gamePort = gamePort;
     web_ = std::make_unique<devserver::WebServer>(w);

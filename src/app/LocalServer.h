@@ -21,6 +21,8 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
+    // The web side's options before Start (its content and game port are the server's own).
+    void SetWebOptions(devserver::WebOptions options) { webOptions_ = std::move(options); }
     // Both sides listening; false with the reason otherwise.
     bool Start(std::string& error);
     void Stop();
@@ -35,6 +37,7 @@ public:
 
 private:
     std::filesystem::path content_;
+    devserver::WebOptions webOptions_;
     bool loginCheckSet_ = false;
     std::unique_ptr<devserver::GameServer> game_;
     std::unique_ptr<devserver::WebServer> web_;

@@ -11,6 +11,7 @@
 #include "login/PanelKvoLogin.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/ChannelSdk.h"
+#include "support/TestCertificates.h"
 #include "ui/Boxes.h"
 
 namespace gs::e2e {
@@ -114,6 +115,47 @@ TEST(FaultRoad, NoKeyBlockGoesBackToLogin) {
     const RoadResult r = PlayRoad(setup);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_BACK2LOGIN") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+}
+
+TEST(FaultRoad, WrongTokenIsRefused) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    RoadSetup setup;
+    setup.data = FreshData("wrongtoken");
+    // The server expects a token the channel never issued, so the client's own is wrong.
+    setup.prepare = [](app::LocalServer& s) { s.game().SetLoginCheck(devserver::TokenLoginCheck("0123456789abcdef")); };
+    const RoadResult r = PlayRoad(setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_CHAR_LOGIN_FAIL") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+    ASSERT_FALSE(r.token.empty());
+    EXPECT_EQ(r.log.find(r.token), std::string::npos);   // the refused token is not logged either
+}
+
+// The web side on https with a certificate of a CA made for the run: without the CA file the
+// gateway cannot be reached; with it (engine.caBundle) the whole road goes through.
+TEST(FaultRoad, HttpsWithATestCaOnlyThroughTheCaFile) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    const std::filesystem::path certs = FreshData("certs");
+    ASSERT_TRUE(testsupport::WriteTestCertificates(certs));
+    for (const bool withCa : {false, true}) {
+        RoadSetup setup;
+        setup.data = FreshData(withCa ? "https-ca" : "https");
+        setup.web.tlsCert = certs / "server.pem";
+        setup.web.tlsKey = certs / "server.key";
+        if (withCa) setup.settings = {{"engine", {{"caBundle", (certs / "ca.pem").string()}}}};
+        const RoadResult r = PlayRoad(setup);
+        EXPECT_TRUE(r.Line("road: local server at https://")) << r.lines;
+        if (withCa) {
+            // Gateway, state, script bundle and downloads all came over https.
+            EXPECT_EQ(r.status, 0) << r.failure << "\n" << r.lines;
+            EXPECT_GE(r.Requests("GET /ab/"), 1);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.failure.rfind("gateway: box \"" + r.Msg("MSG_CONNECT_FAIL") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+            EXPECT_EQ(r.Requests("GET /ab/"), 0);
+        }
+    }
 }
 
 // A script bundle that passes its check but does not load is deleted and fetched again every

@@ -57,6 +57,7 @@ nlohmann::json TestSettings(const RoadSetup& setup) {
         game.loginResult = setup.loginResult;
         game.syncAfterLogin = setup.syncAfterLogin;
         app::LocalServer server(setup.content.empty() ? app::PackedWebContent() : setup.content, game);
+        server.SetWebOptions(setup.web);
         std::string error;
         if (!server.Start(error)) throw std::runtime_error(error);
         server.web().SetFault(setup.fault);

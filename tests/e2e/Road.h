@@ -28,6 +28,7 @@ struct RoadSetup {
     uint16_t loginResult = 0;
     bool syncAfterLogin = true;
     size_t scriptBundle = 0;
+    devserver::WebOptions web;                         // e.g. a certificate for https
     // Runs in the child once the local server listens, before the road.
     std::function<void(app::LocalServer&)> prepare;
     // Runs in the child after every frame; true ends the road there. It may write its own

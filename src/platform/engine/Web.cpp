@@ -460,6 +460,8 @@ void WebService::Run() {
                 }
             }
             if (job->timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job->timeout * 1000L);
+            // Downloads into a file are the big ones: fewer, larger reads and writes.
+            if (job->out) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
             curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
