@@ -11,7 +11,10 @@
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "script/IVKS_Type.h"
+#include "script/VKS_Content.h"
 #include "script/VKS_Environment.h"
+#include "script/VKType.h"
 
 namespace {
 
@@ -85,5 +88,41 @@ void BM_BehaviourFrame(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(BM_BehaviourFrame)->Arg(120)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the frame above: the same empty Update called straight on the class for
+// 10,000 instances, each in a context of its own, with a fresh float cell per call.
+void BM_DirectSTypeUpdate(benchmark::State& state) {
+    log::ScopedCapture quiet;
+    Pool(1);
+    Ref<VKS_Environment> env = ForTestScript::envs()[0];
+    VKS_Project project;
+    project.Set(String("b.cs"), env->ParserToken(String("class B { public void Update(float dt) { } }")));
+    env->Project_Compile(project, false);
+    ForTestScript::AddLoadedScript(String("B"), env, false);
+    struct One {
+        Ref<VKS_Content> content;
+        Value inst;
+    };
+    std::vector<One> all;
+    IVKS_TypeFunction* fn = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        One o;
+        IVKS_Type* t = ForTestScript::GetScriptType(String("B"), o.content);
+        fn = t->function();
+        o.inst = fn->New(*o.content, nullptr)->value;
+        all.push_back(std::move(o));
+    }
+    const VKS_Symbol update = VKS_Symbol::Intern(String("Update"));
+    VKType* single = VKType::From(CoreTypes().Single);
+    for (auto _ : state) {
+        for (One& o : all) {
+            VKS_CellList cells{VKS_ContentValue::New(single, Value(1.0f / 60))};
+            benchmark::DoNotOptimize(fn->MemberCall(*o.content, o.inst, update, &cells));
+        }
+    }
+    all.clear();
+    ForTestScript::Shutdown();
+}
+BENCHMARK(BM_DirectSTypeUpdate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
