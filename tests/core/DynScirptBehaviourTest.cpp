@@ -39,6 +39,7 @@ class Panel {
     public void Boom() { int z = 0; int q = 5 / z; }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
     public void SetRate(float r) { dsb.scriptUpdateFPS = r; }
+    public void Held() { Logger.LogInfo("ev:held"); Thread.Sleep(300); Logger.LogInfo("ev:held done"); }
 }
 class Failing {
     public DynScirptBehaviour dsb;
@@ -296,6 +297,23 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     ASSERT_TRUE(LogHas(capture, "BgTheadManager end"));
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
+    BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// A main-thread call that arrives while the worker is inside the helper waits for it and
+// then runs: woken when the worker leaves, not failed.
+TEST_F(BehaviourTest, ACallWaitsForTheWorkerToLeaveTheHelper) {
+    BgTheadManager::SetPassSleep(milliseconds(1));
+    Template("Q", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("Q"), nullptr);
+    ASSERT_NE(p, nullptr);
+    BgTheadManager::AddOperation(p, String("Held"));
+    for (int i = 0; i < 3000 && !Count("held"); ++i) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(Count("held"), 1);
+    EXPECT_NO_THROW(p->CallFunction(String("Nothing")));
+    auto ev = Events();
+    EXPECT_EQ(std::vector<std::string>(ev.end() - 2, ev.end()), (std::vector<std::string>{"held done", "nothing"}));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
     BgTheadManager::SetPassSleep(milliseconds(16));
 }
 
