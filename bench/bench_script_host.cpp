@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "script/IVKS_Type.h"
+#include "script/SType.h"
 #include "script/VKS_Content.h"
 #include "script/VKS_Environment.h"
 #include "script/VKType.h"
@@ -90,7 +91,8 @@ void BM_BehaviourFrame(benchmark::State& state) {
 BENCHMARK(BM_BehaviourFrame)->Arg(120)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 // The yardstick for the frame above: the same empty Update called straight on the class for
-// 10,000 instances, each in a context of its own, with a fresh float cell per call.
+// 10,000 instances, each in a context of its own, with a fresh float cell per call; by name
+// through MemberCall with a fresh list (0), or the method record found once (1).
 void BM_DirectSTypeUpdate(benchmark::State& state) {
     log::ScopedCapture quiet;
     Pool(1);
@@ -114,15 +116,26 @@ void BM_DirectSTypeUpdate(benchmark::State& state) {
     }
     const VKS_Symbol update = VKS_Symbol::Intern(String("Update"));
     VKType* single = VKType::From(CoreTypes().Single);
-    for (auto _ : state) {
-        for (One& o : all) {
-            VKS_CellList cells{VKS_ContentValue::New(single, Value(1.0f / 60))};
-            benchmark::DoNotOptimize(fn->MemberCall(*o.content, o.inst, update, &cells));
+    auto* cls = static_cast<SType*>(fn);
+    const SType::Function* rec = cls->FindFunction(update);
+    if (state.range(0) == 0) {
+        for (auto _ : state) {
+            for (One& o : all) {
+                VKS_CellList cells{VKS_ContentValue::New(single, Value(1.0f / 60))};
+                benchmark::DoNotOptimize(fn->MemberCall(*o.content, o.inst, update, &cells));
+            }
+        }
+    } else {
+        for (auto _ : state) {
+            for (One& o : all) {
+                VKS_CellRef cell = VKS_ContentValue::New(single, Value(1.0f / 60));
+                benchmark::DoNotOptimize(cls->InvokeOwn(*o.content, *rec, false, o.inst.As<SInstance>(), update, &cell, 1));
+            }
         }
     }
     all.clear();
     ForTestScript::Shutdown();
 }
-BENCHMARK(BM_DirectSTypeUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSTypeUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
