@@ -68,7 +68,7 @@ nlohmann::json BuiltinLoginScene() {
         {"name": "Main", "components": [{"type": "Main"}]}]})");
 }
 
-int RunHub(const HubOptions& options) {
+int RunHub(const HubOptions& options, const RunHooks& hooks) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(options.dataFolder, ec);
@@ -79,6 +79,7 @@ int RunHub(const HubOptions& options) {
     const fs::path settings = options.settingsFile.empty() ? options.dataFolder / "settings.json" : fs::path(options.settingsFile);
     try {
         if (!options.settingsFile.empty() || fs::exists(settings)) Settings::LoadFile(settings.string());
+        if (hooks.prepare && !hooks.prepare()) return 1;
         Settings::ApplyTo(GetNetSettings());
     } catch (const std::exception& e) {
         std::cerr << "gameshell hub: " << e.what() << "\n";
@@ -108,8 +109,18 @@ int RunHub(const HubOptions& options) {
             engine.Quit();
             break;
         }
-        engine.RunFrame();
+        if (options.frameSeconds > 0) engine.Tick(options.frameSeconds);
+        else engine.RunFrame();
         if (++frames == 1) StartPlatformSide(engine);   // the hub exists once the scene is in
+        if (hooks.afterFrame && hooks.afterFrame(engine)) {
+            if (!engine.quitRequested()) engine.Quit();
+            break;
+        }
+        if (options.frameSeconds > 0) {
+            // Game time runs fast; the sleep leaves the web and network threads their turn.
+            std::this_thread::sleep_for(std::chrono::milliseconds(options.realSleepMs));
+            continue;
+        }
         // Paced to the target frame rate (30 unless the hub set another): sleeps, never spins.
         const int fps = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 30;
         next += std::chrono::microseconds(1'000'000 / fps);
@@ -119,7 +130,8 @@ int RunHub(const HubOptions& options) {
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    const int status = ExitStatus();
+    int status = ExitStatus();
+    if (hooks.finish) status = hooks.finish(engine, status);
     Logger::LogInfo("gameshell hub: stopped after " + std::to_string(frames) + " frames, status " + std::to_string(status));
     UninstallAppServices();
     return status;

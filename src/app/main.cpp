@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "app/HubCommand.h"
+#include "app/PlayCommand.h"
 #include "app/ScriptHost.h"
 #include "script/ScriptRunner.h"
 
@@ -16,6 +17,14 @@ int main(int argc, char** argv) {
             return gs::app::RunHub(gs::app::ParseHubOptions(std::vector<std::string>(argv + 2, argv + argc)));
         } catch (const std::invalid_argument& e) {
             std::fprintf(stderr, "gameshell hub: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (const std::vector<std::string> args(argv + 1, argv + argc); gs::app::IsPlayCommand(args)) {
+        try {
+            return gs::app::RunPlay(gs::app::ParsePlayOptions(args));
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "gameshell: %s\n", e.what());
             return 2;
         }
     }

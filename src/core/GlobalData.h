@@ -34,6 +34,7 @@ namespace engine {
 class AssetBundle;
 class TextAsset;
 class Transform;
+class GameObject;
 }  // namespace engine
 
 // One game server of the server-info reply.
@@ -215,6 +216,9 @@ public:
     // Scene and asset helpers.
     static void DestroyChildren(engine::Transform* transform);
     static void DestroyChildrenImmediate(engine::Transform* transform);
+    // Labels on root and below (inactive ones too when asked): a name holding "MSG_" gives the
+    // text GetMsg(name), else a text holding "MSG_" becomes GetMsg(text).
+    static void LocalizeLabels(engine::GameObject* root, bool includeInactive);
     // None when the bundle has no text asset.
     static std::optional<std::vector<Ref<engine::TextAsset>>> LoadAllTextAssets(engine::AssetBundle* bundle);
     static Ref<Object> NewStringArray(int32_t length);

@@ -19,6 +19,7 @@
 #include "platform/clr/Random.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/UILabel.h"
 
 namespace gs {
 namespace {
@@ -220,6 +221,18 @@ void GlobalData::DestroyChildrenImmediate(engine::Transform* transform) {
     for (int i = 0; i < transform->childCount(); ++i)
         if (engine::Transform* child = transform->GetChild(i)) children.emplace_back(child->gameObject());
     for (auto& go : children) engine::EngineObject::DestroyImmediate(go.Get());
+}
+
+void GlobalData::LocalizeLabels(engine::GameObject* root, bool includeInactive) {
+    if (!engine::Alive(root)) return;
+    const String key("MSG_");
+    GlobalData& g = Main::gData();
+    for (widgets::UILabel* l : root->GetComponentsInChildren<widgets::UILabel>(includeInactive)) {
+        if (!engine::Alive(l) || !l->gameObject()) continue;
+        const String name = l->gameObject()->name();
+        if (name.Contains(key)) l->set_text(g.GetMsg(name));
+        else if (l->text().Contains(key)) l->set_text(g.GetMsg(l->text()));
+    }
 }
 
 std::optional<std::vector<Ref<engine::TextAsset>>> GlobalData::LoadAllTextAssets(engine::AssetBundle* bundle) {

@@ -74,8 +74,11 @@ const KnownKey kKnown[] = {
     {"login.timeouts", Kind::WholeObject, 1, kInt32Max},
     {"sdk.appId", Kind::Text},
     {"sdk.appKey", Kind::Text},
+    {"web.host", Kind::Text},
+    {"demo.stepTimeoutSeconds", Kind::Positive},
+    {"demo.heartbeats", Kind::Whole, 0, 100000},
 };
-const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui", "login", "sdk"};
+const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui", "login", "sdk", "demo"};
 
 // A value as the file has it, cut short for the message.
 std::string shown(const nlohmann::json& v) {

@@ -7,6 +7,7 @@
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelConfrimUpdate.h"
 #include "login/PanelKvoLogin.h"
+#include "login/PanelServerList.h"
 #include "login/PanelUser.h"
 #include "login/Payment.h"
 #include "login/QuenlorSDK.h"
@@ -105,6 +106,11 @@ void RegisterLoginBindings() {
             .method("OnClickLoginSavePW", [](PanelUser& p, bool b) { p.OnClickLoginSavePW(b); })
             .method("OnClickLoginAuto", [](PanelUser& p) { p.OnClickLoginAuto(); })
             .method("OnClickLoginContinue", [](PanelUser& p) { p.OnClickLoginContinue(); });
+
+        // The server list and its items: templates and the scene name them; not for the scripts.
+        ComponentRegistry::Register<PanelServerList>(String("PanelServerList"));
+        ComponentRegistry::Register<OneServerSelect>(String("OneServerSelect"));
+        ComponentRegistry::Register<OneServerInfo>(String("OneServerInfo"));
 
         ComponentRegistry::Register<UserSystem>(String("UserSystem"));
         gs::bind<UserSystem>("UserSystem")

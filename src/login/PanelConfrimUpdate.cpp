@@ -35,6 +35,13 @@ void PanelConfrimUpdate::OnClickOK() {
     if (gameObject()) gameObject()->SetActive(false);
 }
 
+bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value* arg) {
+    if (name == String("OnClickOK")) OnClickOK();
+    else if (name == String("OnClickCancel")) OnClickCancel();
+    else return Component::ReceiveMessage(name, arg);
+    return true;
+}
+
 void PanelConfrimUpdate::OnClickCancel() {
     if (Main* m = Main::Instance()) m->QuitGame();
 }

@@ -17,6 +17,7 @@ public:
     void Init(float downloadSize);
     void OnClickOK();
     void OnClickCancel();
+    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 };
 
 }  // namespace gs

@@ -1,4 +1,5 @@
 #include "login/PanelKvoLogin.h"
+#include "login/PanelConfrimUpdate.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,6 +92,17 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     gs::Ref<PanelDownloadAndLoading> loading = downloadAndLoading.Lock();
     io.field("downloadAndLoading", loading);
     if (io.reading()) downloadAndLoading = gs::WeakRef<PanelDownloadAndLoading>(loading.Get());
+    gs::Ref<PanelConfrimUpdate> confirm = confrimUpdate.Lock();
+    io.field("confrimUpdate", confirm);
+    if (io.reading()) confrimUpdate = gs::WeakRef<PanelConfrimUpdate>(confirm.Get());
+}
+
+bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value* arg) {
+    if (name == String("OnClickEnterGame")) OnClickEnterGame();
+    else if (name == String("OnClickSwitchAccount")) OnClickSwitchAccount();
+    else if (name == String("OnClickXieYi")) OnClickXieYi();
+    else return Component::ReceiveMessage(name, arg);
+    return true;
 }
 
 void PanelKvoLogin::Awake() {
@@ -363,7 +375,7 @@ void PanelKvoLogin::CheckEnterGame() {
         return;
     }
     const float mib = static_cast<float>(static_cast<double>(missing) / 1048576.0);
-    if (confrimUpdate) confrimUpdate(mib);
+    if (gs::Ref<PanelConfrimUpdate> c = confrimUpdate.Lock()) c->Init(mib);
     else OnRemindDownloadConfrimOK();
 }
 

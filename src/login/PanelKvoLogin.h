@@ -19,6 +19,7 @@ namespace gs {
 
 
 class PanelDownloadAndLoading;
+class PanelConfrimUpdate;
 
 class PanelKvoLogin final : public engine::Component {
 public:
@@ -30,8 +31,8 @@ public:
     gs::Ref<engine::GameObject> noticeGo, Label_Contact, gou;
     gs::Ref<engine::GameObject> panelMainGo;
     gs::WeakRef<PanelDownloadAndLoading> downloadAndLoading;
-    // PanelConfrimUpdate.Init(MiB) (the confirmation panel, still to come).
-    std::function<void(float mib)> confrimUpdate;
+    // The download-size confirmation of the scene (none: straight on to the channel login).
+    gs::WeakRef<PanelConfrimUpdate> confrimUpdate;
 
     bool initDone = false;
     String strLoadingCS;
@@ -43,6 +44,8 @@ public:
     static PanelKvoLogin* Current();   // Main::panelKvoLogin as this type, or none
     void Awake() override;
     void Serialize(engine::FieldIO& io) override;
+    // The screen's buttons send their click handlers by name ("OnClickEnterGame" ...).
+    bool ReceiveMessage(const String& name, const gs::Value* arg) override;
 
     void GetServerInfo();
     // Applies a read reply; false (nothing applied but the box) for a "Maintain" reply.

@@ -262,6 +262,8 @@ void Player_Client::ResendLastComman() {
     SendComman(*last);
 }
 
+std::atomic<int64_t> Player_Client::heartbeatsAnswered{0};
+
 void Player_Client::Heartbeat() {
     auto p = BeginRequest(RPC_Player_Heartbeat);
     RPCNetID id = m_netId;
@@ -284,6 +286,7 @@ std::optional<String> Player_Client::LastJson() {
 void Player_Client::Process(uint16_t rpcID, PacketBuff& p) {
     if (rpcID == RPC_Player_CB_Heartbeat) {
         NetSession::idleTime.store(0);
+        heartbeatsAnswered.fetch_add(1);
         CB_Heartbeat();
     } else if (rpcID == RPC_Player_CB_SendComman) {
         NetSession::idleTime.store(0);

@@ -1,6 +1,7 @@
 #pragma once
 // The three RPC services of the game server: generated client bases (RPC ids, request
 // writers, reply readers) and the game classes with the reply handlers.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,8 @@ public:
     void SendComman(const String& strJson);
     void ResendLastComman();
     void Heartbeat();
+    // Heartbeat replies received in this process (the headless player counts them).
+    static std::atomic<int64_t> heartbeatsAnswered;
     static void Clear();
     static std::optional<String> LastJson();
 

@@ -8,6 +8,7 @@
 #include "core/HubServices.h"
 #include "core/Main.h"
 #include "login/ChannelSDKHandle.h"
+#include "login/PanelConfrimUpdate.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelKvoLogin.h"
 #include "platform/engine/EngineTestSupport.h"
@@ -146,6 +147,9 @@ TEST_F(PanelKvoLoginTest, EnterDecisionByMissingBytesAndUpdateNeed) {
         {{1048575}, 1, 0, false, false}, {{1048576}, 1, 0, true, false}, {{1}, 0, 0, true, false},
         {{}, 0, 0, false, false},        {{big, big}, 5000, 0, false, false}, {{5}, 0, 1, false, true},
     };
+    std::filesystem::create_directories(root / "res" / "CSV");
+    std::ofstream(root / "res" / "CSV" / "ST_Localization.csv") << "MSG_KEY,MSG_CONTENT\nMSG_LOGIN_DOWNLOAD_CONFRIM_CONTENT,need {0:F2} MB\n";
+    Main::gData().LoadLocalization(String("ST_Localization"));
     for (const auto& c : cases) {
         HubServices::Reset();
         for (auto& l : PanelKvoLogin::abContents) l.clear();
@@ -157,15 +161,23 @@ TEST_F(PanelKvoLoginTest, EnterDecisionByMissingBytesAndUpdateNeed) {
         }
         Main::gData().SetInt(String("needRemindDownloadSize"), c.remindMiB);
         Main::gData().SetInt(String("needUpdate"), c.needUpdate);
-        float shown = -1;
-        panel->confrimUpdate = [&](float mib) { shown = mib; };
+        // The scene's confirmation panel, inactive until asked; its text carries the MiB.
+        Ref<GameObject> confirmGo = GameObject::Create(String("PanelConfrimUpdate"));
+        auto* confirm = confirmGo->AddComponent<PanelConfrimUpdate>();
+        confirm->labelTips = confirmGo->AddComponent<widgets::UILabel>();
+        confirmGo->SetActive(false);
+        panel->confrimUpdate = gs::WeakRef<PanelConfrimUpdate>(confirm);
         const size_t calls = sdk->calls().size();
         panel->CheckEnterGame();
-        EXPECT_EQ(shown >= 0, c.confirm);
+        EXPECT_EQ(confirmGo->activeSelf(), c.confirm);
         EXPECT_EQ(Boxes() > 0, c.updateBox);
         EXPECT_EQ(sdk->calls().size() > calls, !c.confirm && !c.updateBox);   // straight to the channel login
-        if (c.confirm && c.missing.size() == 1 && c.missing[0] == 1048576) EXPECT_FLOAT_EQ(shown, 1.0f);
+        if (c.confirm && c.missing.size() == 1 && c.missing[0] == 1048576) EXPECT_EQ(S(confirm->labelTips->text()), "need 1.00 MB");
+        GameObject::DestroyImmediate(confirmGo.Get());
     }
+    // The table is the process's: the other tests read keys unlocalised.
+    std::filesystem::remove(root / "res" / "CSV" / "ST_Localization.csv");
+    Main::gData().LoadLocalization(String("ST_Localization"));
 }
 
 TEST_F(PanelKvoLoginTest, StateRepliesTipsAndKeptLists) {

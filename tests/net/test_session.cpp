@@ -161,6 +161,49 @@ TEST_F(Session, LoginFailuresCloseTheConnection) {
     }
 }
 
+TEST_F(Session, LoginCheckRefusesAWrongTokenOrName) {
+    server_->SetLoginCheck(devserver::TokenLoginCheck("9f2c41d07be3a5a8", "A_5_1001"));
+    struct Case {
+        const char* name;
+        const char* password;
+        bool in;
+    } cases[] = {
+        {"A_5_1001", "9f2c41d07be3a5a8", true},
+        {"A_5_1001", "9f2c41d07be3a5a9", false},   // last character differs
+        {"A_5_1001", "9f2c41d07be3a5a", false},    // a prefix of the token
+        {"A_5_1001", "", false},
+        {"A_5_1002", "9f2c41d07be3a5a8", false},   // someone else's name with the token
+    };
+    for (const auto& c : cases) {
+        test::ResetHubFlags();
+        log_.Clear();
+        NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
+        Connect();
+        MessageService_Client::StartLogin(0, String(c.name), String(c.password), false, 1, 7, 1);
+        if (c.in) {
+            ASSERT_TRUE(PumpUntil([&] { return log_.Has("SetServerTime:1767052800"); })) << c.password << "\n" << log_.Dump();
+            EXPECT_TRUE(log_.Has("CB_LoginResult0"));
+            EXPECT_TRUE(Conn()->socketReady.load());
+            Conn()->Disconnect();
+        } else {
+            ASSERT_TRUE(PumpUntil([] { return NetSession::isClickBackToLogin.load(); })) << c.password << "\n" << log_.Dump();
+            EXPECT_TRUE(log_.Has("ShowMessageBox:MSG_CHAR_LOGIN_FAIL")) << c.password;
+        }
+        Conn()->JoinReceiveThread();
+    }
+    // A fixed failure still wins over the check.
+    test::ResetHubFlags();
+    log_.Clear();
+    server_->SetLoginResult(15);
+    NetSession::Get().connection.store(std::make_shared<ServiceConnection>());
+    Connect();
+    MessageService_Client::StartLogin(0, String("A_5_1001"), String("9f2c41d07be3a5a8"), false, 1, 7, 1);
+    ASSERT_TRUE(PumpUntil([] { return NetSession::isClickBackToLogin.load(); })) << log_.Dump();
+    EXPECT_TRUE(log_.Has("ShowMessageBox:MSG_LOGIN_ACCOUNT_BANNED"));
+    // An empty token lets nobody in, not even an empty password.
+    EXPECT_EQ(devserver::TokenLoginCheck("")("A_5_1001", ""), 2);
+}
+
 TEST_F(Session, UnhandledLoginResultOnlyLogs) {
     server_->SetLoginResult(7);
     Connect();

@@ -129,6 +129,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
         for (int i = 0; i < 256; ++i) options_.keyBlock[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i * 73 + 41);
     }
     loginResult_.store(options_.loginResult);
+    loginCheck_ = options_.loginCheck;
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -239,6 +240,22 @@ int GameServer::LiveSessions() const {
 }
 
 void GameServer::SetLoginResult(uint16_t result) { loginResult_.store(result); }
+void GameServer::SetLoginCheck(LoginCheck check) {
+    std::lock_guard l(lock_);
+    loginCheck_ = std::move(check);
+}
+
+LoginCheck TokenLoginCheck(std::string token, std::string name) {
+    return [token = std::move(token), name = std::move(name)](const std::string& n, const std::string& password) -> uint16_t {
+        // An empty token would let an empty password in.
+        if (token.empty() || password.size() != token.size()) return 2;
+        unsigned char diff = 0;
+        for (std::size_t i = 0; i < token.size(); ++i)
+            diff |= static_cast<unsigned char>(token[i] ^ password[i]);
+        if (diff != 0) return 2;
+        return name.empty() || n == name ? 0 : 2;
+    };
+}
 void GameServer::SetFault(FaultMode mode) { fault_.store(mode); }
 
 std::vector<uint16_t> GameServer::ReceivedRpcIds() const {
@@ -453,11 +470,15 @@ void GameServer::Handle(Session& s, uint16_t rpc, PacketBuff& p) {
             p.Read(acct);
             p.Read(server);
             p.Read(dump);
+            LoginCheck check;
+            const std::string nameText = name.ToUtf8();
             {
                 std::lock_guard l(lock_);
-                PushBounded(loginNames_, name.ToUtf8());
+                PushBounded(loginNames_, nameText);
+                check = loginCheck_;
             }
-            const uint16_t result = loginResult_.load();
+            uint16_t result = loginResult_.load();
+            if (result == 0 && check) result = check(nameText, password.ToUtf8());
             auto r = Reply(RPC_MessageService_CB_LoginResult);
             r->Write(result);
             out.push_back(std::move(r));

@@ -29,8 +29,18 @@ enum class FaultMode {
     StopReading,     // leave the client's bytes unread, so its writes back up
 };
 
+// Login result of a name and password (the channel token); 0 lets the player in.
+using LoginCheck = std::function<uint16_t(const std::string& name, const std::string& password)>;
+
+// The check a channel issues: the token must match (compared in constant time) and, when
+// name is not empty, the login name too; anything else gets result 2 (login refused).
+LoginCheck TokenLoginCheck(std::string token, std::string name = {});
+
 struct ServerOptions {
+    // A fixed result other than 0 answers every login with it (for tests of the client's
+    // failure paths); with 0, loginCheck decides when set, else every login passes.
     uint16_t loginResult = 0;
+    LoginCheck loginCheck;
     bool syncAfterLogin = true;
     uint32_t serverTime = 1767052800;   // seconds since 1970
     uint8_t playerSrvId = 1;
@@ -53,6 +63,7 @@ public:
     uint16_t Port() const { return port_; }
 
     void SetLoginResult(uint16_t result);
+    void SetLoginCheck(LoginCheck check);
     void SetFault(FaultMode mode);
     // To every open session.
     void SendChat(const std::vector<std::string>& jsons);
@@ -105,6 +116,7 @@ private:
     std::deque<std::string> commands_;
     std::size_t commandCount_ = 0;
     std::deque<std::string> loginNames_;
+    LoginCheck loginCheck_;   // under lock_
 };
 
 }  // namespace gs::devserver

@@ -1,0 +1,335 @@
+#include "login/Autopilot.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/Main.h"
+#include "core/Settings.h"
+#include "login/ChannelSDKHandle.h"
+#include "login/PanelConfrimUpdate.h"
+#include "login/PanelDownloadAndLoading.h"
+#include "login/PanelKvoLogin.h"
+#include "net/RPCServices.h"
+#include "platform/clr/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/engine/Platform.h"
+#include "platform/widgets/UIButtons.h"
+#include "platform/widgets/UIDriver.h"
+#include "platform/widgets/WidgetTools.h"
+#include "ui/Boxes.h"
+#include "ui/Items.h"
+
+namespace gs {
+
+namespace {
+
+std::string Text(const gs::Ref<widgets::UILabel>& l) { return l ? l->text().ToUtf8() : std::string(); }
+
+std::string MiB(int64_t bytes) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+    return b;
+}
+
+bool ActiveObject(const engine::Component* c) {
+    return c && engine::Alive(c) && c->gameObject() && c->gameObject()->activeInHierarchy();
+}
+
+PanelDownloadAndLoading* Loading(PanelKvoLogin* login) {
+    if (!login) return nullptr;
+    PanelDownloadAndLoading* d = login->downloadAndLoading.Lock().Get();
+    return engine::Alive(d) ? d : nullptr;
+}
+
+}  // namespace
+
+const char* Autopilot::StepName(Step s) noexcept {
+    static const char* const names[] = {"first screen", "gateway", "version check", "server list", "agreement",
+                                        "channel login", "enter", "size confirmation", "downloads", "game login",
+                                        "main scene", "heartbeats", "leave", "exit", "done"};
+    const auto i = static_cast<size_t>(s);
+    return i < sizeof names / sizeof names[0] ? names[i] : "?";
+}
+
+Autopilot::Autopilot(engine::Engine& engine, AutopilotOptions options) : engine_(engine), options_(std::move(options)) {
+    if (!(options_.stepTimeoutSeconds > 0)) options_.stepTimeoutSeconds = 60;
+    if (options_.heartbeats < 0) options_.heartbeats = 0;
+}
+
+AutopilotOptions Autopilot::FromSettings() {
+    AutopilotOptions o;
+    o.stepTimeoutSeconds = Settings::GetDouble("demo.stepTimeoutSeconds", 60);
+    o.heartbeats = static_cast<int>(Settings::GetInt("demo.heartbeats", 3));
+    return o;
+}
+
+int Autopilot::status() const noexcept {
+    if (step_ != Step::Done) return -1;
+    return failure_.empty() ? 0 : 1;
+}
+
+double Autopilot::Now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Autopilot::Line(const std::string& text) {
+    lines_.push_back("road: " + text);
+    if (options_.out) options_.out(lines_.back());
+    else log::Info(String::FromUtf8(lines_.back()));
+}
+
+void Autopilot::Enter(Step s) {
+    step_ = s;
+    stepStart_ = Now();
+    acted_ = false;
+}
+
+void Autopilot::Pass(const std::string& detail) {
+    Line(std::string(StepName(step_)) + (detail.empty() ? "" : ": " + detail));
+    Enter(static_cast<Step>(static_cast<uint8_t>(step_) + 1));
+}
+
+void Autopilot::Fail(const std::string& why) {
+    if (step_ == Step::Done) return;
+    failure_ = std::string(StepName(step_)) + ": " + why;
+    Line("failed at " + failure_);
+    step_ = Step::Done;
+    Line(Summary());
+}
+
+std::string Autopilot::Summary() const {
+    char b[160];
+    std::snprintf(b, sizeof b, "%s after %.1f s, %s downloaded, %lld heartbeats answered",
+                  failure_.empty() ? (step_ == Step::Done ? "done" : "running") : "stopped",
+                  Now() - roadStart_, MiB(downloadedBytes_).c_str(),
+                  static_cast<long long>(Player_Client::heartbeatsAnswered.load() - heartbeatBase_));
+    return std::string("summary: ") + b;
+}
+
+std::string Autopilot::OnScreen() {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return {};
+    for (auto* b : e->FindObjectsOfType<MessageBox>())
+        if (ActiveObject(b)) return "box \"" + Text(b->labelContent) + "\"";
+    for (auto* b : e->FindObjectsOfType<MessageBox2>())
+        if (ActiveObject(b)) return "box \"" + Text(b->labelContent) + "\"";
+    for (auto* t : e->FindObjectsOfType<OneTipsBox>())
+        if (ActiveObject(t)) return "tip \"" + Text(t->labelTips) + "\"";
+    return {};
+}
+
+bool Autopilot::Press(engine::GameObject* target, const char* function) {
+    if (!engine::Alive(target)) return false;
+    const String fn(function);
+    for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonMessage>()) {
+        if (!ActiveObject(b) || b->functionName != fn) continue;
+        engine::GameObject* to = engine::Alive(b->target) ? b->target.Get() : b->gameObject();
+        if (to != target) continue;
+        // Through the input, as a touch would; where nothing takes the touch (no camera, a
+        // covered button), the click the camera would have sent.
+        widgets::UIDriver driver(engine_);
+        const String path = widgets::WidgetTools::GetHierarchy(b->gameObject());
+        if (engine::GameObject::Find(path) == b->gameObject() && driver.Click(path)) return true;
+        log::Info(String::FromUtf8("road: pressing " + std::string(function) + " without a touch (" + driver.error() + ")"));
+        b->gameObject()->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
+        return true;
+    }
+    return false;
+}
+
+void Autopilot::EngineQuit() {
+    quit_ = true;
+    if (step_ == Step::Done) return;
+    if (step_ == Step::Leave || step_ == Step::Exit) {
+        step_ = Step::Exit;
+        Pass(leaveBoxSeen_ ? "after the leave box" : "through the channel's exit");
+        step_ = Step::Done;
+        Line(Summary());
+        return;
+    }
+    Fail("the engine quit" + (OnScreen().empty() ? std::string() : " with " + OnScreen() + " on screen"));
+}
+
+bool Autopilot::AfterFrame() {
+    if (step_ == Step::Done) return true;
+    if (!started_) {
+        started_ = true;
+        roadStart_ = stepStart_ = Now();
+        heartbeatBase_ = Player_Client::heartbeatsAnswered.load();
+    }
+    if (engine_.quitRequested()) {
+        EngineQuit();
+        return true;
+    }
+    const Step before = step_;
+    Look();
+    if (step_ == Step::Done) return true;
+    // A step that moved on gets its own time-out; one that stays past it fails.
+    if (step_ == before && Now() - stepStart_ > options_.stepTimeoutSeconds) {
+        const std::string shown = OnScreen();
+        char b[64];
+        std::snprintf(b, sizeof b, "no progress in %.0f s", options_.stepTimeoutSeconds);
+        Fail(shown.empty() ? std::string(b) : shown + " on screen (" + b + ")");
+    }
+    return step_ == Step::Done;
+}
+
+bool Autopilot::Look() {
+    PanelKvoLogin* login = PanelKvoLogin::Current();
+    GlobalData& g = Main::gData();
+    // Until the main scene, a box or a tip the road did not ask for ends it.
+    const bool screenChecked = step_ >= Step::Gateway && step_ <= Step::MainScene && step_ != Step::SizeConfirmation;
+    if (screenChecked) {
+        if (const std::string shown = OnScreen(); !shown.empty()) {
+            Fail(shown);
+            return false;
+        }
+    }
+    switch (step_) {
+    case Step::FirstScreen:
+        if (ActiveObject(login)) Pass("login scene");
+        return true;
+    case Step::Gateway:
+        if (!login) return false;
+        if (login->initDone) Pass(std::to_string(g.gServerList.Count()) + " servers");
+        return true;
+    case Step::VersionCheck: {
+        const int need = g.GetInt(String("needUpdate"), 0);
+        Pass("server " + g.GetString(String("ServerVersion"), String("?")).ToUtf8() + ", client " +
+             engine::Application::version().ToUtf8() + (need >= 1 ? ", update needed" : ", current"));
+        return true;
+    }
+    case Step::ServerList: {
+        if (!login) return false;
+        if (ServerList* s = login->selectServer())
+            Pass(std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
+                 g.serverHost.ToUtf8() + ":" + std::to_string(g.serverPort));
+        return true;
+    }
+    case Step::Agreement:
+        if (!login) return false;
+        if (!login->gou || login->gou->activeSelf()) {
+            Pass(acted_ ? "ticked" : "already ticked");
+            return true;
+        }
+        if (!acted_) {
+            if (!Press(login->gameObject(), "OnClickXieYi")) {
+                Fail("no button ticks the agreement");
+                return false;
+            }
+            acted_ = true;
+        }
+        return true;
+    case Step::ChannelLogin:
+        if (!ChannelSDKHandle::loginName.IsEmpty())
+            Pass("account " + ChannelSDKHandle::loginName.ToUtf8());
+        return true;
+    case Step::Enter: {
+        if (!login) return false;
+        if (!acted_) {
+            if (!Press(login->gameObject(), "OnClickEnterGame")) {
+                Fail("no enter button");
+                return false;
+            }
+            acted_ = true;
+            return true;
+        }
+        for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
+            if (ActiveObject(c)) {
+                Pass("the download size is asked");
+                return true;
+            }
+        if (PanelDownloadAndLoading* d = Loading(login); ActiveObject(d)) {
+            Pass("no size to confirm");
+            Pass("skipped");   // the size confirmation
+        }
+        return true;
+    }
+    case Step::SizeConfirmation: {
+        if (const std::string shown = OnScreen(); !shown.empty()) {
+            Fail(shown);
+            return false;
+        }
+        if (PanelDownloadAndLoading* d = Loading(login); ActiveObject(d)) {
+            Pass("confirmed");
+            return true;
+        }
+        if (!acted_) {
+            for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
+                if (ActiveObject(c)) {
+                    if (!Press(c->gameObject(), "OnClickOK")) {
+                        Fail("the size confirmation has no OK button");
+                        return false;
+                    }
+                    acted_ = true;
+                }
+        }
+        return true;
+    }
+    case Step::Downloads: {
+        PanelDownloadAndLoading* d = Loading(login);
+        if (!d) return false;
+        const int64_t got = d->mDownloadedSize + (d->mUWR ? static_cast<int64_t>(d->mUWR->downloadedBytes()) : 0);
+        if (got != lastProgressBytes_) {
+            lastProgressBytes_ = got;
+            stepStart_ = Now();   // the time-out counts from the last progress
+            if (d->state == PanelDownloadAndLoading::State::Download && Now() - lastProgressLine_ >= options_.progressSeconds) {
+                lastProgressLine_ = Now();
+                Line("downloads: " + MiB(got) + " of " + MiB(d->mTotalDownloadSize));
+            }
+        }
+        if (d->state > PanelDownloadAndLoading::State::Download) {
+            downloadedBytes_ = d->mDownloadedSize;
+            Pass(d->mTotalDownloadSize > 0 ? MiB(d->mDownloadedSize) + " checked" : "nothing to download");
+        }
+        return true;
+    }
+    case Step::GameLogin: {
+        PanelDownloadAndLoading* d = Loading(login);
+        if (d && d->state >= PanelDownloadAndLoading::State::loadingMainMenu) Pass("logged in");
+        else if (!login && engine_.GetSceneByName(String("MainMenu"))) Pass("logged in");
+        return true;
+    }
+    case Step::MainScene: {
+        engine::Scene* menu = engine_.GetSceneByName(String("MainMenu"));
+        if (menu && menu->isLoaded() && !PanelKvoLogin::Current() && !engine_.GetSceneByName(String("Login")))
+            Pass("MainMenu");
+        return true;
+    }
+    case Step::Heartbeats: {
+        const int64_t n = Player_Client::heartbeatsAnswered.load() - heartbeatBase_;
+        if (n >= options_.heartbeats) Pass(std::to_string(n) + " answered");
+        return true;
+    }
+    case Step::Leave: {
+        if (!acted_) {
+            engine_.platform().SetKey(engine::KeyCode::Escape, true);
+            framesHeldBack_ = 1;
+            acted_ = true;
+            return true;
+        }
+        if (framesHeldBack_ > 0 && --framesHeldBack_ == 0) engine_.platform().SetKey(engine::KeyCode::Escape, false);
+        for (auto* b : engine_.FindObjectsOfType<MessageBox2>())
+            if (ActiveObject(b) && !leaveBoxSeen_) {
+                leaveBoxSeen_ = true;
+                const std::string text = Text(b->labelContent);
+                if (!Press(b->gameObject(), "OnClickConfirm")) {
+                    Fail("the leave box has no confirm button");
+                    return false;
+                }
+                Pass("box \"" + text + "\" confirmed");
+                return true;
+            }
+        return true;
+    }
+    case Step::Exit:
+        return true;   // ends when the engine quits
+    case Step::Done:
+        return true;
+    }
+    return true;
+}
+
+}  // namespace gs
