@@ -75,7 +75,7 @@ void ListField(engine::FieldIO& io, const char* name, Ref<ListObject>& list, con
 
 }  // namespace
 
-DynScirptBehaviour::DynScirptBehaviour() { SetUpdateWanted(false); }
+DynScirptBehaviour::DynScirptBehaviour() { StartWithoutUpdate(); }   // the default rate is -1
 
 DynScirptBehaviour::UpdateRate& DynScirptBehaviour::UpdateRate::operator=(float v) {
     value_.store(v, std::memory_order_relaxed);

@@ -170,15 +170,17 @@ VKS_CellRef ScriptInstanceHelper::Invoke(VKS_Symbol name, const VKS_CellList* ce
 
 template <class F>
 VKS_CellRef ScriptInstanceHelper::Guarded(VKS_Symbol name, F&& call) {
+    // The call keeps the helper, and with it its context and instance, alive: the script may
+    // drop the component's last reference to it ("dsb.instanceHelper = null").
+    Ref<ScriptInstanceHelper> hold(this);
     CallLock lock(*this, name.Text());
-    Ref<VKS_Content> keep = content;   // the call keeps its context and instance alive
-    Value self = inst_;
-    const VKS_ContentMark mark = keep->Record();
+    VKS_Content& c = *content;
+    const VKS_ContentMark mark = c.Record();
     try {
-        return call(*keep, self);
+        return call(c, inst_);
     } catch (...) {
-        tLastFailureStack = keep->DumpStack(nullptr);
-        keep->Restore(mark);
+        tLastFailureStack = c.DumpStack(nullptr);
+        c.Restore(mark);
         throw;
     }
 }

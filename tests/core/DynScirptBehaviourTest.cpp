@@ -39,6 +39,7 @@ class Panel {
     public void Boom() { int z = 0; int q = 5 / z; }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
     public void SetRate(float r) { dsb.scriptUpdateFPS = r; }
+    public void DropHelper() { dsb.instanceHelper = null; Logger.LogInfo("ev:dropped"); }
     public void Held() { Logger.LogInfo("ev:held"); Thread.Sleep(300); Logger.LogInfo("ev:held done"); }
 }
 class Failing {
@@ -298,6 +299,22 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
     BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// A script that drops its own helper in the middle of a call ends the call on a live helper
+// (the sanitizer run catches a freed one); the component then forwards nothing.
+TEST_F(BehaviourTest, AScriptDroppingItsHelperMidCall) {
+    Template("H", "Panel", 120);
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("H"), nullptr);
+    ASSERT_NE(p, nullptr);
+    eng->Tick(1.0 / 30);
+    p->OnClickMessage(String("DropHelper"));
+    EXPECT_EQ(Count("dropped"), 1);
+    EXPECT_FALSE(p->instanceHelper);
+    capture.Clear();
+    eng->Tick(1.0 / 30);
+    p->OnClick();
+    EXPECT_EQ(Count("update"), 0);
 }
 
 // A main-thread call that arrives while the worker is inside the helper waits for it and

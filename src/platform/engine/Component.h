@@ -85,6 +85,8 @@ protected:
     // A component whose Update would do nothing for now leaves the frame's update list and
     // comes back, in its old place in the order, when it wants the call again. Any thread.
     void SetUpdateWanted(bool wanted);
+    // The same from the constructor, before the engine knows the component.
+    void StartWithoutUpdate() noexcept { wantsUpdate_.store(false, std::memory_order_relaxed); }
     bool updateWanted() const noexcept { return wantsUpdate_.load(std::memory_order_relaxed); }
     void OnEngineDestroy() override;
 
