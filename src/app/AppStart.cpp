@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptHost.h"
+#include "core/DynScirptBehaviour.h"
 #include "core/Main.h"
 #include "core/Settings.h"
 #include "login/ChannelSDKHandle.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/AndroidSide.h"
 #include "platform/sdk/ChannelSdk.h"
+#include "ui/ResourceManager.h"
 #include "ui/UiBindings.h"
 
 namespace gs::app {
@@ -27,6 +29,8 @@ void InstallAppServices(engine::Engine& engine) {
     RegisterAllBindings();
     InstallUiServices();      // boxes, tips, waiting panel and the registry for the hub
     InstallLoginServices();   // channel, data sync, the network's login-scene hooks, log masking
+    // Script panels and the network receiver come from the downloaded interface bundles.
+    DynScirptBehaviour::SetInterfaceLoader([](const String& name) { return ResourceManager::LoadInterface(name); });
     sdk::ChannelSdk::Install(engine, SettingsObject("sdk"));
     sdk::AndroidSide::Install(engine);
 }
@@ -43,6 +47,7 @@ int ExitStatus() {
 }
 
 void UninstallAppServices() {
+    DynScirptBehaviour::SetInterfaceLoader({});
     sdk::ChannelSdk::Uninstall();
     sdk::AndroidSide::Uninstall();
 }

@@ -1,9 +1,14 @@
 #include "app/LocalServer.h"
 
+#include "core/Settings.h"
+#include "platform/sdk/ChannelSdk.h"
+
 namespace gs::app {
 
 LocalServer::LocalServer(std::filesystem::path webContent, devserver::ServerOptions game)
-    : content_(std::move(webContent)), game_(std::make_unique<devserver::GameServer>(std::move(game))) {}
+    : content_(std::move(webContent)),
+      loginCheckSet_(static_cast<bool>(game.loginCheck)),
+      game_(std::make_unique<devserver::GameServer>(std::move(game))) {}
 
 LocalServer::~LocalServer() { Stop(); }
 
@@ -14,12 +19,18 @@ bool LocalServer::Start(std::string& error) {
         error = "no packed content at " + content_.string() + " (build it first)";
         return false;
     }
+    // The game server lets in only the channel account of this process with its token.
+    if (!loginCheckSet_) {
+        const std::string name = "A_" + std::to_string(Settings::GetInt("sdk.channelType", 5)) + "_" +
+                                 Settings::GetString("sdk.userId", "123");
+        game_->SetLoginCheck(devserver::TokenLoginCheck(sdk::ChannelSdk::ProcessToken(), name));
+    }
     const uint16_t gamePort = game_->Start(0);
     if (gamePort == 0) {
         error = "the game server could not listen on loopback";
         return false;
     }
-    devserver::WebOptions w;
+    devserver::WebOptions w = webOptions_;
     w.content = content_;
     w.gamePort = gamePort;
     web_ = std::make_unique<devserver::WebServer>(w);

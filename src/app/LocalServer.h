@@ -14,11 +14,15 @@ namespace gs::app {
 
 class LocalServer {
 public:
+    // Without a login check of its own, the game server checks the channel token and account
+    // of this process (a wrong token gets login result 2).
     explicit LocalServer(std::filesystem::path webContent, devserver::ServerOptions game = {});
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
+    // The web side's options before Start (its content and game port are the server's own).
+    void SetWebOptions(devserver::WebOptions options) { webOptions_ = std::move(options); }
     // Both sides listening; false with the reason otherwise.
     bool Start(std::string& error);
     void Stop();
@@ -33,6 +37,8 @@ public:
 
 private:
     std::filesystem::path content_;
+    devserver::WebOptions webOptions_;
+    bool loginCheckSet_ = false;
     std::unique_ptr<devserver::GameServer> game_;
     std::unique_ptr<devserver::WebServer> web_;
     bool running_ = false;

@@ -19,6 +19,7 @@
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Delegate.h"
 #include "platform/reflect/Json.h"
+#include "platform/widgets/UITweener.h"
 
 namespace gs {
 
@@ -147,7 +148,10 @@ void DynScirptBehaviour::ClosePanel(const String& name, bool bDel) {
         go->SetActive(false);
         return;
     }
-    // The group-1 tweens play backwards (the widget toolkit's part), then the hide routine.
+    // The group-1 tweens of the panel and its active children play backwards (the hide
+    // direction); the hide routine waits for them, then releases the panel.
+    for (widgets::UITweener* t : go->GetComponentsInChildren<widgets::UITweener>(false))
+        if (engine::Alive(t) && t->tweenGroup == 1) t->Play(false);
     p->StartRoutine(String("HideAndRelease"));
 }
 

@@ -1,6 +1,8 @@
 #include "login/AssetContent.h"
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -8,6 +10,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/clr/Number.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "ui/DiversePlatformPath.h"
 
@@ -145,11 +148,17 @@ void ABCache::Init() {
     }
 }
 
-void ABCache::Save() {
+std::weak_ptr<int> ABCache::pendingSave_;
+
+void ABCache::Store() {
     std::vector<String> parts;
     parts.reserve(mDatas.size());
     for (const auto& e : mDatas) parts.push_back(e.first + String(",") + String::FromUtf8(std::to_string(e.second)));
     engine::PlayerPrefs::SetString(String("ABCache"), String::Join(String("|"), parts));
+}
+
+void ABCache::Save() {
+    Store();
     engine::PlayerPrefs::Save();
 }
 
@@ -157,7 +166,22 @@ void ABCache::Add(const String& path) {
     if (mDatas.empty()) Init();
     std::erase_if(mDatas, [&](const auto& e) { return e.first == path; });
     mDatas.emplace_back(path, Today() + 10);
-    Save();
+    // The text is current at once; writing the store is one commit per frame however many
+    // bundles a frame renews (a commit per bundle cost milliseconds each). The token lives as
+    // long as the posted write, so an engine that goes away with it posted lets the next Add post again.
+    Store();
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) {
+        engine::PlayerPrefs::Save();
+        return;
+    }
+    if (!pendingSave_.expired()) return;
+    auto token = std::make_shared<int>(0);
+    pendingSave_ = token;
+    e->AddPoller([token, e] {
+        e->prefs().Save();
+        return true;
+    });
 }
 
 void ABCache::Clear() {
@@ -184,6 +208,54 @@ void ABCache::Clear() {
 
 // ---------------------------------------------------------------- checked downloads
 
+namespace {
+
+// CRC-32 of a file's first size bytes. A big file is read in a few parts at once, each on its
+// own thread, and the parts' sums combined: the one sequential pass would take longer than the
+// download itself.
+bool FileCrc32(const std::filesystem::path& file, uint64_t size, uLong& crc) {
+    auto part = [&file](uint64_t offset, uint64_t length, uLong& out) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return false;
+        in.seekg(static_cast<std::streamoff>(offset));
+        std::vector<char> buf(static_cast<size_t>(std::min<uint64_t>(length, 1u << 20)) + 1);
+        uLong c = ::crc32(0, nullptr, 0);
+        while (length > 0) {
+            in.read(buf.data(), static_cast<std::streamsize>(std::min<uint64_t>(length, buf.size())));
+            const auto n = static_cast<size_t>(in.gcount());
+            if (n == 0) return false;
+            c = ::crc32_z(c, reinterpret_cast<const Bytef*>(buf.data()), n);
+            length -= n;
+        }
+        out = c;
+        return true;
+    };
+    constexpr uint64_t kSplitFrom = 32u << 20;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const uint64_t parts = size >= kSplitFrom ? std::min<uint64_t>(4, cores) : 1;
+    if (parts <= 1) return part(0, size, crc);
+    const uint64_t each = size / parts;
+    std::vector<uLong> sums(parts);
+    std::vector<char> ok(parts, 0);
+    std::vector<std::thread> threads;
+    for (uint64_t i = 1; i < parts; ++i) {
+        const uint64_t len = i + 1 == parts ? size - i * each : each;
+        threads.emplace_back([&, i, len] { ok[i] = part(i * each, len, sums[i]); });
+    }
+    ok[0] = part(0, each, sums[0]);
+    for (auto& t : threads) t.join();
+    crc = sums[0];
+    for (uint64_t i = 0; i < parts; ++i) {
+        if (!ok[i]) return false;
+        if (i == 0) continue;
+        const uint64_t len = i + 1 == parts ? size - i * each : each;
+        crc = ::crc32_combine(crc, sums[i], static_cast<z_off_t>(len));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CheckDownloadedFile(const std::filesystem::path& file, int64_t size, const String& sum, std::string& why) {
     std::error_code ec;
     const auto have = std::filesystem::file_size(file, ec);
@@ -203,16 +275,20 @@ bool CheckDownloadedFile(const std::filesystem::path& file, int64_t size, const 
         return false;
     }
     const bool sha = want.size() == 64;
-    uLong crc = ::crc32(0, nullptr, 0);
+    uLong crc = 0;
     EVP_MD_CTX* ctx = sha ? EVP_MD_CTX_new() : nullptr;
-    if (ctx) EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
-    std::vector<char> buf(1 << 20);
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        const auto n = static_cast<size_t>(in.gcount());
-        if (n == 0) break;
-        if (ctx) EVP_DigestUpdate(ctx, buf.data(), n);
-        else crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(buf.data()), n);
+    if (ctx) {
+        EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+        std::vector<char> buf(1 << 20);
+        while (in) {
+            in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+            const auto n = static_cast<size_t>(in.gcount());
+            if (n == 0) break;
+            EVP_DigestUpdate(ctx, buf.data(), n);
+        }
+    } else if (!FileCrc32(file, static_cast<uint64_t>(have), crc)) {
+        why = "cannot read";
+        return false;
     }
     std::string got;
     if (ctx) {

@@ -4,6 +4,7 @@
 // cache index that gives every downloaded bundle file an expiry day.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,9 @@ public:
 private:
     static void Init();
     static void Save();
+    static void Store();   // the index text into the preferences, without writing the store
     static std::vector<std::pair<String, int32_t>> mDatas;
+    static std::weak_ptr<int> pendingSave_;
 };
 
 // Checks a downloaded file against the listed size and sum in one pass, then puts it at its

@@ -9,12 +9,14 @@
 #include "login/PanelConfrimUpdate.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelKvoLogin.h"
+#include "login/PanelServerList.h"
 #include "net/RPCServices.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Platform.h"
 #include "platform/widgets/UIButtons.h"
+#include "platform/widgets/UICamera.h"
 #include "platform/widgets/UIDriver.h"
 #include "platform/widgets/WidgetTools.h"
 #include "ui/Boxes.h"
@@ -28,7 +30,8 @@ std::string Text(const gs::Ref<widgets::UILabel>& l) { return l ? l->text().ToUt
 
 std::string MiB(int64_t bytes) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+    if (bytes < 1048576) std::snprintf(b, sizeof b, "%.1f KiB", static_cast<double>(bytes) / 1024.0);
+    else std::snprintf(b, sizeof b, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
     return b;
 }
 
@@ -84,9 +87,12 @@ void Autopilot::Enter(Step s) {
     step_ = s;
     stepStart_ = Now();
     acted_ = false;
+    coverCloses_ = 0;
 }
 
-void Autopilot::Pass(const std::string& detail) {
+void Autopilot::Pass(const std::string& what) {
+    const std::string closed = Closed();
+    const std::string detail = closed.empty() ? what : closed + "; " + what;
     Line(std::string(StepName(step_)) + (detail.empty() ? "" : ": " + detail));
     Enter(static_cast<Step>(static_cast<uint8_t>(step_) + 1));
 }
@@ -120,23 +126,146 @@ std::string Autopilot::OnScreen() {
     return {};
 }
 
-bool Autopilot::Press(engine::GameObject* target, const char* function) {
-    if (!engine::Alive(target)) return false;
+bool Autopilot::Click(engine::GameObject* button, const char* what) {
+    if (!engine::Alive(button)) return false;
+    widgets::UIDriver driver(engine_);
+    const String path = widgets::WidgetTools::GetHierarchy(button);
+    if (engine::GameObject::Find(path) == button && driver.Click(path)) return true;
+    // A scene without a camera takes no touch at all: the click the camera would have sent.
+    if (widgets::UICamera::list().empty()) {
+        button->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
+        return true;
+    }
+    Fail(std::string("cannot press ") + what + ": " + driver.error());
+    return false;
+}
+
+bool Autopilot::CloseCover(engine::GameObject* cover) {
+    for (engine::GameObject* go = cover; engine::Alive(go);
+         go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr) {
+        for (auto* b : go->GetComponentsInChildren<widgets::UIButtonMessage>()) {
+            const std::string fn = b->functionName.ToUtf8();
+            if (fn.find("Close") == std::string::npos && fn.find("Hide") == std::string::npos) continue;
+            closed_.push_back(go->name().ToUtf8());
+            return Click(b->gameObject(), fn.c_str());
+        }
+        for (auto* b : go->GetComponentsInChildren<widgets::UIButtonActivate>())
+            if (!b->state && b->target.Get() == go) {
+                closed_.push_back(go->name().ToUtf8());
+                return Click(b->gameObject(), "a close button");
+            }
+    }
+    return false;
+}
+
+Autopilot::Pressed Autopilot::Press(engine::GameObject* target, const char* function) {
+    if (!engine::Alive(target)) return Pressed::None;
     const String fn(function);
     for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonMessage>()) {
         if (!ActiveObject(b) || b->functionName != fn) continue;
         engine::GameObject* to = engine::Alive(b->target) ? b->target.Get() : b->gameObject();
         if (to != target) continue;
-        // Through the input, as a touch would; where nothing takes the touch (no camera, a
-        // covered button), the click the camera would have sent.
+        // A panel in front (a notice, a text) is closed first, by its own button, as a player would.
         widgets::UIDriver driver(engine_);
-        const String path = widgets::WidgetTools::GetHierarchy(b->gameObject());
-        if (engine::GameObject::Find(path) == b->gameObject() && driver.Click(path)) return true;
-        log::Info(String::FromUtf8("road: pressing " + std::string(function) + " without a touch (" + driver.error() + ")"));
-        b->gameObject()->SendMessage(String("OnClick"), nullptr, engine::SendMessageOptions::DontRequireReceiver);
-        return true;
+        engine::Vector3 at;
+        if (!widgets::UICamera::list().empty() && driver.ScreenPoint(b->gameObject(), at)) {
+            engine::GameObject* hit = widgets::UICamera::Raycast(at);
+            if (hit && hit != b->gameObject()) {
+                if (++coverCloses_ > 10 || !CloseCover(hit)) {
+                    if (step_ != Step::Done)
+                        Fail(std::string("the ") + function + " button is covered by \"" +
+                             widgets::WidgetTools::GetHierarchy(hit).ToUtf8() + "\"");
+                    return Pressed::Failed;
+                }
+                return step_ == Step::Done ? Pressed::Failed : Pressed::Pending;
+            }
+        }
+        return Click(b->gameObject(), function) ? Pressed::Yes : Pressed::Failed;
     }
-    return false;
+    return Pressed::None;
+}
+
+bool Autopilot::ReadAgreementTexts(PanelKvoLogin* login) {
+    static const char* const kOpen[] = {"OpenYHFWXY", "OpenYSXY"};
+    static const char* const kWhat[] = {"user agreement", "privacy policy"};
+    engine::GameObject* panel = login->ruleInfo.Get();
+    const bool shown = engine::Alive(panel) && panel->activeInHierarchy();
+    while (textIndex_ < 2) {
+        if (textPhase_ == 0) {   // open the text
+            const Pressed p = Press(login->gameObject(), kOpen[textIndex_]);
+            if (p == Pressed::None) {   // this screen has no such text
+                ++textIndex_;
+                continue;
+            }
+            if (p == Pressed::Yes) textPhase_ = 1;
+            return false;
+        }
+        if (textPhase_ == 1) {   // wait for its words, then close it
+            if (!shown) return false;
+            auto* label = login->userRuleInfo ? login->userRuleInfo->GetComponentInChildren<widgets::UILabel>() : nullptr;
+            if (!label || label->text().IsEmpty()) return false;
+            const Pressed p = Press(login->gameObject(), "HideUserRule");
+            if (p == Pressed::None) {
+                Fail("the agreement text has no close button");
+                return false;
+            }
+            if (p == Pressed::Yes) {
+                read_ += std::string(kWhat[textIndex_]) + " read (" + std::to_string(label->text().Length()) + " characters); ";
+                textPhase_ = 2;
+            }
+            return false;
+        }
+        // Closing one text may open the next of the sequence: close until none is shown.
+        if (shown) {
+            textPhase_ = 1;
+            return false;
+        }
+        textPhase_ = 0;
+        ++textIndex_;
+    }
+    return true;
+}
+
+std::string Autopilot::Closed() {
+    std::string out;
+    for (const auto& c : closed_) out += (out.empty() ? "closed " : ", ") + c;
+    closed_.clear();
+    return out;
+}
+
+bool Autopilot::ServerListStep(PanelKvoLogin* login) {
+    ServerList* chosen = login->selectServer();
+    if (!chosen) return false;
+    // The list panel sits inactive in the scene until its button opens it.
+    PanelServerList* list = nullptr;
+    for (engine::GameObject* go : engine_.AllSceneObjects(true))
+        if (auto* p = go ? go->GetComponent<PanelServerList>() : nullptr) list = p;
+    if (!list || !list->gameObject()) return true;   // no list on this screen: the gateway's choice stands
+    engine::GameObject* listGo = list->gameObject();
+    if (listPhase_ == 0) {
+        for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonActivate>())
+            if (ActiveObject(b) && b->target.Get() == listGo && b->state) {
+                Click(b->gameObject(), "the server list");
+                listPhase_ = 1;
+                return false;
+            }
+        return true;   // nothing opens it
+    }
+    if (listPhase_ == 1 || listPhase_ == 2) {
+        for (auto* info : engine_.FindObjectsOfType<OneServerInfo>())
+            if (ActiveObject(info) && info->serverList() && info->serverList()->Id == chosen->Id) {
+                Click(info->gameObject(), "a server entry");   // the first click selects, the second closes
+                ++listPhase_;
+                return false;
+            }
+        if (++listLooks_ > 60) {
+            log::Warning(String("road: the server list does not show the chosen server"));
+            listPhase_ = 3;
+            return true;
+        }
+        return false;
+    }
+    return !listGo->activeInHierarchy();
 }
 
 void Autopilot::EngineQuit() {
@@ -203,23 +332,23 @@ bool Autopilot::Look() {
     }
     case Step::ServerList: {
         if (!login) return false;
+        if (!ServerListStep(login)) return true;
         if (ServerList* s = login->selectServer())
-            Pass(std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
+            Pass(std::string(listPhase_ > 0 ? "chosen from the list: " : "as the gateway chose: ") + std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
                  g.serverHost.ToUtf8() + ":" + std::to_string(g.serverPort));
         return true;
     }
     case Step::Agreement:
         if (!login) return false;
+        if (!ReadAgreementTexts(login)) return true;
         if (!login->gou || login->gou->activeSelf()) {
-            Pass(acted_ ? "ticked" : "already ticked");
+            Pass(read_ + (acted_ ? "ticked" : "already ticked"));
             return true;
         }
         if (!acted_) {
-            if (!Press(login->gameObject(), "OnClickXieYi")) {
-                Fail("no button ticks the agreement");
-                return false;
-            }
-            acted_ = true;
+            const Pressed p = Press(login->gameObject(), "OnClickXieYi");
+            if (p == Pressed::None) Fail("no button ticks the agreement");
+            acted_ = p == Pressed::Yes;
         }
         return true;
     case Step::ChannelLogin:
@@ -229,11 +358,9 @@ bool Autopilot::Look() {
     case Step::Enter: {
         if (!login) return false;
         if (!acted_) {
-            if (!Press(login->gameObject(), "OnClickEnterGame")) {
-                Fail("no enter button");
-                return false;
-            }
-            acted_ = true;
+            const Pressed p = Press(login->gameObject(), "OnClickEnterGame");
+            if (p == Pressed::None) Fail("no enter button");
+            acted_ = p == Pressed::Yes;
             return true;
         }
         for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
@@ -259,11 +386,9 @@ bool Autopilot::Look() {
         if (!acted_) {
             for (auto* c : engine_.FindObjectsOfType<PanelConfrimUpdate>())
                 if (ActiveObject(c)) {
-                    if (!Press(c->gameObject(), "OnClickOK")) {
-                        Fail("the size confirmation has no OK button");
-                        return false;
-                    }
-                    acted_ = true;
+                    const Pressed p = Press(c->gameObject(), "OnClickOK");
+                    if (p == Pressed::None) Fail("the size confirmation has no OK button");
+                    acted_ = p == Pressed::Yes;
                 }
         }
         return true;
@@ -313,13 +438,11 @@ bool Autopilot::Look() {
         if (framesHeldBack_ > 0 && --framesHeldBack_ == 0) engine_.platform().SetKey(engine::KeyCode::Escape, false);
         for (auto* b : engine_.FindObjectsOfType<MessageBox2>())
             if (ActiveObject(b) && !leaveBoxSeen_) {
-                leaveBoxSeen_ = true;
                 const std::string text = Text(b->labelContent);
-                if (!Press(b->gameObject(), "OnClickConfirm")) {
-                    Fail("the leave box has no confirm button");
-                    return false;
-                }
-                Pass("box \"" + text + "\" confirmed");
+                const Pressed p = Press(b->gameObject(), "OnClickConfirm");
+                if (p == Pressed::None) Fail("the leave box has no confirm button");
+                leaveBoxSeen_ = p == Pressed::Yes;
+                if (leaveBoxSeen_) Pass("box \"" + text + "\" confirmed");
                 return true;
             }
         return true;

@@ -18,6 +18,8 @@ class Engine;
 
 namespace gs {
 
+class PanelKvoLogin;
+
 struct AutopilotOptions {
     double stepTimeoutSeconds = 60;   // wall seconds per step (downloads: since the last progress)
     int heartbeats = 3;               // answered heartbeats to wait for in the main scene
@@ -59,14 +61,29 @@ public:
 
 private:
     void Enter(Step s);
-    void Pass(const std::string& detail);
+    void Pass(const std::string& what);
     void Fail(const std::string& why);
     void Line(const std::string& text);
     double Now() const;
     // Presses the active button that sends `function` to `target`'s object (or to itself,
-    // when it has no target and sits on that object); false when there is none.
-    bool Press(engine::GameObject* target, const char* function);
+    // when it has no target and sits on that object). Pending: a panel in front of it was
+    // being closed by its own close button; Failed: the road failed (covered for good, or
+    // the toolkit refused the touch).
+    enum class Pressed { Yes, None, Pending, Failed };
+    Pressed Press(engine::GameObject* target, const char* function);
+    // Closes the panel holding `cover` (or one above it) by its close button; false without one.
+    bool CloseCover(engine::GameObject* cover);
+    // Opens each agreement text the screen offers, waits for its words and closes it; true
+    // once all are read (or the screen has none).
+    bool ReadAgreementTexts(PanelKvoLogin* login);
+    // "closed A, B" for the panels closed during the step, and forgets them.
+    std::string Closed();
     bool Look();
+    // Clicks a button through the toolkit.
+    bool Click(engine::GameObject* button, const char* what);
+    // Opens the server list, if the screen has one, and picks the chosen server in it; true
+    // once that is done (or there is no list).
+    bool ServerListStep(PanelKvoLogin* login);
 
     engine::Engine& engine_;
     AutopilotOptions options_;
@@ -84,6 +101,12 @@ private:
     int64_t heartbeatBase_ = 0;
     int framesHeldBack_ = 0;
     bool leaveBoxSeen_ = false;
+    int listLooks_ = 0;
+    int coverCloses_ = 0;
+    int textIndex_ = 0, textPhase_ = 0;
+    std::string read_;
+    std::vector<std::string> closed_;
+    int listPhase_ = 0;   // 0 closed, 1 opened, 2 entry selected, 3 closed again
 };
 
 }  // namespace gs

@@ -1,5 +1,8 @@
 #include "login/ChannelSDKHandle.h"
 
+#include "login/LoginPanels.h"
+#include "ui/HubLink.h"
+
 #include "core/GlobalData.h"
 #include "core/HubServices.h"
 #include "core/Main.h"
@@ -263,6 +266,7 @@ void InstallLoginServices() {
     };
     h.dataSync = [] { return PanelDownloadAndLoading::waittingDataSynFromServer; };
     h.setDataSync = [](bool v) { PanelDownloadAndLoading::waittingDataSynFromServer = v; };
+    ui::openLoadingOverlayHook = [] { PanelKvoLoading::ShowLoading(); };
 
     // What the login handlers of the network need of the login scene.
     auto loading = []() -> PanelDownloadAndLoading* {

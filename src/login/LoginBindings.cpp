@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "login/AssetContent.h"
+#include "core/DynScirptBehaviour.h"
 #include "login/ChannelSDKHandle.h"
+#include "login/IAPApple.h"
+#include "login/LoginPanels.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/PanelConfrimUpdate.h"
 #include "login/PanelKvoLogin.h"
@@ -13,8 +16,10 @@
 #include "login/QuenlorSDK.h"
 #include "login/UserSystem.h"
 #include "platform/engine/Bindings.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Serialize.h"
 #include "platform/reflect/Bind.h"
+#include "platform/sdk/AndroidSide.h"
 
 namespace gs {
 
@@ -49,7 +54,25 @@ void RegisterLoginBindings() {
             .method("SetDefaultXieYiState", [](PanelKvoLogin& p, int32_t v) { p.SetDefaultXieYiState(v); })
             .method("OnClickXieYi", [](PanelKvoLogin& p) { p.OnClickXieYi(); })
             .method("SaveXieYi", [](PanelKvoLogin& p) { p.SaveXieYi(); })
-            .static_field("xieYiGou", &PanelKvoLogin::xieYiGou);
+            .method("ReloadTextureAfterLoadedFirstAB", [](PanelKvoLogin& p) { p.ReloadTextureAfterLoadedFirstAB(); })
+            .method("OpenUserRule", [](PanelKvoLogin& p) { p.OpenUserRule(); })
+            .method("OpenYHFWXY", [](PanelKvoLogin& p) { p.OpenYHFWXY(); })
+            .method("OpenYSXY", [](PanelKvoLogin& p) { p.OpenYSXY(); })
+            .method("OnClickAgeTips", [](PanelKvoLogin& p) { p.OnClickAgeTips(); })
+            .method("HideUserRule", [](PanelKvoLogin& p) { p.HideUserRule(); })
+            .method("OnClickICP", [](PanelKvoLogin& p) { p.OnClickICP(); })
+            .method("OnPermissionGranted", [](PanelKvoLogin& p, const String& n) { p.OnPermissionGranted(n); })
+            .method("OnPermissionDenied", [](PanelKvoLogin& p, const String& n) { p.OnPermissionDenied(n); })
+            .method("OnPermissionDeniedAndDontAskAgain",
+                    [](PanelKvoLogin& p, const String& n) { p.OnPermissionDeniedAndDontAskAgain(n); })
+            .field("goFirst", &PanelKvoLogin::goFirst)
+            .field("tiaoKuan", &PanelKvoLogin::tiaoKuan)
+            .field("texFirst", &PanelKvoLogin::texFirst)
+            .field("noticeGo", &PanelKvoLogin::noticeGo)
+            .field("panelMainGo", &PanelKvoLogin::panelMainGo)
+            .static_field("xieYiGou", &PanelKvoLogin::xieYiGou)
+            .static_field("inited", &PanelKvoLogin::inited)
+            .static_field("bCheckPermissioned", &PanelKvoLogin::bCheckPermissioned);
 
         ComponentRegistry::Register<PanelDownloadAndLoading>(String("PanelDownloadAndLoading"));
         gs::bind<PanelDownloadAndLoading>("PanelDownloadAndLoading")
@@ -79,7 +102,40 @@ void RegisterLoginBindings() {
             .static_method("GetLocalPriceByProductId", [](const String& id) { return Payment::GetLocalPriceByProductId(id); })
             .static_method("GetUUID", [] { return Payment::GetUUID(); })
             .static_method("LogEvent", [](const String& e, bool unique) { Payment::LogEvent(e, unique); })
+            .static_method("Share", [](const String& sceneType, const String& msgType, const String& msg, engine::Rect rect,
+                                       DynScirptBehaviour* notify, int32_t quality) {
+                QuenlorSDK::Share(sceneType, msgType, msg, rect, notify, quality);
+            })
+            .static_method("SavePhoto", [](engine::Rect rect, int32_t quality) { QuenlorSDK::SavePhoto(rect, quality); })
+            .static_method("ShowNotice", [] { QuenlorSDK::ShowNotice(); })
+            // Entries that are empty or constant in this build.
+            .static_method("OnInitGame", [] { QuenlorSDK::OnInitGame(); })
+            .static_method("Invite", [](const String&, const String&, const String&) {})
+            .static_method("CopyToClip", [](const String&) {})
+            .static_method("BTBindFacebook", [] {})
+            .static_method("BTShare", [] {})
+            .static_method("PushTopic", [](const String&, bool) {})
+            .static_method("GetVersionName", [] { return String("unknown"); })
+            .static_method("GetFromClip", [] { return String(); })
+            .static_method("PushDeviceToken", [] { return String(); })
+            .static_method("IsLiuHai", [] { return false; })
+            .static_method("getChannelInfo", [] { return String("unknow"); })
+            .static_method("getLanguage", [] { return String("unknow"); })
             .static_field("isInitOK", &QuenlorSDK::isInitOK);
+
+        ComponentRegistry::Register<IAPApple>(String("IAPApple"));
+        gs::bind<IAPApple>("IAPApple")
+            .base<Component>()
+            .static_method("Pay", [](const String& id) { IAPApple::Pay(id); })
+            .static_method("Init", [] { IAPApple::Init(); })
+            .static_method("RetryPay", [](bool b) { IAPApple::RetryPay(b); })
+            .static_method("RemoveRetry", [](const String& id) { IAPApple::RemoveRetry(id); })
+            .method("OnShowTips", [](IAPApple& a, const String& r) { a.OnShowTips(r); });
+
+        // The push plugin's wrapper: the scripts register an object for its answers.
+        gs::bind_static("PushPlugin").static_method("Register", [](const String& objectName) {
+            sdk::PushPlugin::Register(engine::Engine::Get(), objectName);
+        });
 
         ComponentRegistry::Register<PanelConfrimUpdate>(String("PanelConfrimUpdate"));
         gs::bind<PanelConfrimUpdate>("PanelConfrimUpdate")
@@ -111,6 +167,12 @@ void RegisterLoginBindings() {
         ComponentRegistry::Register<PanelServerList>(String("PanelServerList"));
         ComponentRegistry::Register<OneServerSelect>(String("OneServerSelect"));
         ComponentRegistry::Register<OneServerInfo>(String("OneServerInfo"));
+
+        // Panels and items of the login scene that templates name; not for the scripts.
+        ComponentRegistry::Register<PanelLoginName>(String("PanelLoginName"));
+        ComponentRegistry::Register<PanelNotice>(String("PanelNotice"));
+        ComponentRegistry::Register<OneAccountHis>(String("OneAccountHis"));
+        ComponentRegistry::Register<PanelKvoLoading>(String("PanelKvoLoading"));
 
         ComponentRegistry::Register<UserSystem>(String("UserSystem"));
         gs::bind<UserSystem>("UserSystem")

@@ -35,10 +35,10 @@ void PanelConfrimUpdate::OnClickOK() {
     if (gameObject()) gameObject()->SetActive(false);
 }
 
-bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value* arg) {
+bool PanelConfrimUpdate::ReceiveMessage(const String& name, const gs::Value*) {
     if (name == String("OnClickOK")) OnClickOK();
     else if (name == String("OnClickCancel")) OnClickCancel();
-    else return Component::ReceiveMessage(name, arg);
+    else return false;
     return true;
 }
 

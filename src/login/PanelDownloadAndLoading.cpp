@@ -1,5 +1,7 @@
 #include "login/PanelDownloadAndLoading.h"
 
+#include "login/LoginPanels.h"
+
 #include "platform/engine/Serialize.h"
 #include <cstdio>
 #include <filesystem>
@@ -76,7 +78,17 @@ void PanelDownloadAndLoading::LoadMainMenu() {
     mTimeout = DateTime::Now().AddSeconds(20);
 }
 
-void PanelDownloadAndLoading::OnEnable() { StartRoutine(String("CorDownloadAndLoad"), CorDownloadAndLoad()); }
+void PanelDownloadAndLoading::OnEnable() {
+    StartRoutine(String("CorDownloadAndLoad"), CorDownloadAndLoad());
+    // The overlay's next background differs from the last one shown.
+    for (int i = 0; i < 100; ++i) {
+        const int32_t pick = GlobalData::RandomRange(0, 2);
+        if (pick != PanelKvoLoading::lastRandomIndex) {
+            PanelKvoLoading::lastRandomIndex = pick;
+            break;
+        }
+    }
+}
 
 void PanelDownloadAndLoading::Show(float p) {
     const float c = p < 0 ? 0 : p > 1 ? 1 : p;

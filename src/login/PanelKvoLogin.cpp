@@ -23,6 +23,7 @@
 #include "platform/widgets/UILabel.h"
 #include "platform/widgets/UISprite.h"
 #include "platform/widgets/UITweener.h"
+#include "ui/Effects.h"
 #include "ui/ResourceManager.h"
 
 namespace gs {
@@ -88,6 +89,14 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     io.field("Label_Contact", Label_Contact);
     io.field("gou", gou);
     io.field("panelMainGo", panelMainGo);
+    io.field("goFirst", goFirst);
+    io.field("user", user);
+    io.field("userRuleTitle", userRuleTitle);
+    io.field("userRuleInfo", userRuleInfo);
+    io.field("ruleInfo", ruleInfo);
+    io.field("ruleDragPanel", ruleDragPanel);
+    io.field("tiaoKuan", tiaoKuan);
+    io.field("texFirst", texFirst);
     // Kept weak: the loading panel lives on its own object.
     gs::Ref<PanelDownloadAndLoading> loading = downloadAndLoading.Lock();
     io.field("downloadAndLoading", loading);
@@ -97,19 +106,13 @@ void PanelKvoLogin::Serialize(engine::FieldIO& io) {
     if (io.reading()) confrimUpdate = gs::WeakRef<PanelConfrimUpdate>(confirm.Get());
 }
 
-bool PanelKvoLogin::ReceiveMessage(const String& name, const gs::Value* arg) {
-    if (name == String("OnClickEnterGame")) OnClickEnterGame();
-    else if (name == String("OnClickSwitchAccount")) OnClickSwitchAccount();
-    else if (name == String("OnClickXieYi")) OnClickXieYi();
-    else return Component::ReceiveMessage(name, arg);
-    return true;
-}
-
 void PanelKvoLogin::Awake() {
     Main::panelKvoLogin = gs::WeakRef<engine::Component>(this);
+    RenderTextureRoot::Reset();
     const bool agreed = engine::PlayerPrefs::GetInt(String("DoesUserFirstEnterGame"), 0) > 0;
     if (gou) gou->SetActive(agreed);
     xieYiGou = gou ? gou->activeSelf() : agreed;
+    if (agreed) CheckPermission();
 }
 
 void PanelKvoLogin::SetDefaultXieYiState(int32_t isStatr) {
@@ -138,6 +141,9 @@ void PanelKvoLogin::OnClickXieYi() {
 engine::Routine PanelKvoLogin::MakeRoutine(const String& name) {
     if (name == String("CorGetServerInfo")) return CorGetServerInfo();
     if (name == String("CorCheckServerState")) return CorCheckServerState();
+    if (name == String("PlayStartAnimotion")) return CorAnimation(false);
+    if (name == String("ChangeAccountAnimotion")) return CorAnimation(true);
+    if (name == String("CorInitGame")) return CorInitGame();
     return Component::MakeRoutine(name);
 }
 
@@ -486,6 +492,7 @@ engine::Routine PanelKvoLogin::CorLoadCS(Ref<AssetContent> ac) {
         if (!ac->isStreamingAssets) {
             std::error_code ec;
             std::filesystem::remove(target, ec);   // a file that does not load is not kept
+            ac->isExist = false;                    // so the retry fetches it again
         }
         co_await engine::WaitForSeconds(5);
         StartRoutine(String("CorLoadCS"), CorLoadCS(ac));

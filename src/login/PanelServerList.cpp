@@ -6,6 +6,7 @@
 
 #include "core/Logger.h"
 #include "core/Main.h"
+#include "login/BuiltInItem.h"
 #include "login/PanelKvoLogin.h"
 #include "login/UserSystem.h"
 #include "platform/engine/Resources.h"
@@ -29,29 +30,6 @@ String Msg(const char* key) { return Main::gData().GetMsg(String(key)); }
 GlobalData& G() { return Main::gData(); }
 
 constexpr engine::Vector4 kEntriesClip{0, 0, 590, 480};
-
-// A template from the built-in resources placed under a parent; the name is logged when the
-// template does not carry the component.
-template <class T>
-T* NewItem(const char* path, const char* warning, GameObject* parent, Vector3 local) {
-    if (!engine::Alive(parent)) {
-        Logger::LogWarning(String(warning));
-        return nullptr;
-    }
-    GameObject* tmpl = engine::Resources::Load<GameObject>(String(path));
-    GameObject* go = tmpl ? ui::InstantiateUnder(tmpl, parent->transform(), local) : nullptr;
-    if (!engine::Alive(go)) {
-        Logger::LogWarning(String(warning));
-        return nullptr;
-    }
-    go->transform()->set_localScale(Vector3::one());
-    T* t = go->GetComponent<T>();
-    if (!t) {
-        Logger::LogWarning(String(warning));
-        Main::DestoryDelay(go, 0);
-    }
-    return t;
-}
 
 // The checkbox's radio group: every option under the item's grandparent.
 void JoinGroup(engine::Component* item, widgets::UICheckbox* cb) {
@@ -199,7 +177,7 @@ void OneServerSelect::Serialize(engine::FieldIO& io) {
 }
 
 OneServerSelect* OneServerSelect::NewInstance(GameObject* parent, int32_t index) {
-    OneServerSelect* t = NewItem<OneServerSelect>("Static/Prefab/OneServerSelect", "OneServerSelect==null", parent, Vector3{0, 0, 0});
+    OneServerSelect* t = NewBuiltInItem<OneServerSelect>("Static/Prefab/OneServerSelect", "OneServerSelect==null", parent, Vector3{0, 0, 0});
     if (t) t->set_serverIndex(index);
     return t;
 }
@@ -250,7 +228,7 @@ void OneServerInfo::Serialize(engine::FieldIO& io) {
 }
 
 OneServerInfo* OneServerInfo::NewInstance(GameObject* parent, const gs::Ref<ServerList>& server) {
-    OneServerInfo* t = NewItem<OneServerInfo>("Static/Prefab/OneServerInfo", "OneServerInfo==null", parent, Vector3{0, 0, -10});
+    OneServerInfo* t = NewBuiltInItem<OneServerInfo>("Static/Prefab/OneServerInfo", "OneServerInfo==null", parent, Vector3{0, 0, -10});
     if (t) t->set_serverList(server);
     return t;
 }

@@ -4,6 +4,8 @@
 #include "core/GlobalData.h"
 #include "core/HubServices.h"
 #include "core/Main.h"
+#include "platform/engine/Engine.h"
+#include "ui/PanelParts.h"
 
 namespace gs {
 
@@ -47,9 +49,24 @@ void PanelUser::ChoosePasswordTips() {
 void PanelUser::Start() {
     if (ipLoginAccount) ipLoginAccount->set_defaultText(Msg("MSG_ACCOUNT_TIPS"));
     ChoosePasswordTips();
+    GlobalData::LocalizeLabels(gameObject(), false);
 }
 
-void PanelUser::OnEnable() { OnClickBack(); }
+void PanelUser::OnEnable() {
+    if (gameObject())
+        if (HidePopup* hider = gameObject()->GetComponent<HidePopup>()) engine::Destroy(hider);
+    OnClickBack();
+}
+
+engine::Routine PanelUser::MakeRoutine(const String& name) {
+    if (name == String("RepositionAccountHis")) return RepositionAccountHis();
+    return Component::MakeRoutine(name);
+}
+
+engine::Routine PanelUser::RepositionAccountHis() {
+    co_await engine::NextFrame();
+    if (engine::Alive(gridAccountList)) gridAccountList->Reposition();
+}
 
 void PanelUser::Slide(engine::Vector3 from, engine::Vector3 to, bool back, const char* title) {
     if (tpPos) {

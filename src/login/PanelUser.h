@@ -47,7 +47,12 @@ public:
     // The password input's default text for the account typed (a guest has none).
     void ChoosePasswordTips();
 
+protected:
+    engine::Routine MakeRoutine(const String& name) override;
+
 private:
+    // One frame later, the account grid lays its rows out again.
+    engine::Routine RepositionAccountHis();
     void Slide(engine::Vector3 from, engine::Vector3 to, bool back, const char* title);
 };
 

@@ -160,6 +160,10 @@ bool QuenlorSDK::ReceiveMessage(const String& name, const gs::Value* arg) {
         else OnNotifyPaySuccess();
     } else if (n == "OnGetLocalPrices") {
         Payment::OnGetLocalPrices(text);
+    } else if (n == "OnShareSuccess") {
+        OnShareSuccess(text);
+    } else if (n == "ShowNotice") {
+        ShowNotice();
     } else if (n == "OnShowTips") {
         Main::ShowTipsBox(text);
     } else if (n == "OnInitResult") {

@@ -25,6 +25,7 @@ public:
     static String GetPackageName();
     static void Init() {}
     static void LoginReady() {}
+    static void OnInitGame() {}
     static void Login();
     static void Logout();
     static void Switch();
@@ -34,6 +35,15 @@ public:
     static void Exit();
     // The pay-done command to the game server.
     static void SendPayDone();
+
+    // Share and photo: a screenshot at the end of the frame (a share only for msgType "img").
+    static gs::WeakRef<engine::Component> mDsbShareNotify;   // the script behaviour told of a share
+    static void Share(const String& sceneType, const String& msgType, const String& msg, engine::Rect rect,
+                      engine::Component* dsbNotify, int32_t qualityJPG);
+    static void SavePhoto(engine::Rect rect, int32_t qualityJPG);
+    void OnShareSuccess(const String& result);
+    // The login controller's notice tweens replayed and its notice shown.
+    static void ShowNotice();
 
     void Start() override;
     bool ReceiveMessage(const String& name, const gs::Value* arg) override;
@@ -48,6 +58,8 @@ protected:
 private:
     engine::Routine CorWaitLoginPanel();
     engine::Routine CorExitGame(float time);
+    engine::Routine CorShare(String msgType, engine::Rect rect, int32_t qualityJPG);
+    engine::Routine CorSavePhoto(engine::Rect rect, int32_t qualityJPG);
 };
 
 }  // namespace gs

@@ -1,5 +1,7 @@
 #include "login/ServerInfo.h"
 
+#include <unordered_map>
+
 #include <pugixml.hpp>
 
 #include "platform/clr/Log.h"
@@ -117,31 +119,23 @@ bool ParseServerState(const std::string& text, ServerStateReply& out, std::strin
     }
     pugi::xml_document doc;
     if (!Load(doc, text, error)) return false;
-    std::vector<const std::vector<Ref<AssetContent>>*> seen;
+    // A file name (downloaded and packaged apart) is listed once over all categories: the
+    // first entry stays; a later one of another size is refused with a warning.
+    std::unordered_map<String, int32_t> sizes[2];
     for (int cat = 0; cat < 8; ++cat) {
         auto& list = out.lists[static_cast<size_t>(cat)];
         for (auto n : All(doc, kCategoryNames[cat]))
             for (pugi::xml_node c : n.children())
                 if (auto ac = AssetContent::Create(NodeText(c), static_cast<BundleType>(cat))) {
-                    std::vector<const std::vector<Ref<AssetContent>>*> lists = seen;
-                    lists.push_back(&list);
-                    AddUniqueEntry(list, ac, lists);
+                    auto [it, fresh] = sizes[ac->isStreamingAssets ? 1 : 0].try_emplace(ac->fileName, ac->size);
+                    if (fresh) {
+                        list.push_back(ac);
+                    } else if (it->second != ac->size) {
+                        log::Warning(String("bundle ") + ac->fileName + String(" listed twice with other sizes, the second is refused"));
+                    }
                 }
-        seen.push_back(&list);
     }
     return true;
-}
-
-void AddUniqueEntry(std::vector<Ref<AssetContent>>& list, const Ref<AssetContent>& entry,
-                    const std::vector<const std::vector<Ref<AssetContent>>*>& lists) {
-    for (const auto* l : lists)
-        for (const auto& e : *l)
-            if (e->fileName == entry->fileName && e->isStreamingAssets == entry->isStreamingAssets) {
-                if (e->size != entry->size)
-                    log::Warning(String("bundle ") + entry->fileName + String(" listed twice with other sizes, the second is refused"));
-                return;
-            }
-    list.push_back(entry);
 }
 
 }  // namespace gs

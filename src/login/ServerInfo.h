@@ -46,9 +46,4 @@ String NodeText(const pugi::xml_node& node);
 bool ParseServerInfo(const std::string& text, ServerInfoReply& out, std::string& error);
 bool ParseServerState(const std::string& text, ServerStateReply& out, std::string& error);
 
-// Appends entry to list unless an entry of the same file name is already in one of lists
-// (the same size: a duplicate, dropped; another size: refused with a warning).
-void AddUniqueEntry(std::vector<Ref<AssetContent>>& list, const Ref<AssetContent>& entry,
-                    const std::vector<const std::vector<Ref<AssetContent>>*>& lists);
-
 }  // namespace gs

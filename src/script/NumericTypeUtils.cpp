@@ -318,37 +318,27 @@ bool LogicOf(logictoken code, int c, bool& out) noexcept {
     return false;
 }
 
+bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b,
+                  double& out) noexcept {
+    // The decimal does these, from operands already taken.
+    Decimal r;
+    const Decimal d1 = DecimalFast::ToDecimal(a), d2 = DecimalFast::ToDecimal(b);
+    if ((opCode == u'/' ? Decimal::TryDivide(d1, d2, r) : Decimal::TryRemainder(d1, d2, r)) != DecimalStatus::Ok)
+        return false;
+    out = R == T_Double ? r.ToDouble() : static_cast<double>(r.ToSingle());
+    return true;
+}
+
 bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, const Value& right, Value& out,
                int& resultRank) noexcept {
     if (!anyFloat(leftRank, rightRank)) return false;
     DecimalFast::Scaled a, b;
     if (!fastOperand(leftRank, left, a) || !fastOperand(rightRank, right, b)) return false;
     const int R = leftRank == T_Double || rightRank == T_Double ? T_Double : T_Float;
-    DecimalFast::Wide w;
-    switch (opCode) {
-        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
-        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
-        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
-        case u'/':
-            if (double q; R == T_Double && DecimalFast::DivToDouble(a, b, q)) {
-                out = Value(q);
-                resultRank = R;
-                return true;
-            }
-            [[fallthrough]];
-        case u'%': {
-            // The decimal does these, from operands already taken.
-            Decimal r;
-            const Decimal d1 = DecimalFast::ToDecimal(a), d2 = DecimalFast::ToDecimal(b);
-            if ((opCode == u'/' ? Decimal::TryDivide(d1, d2, r) : Decimal::TryRemainder(d1, d2, r)) != DecimalStatus::Ok)
-                return false;
-            out = R == T_Double ? Value(r.ToDouble()) : Value(r.ToSingle());
-            resultRank = R;
-            return true;
-        }
-        default: return false;
-    }
-    out = R == T_Double ? Value(DecimalFast::ToDouble(w)) : Value(DecimalFast::ToSingle(w));
+    double d;
+    bool exact;
+    if (!FastMathTaken(R, opCode, a, b, d, nullptr, exact)) return false;
+    out = R == T_Double ? Value(d) : Value(static_cast<float>(d));
     resultRank = R;
     return true;
 }

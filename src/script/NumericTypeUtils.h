@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/clr/Decimal.h"
+#include "platform/clr/DecimalFast.h"
 #include "platform/reflect/HostType.h"
 #include "script/IVKS_Type.h"
 #include "script/VKS_Value.h"
@@ -63,6 +64,35 @@ bool MathLogic(int leftRank, logictoken logicCode, const Value& left, const VKS_
 // decide (it then also reports every failure). Nothing has happened either way.
 bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, const Value& right, Value& out,
                int& resultRank) noexcept;
+// The same on operands already taken, for a result of rank R (T_Double or T_Float): `out` the
+// double, or the float widened. When the result is an exact short decimal that FromDouble of
+// the double would give back (DecimalFast::ShortOfExact), `*taken` (when asked for) holds it and `exact` is true.
+// `/` the fast quotient declined, and `%`, by the decimal.
+bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b,
+                  double& out) noexcept;
+[[gnu::always_inline]] inline bool FastMathTaken(int R, char16_t opCode, const DecimalFast::Scaled& a,
+                                                 const DecimalFast::Scaled& b, double& out, DecimalFast::Scaled* taken,
+                                                 bool& exact) noexcept {
+    exact = false;
+    DecimalFast::Wide w;
+    switch (opCode) {
+        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
+        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
+        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
+        case u'/':
+            if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
+            return SlowQuotient(R, opCode, a, b, out);
+        case u'%': return SlowQuotient(R, opCode, a, b, out);
+        default: return false;
+    }
+    if (R == T_Double) {
+        out = DecimalFast::ToDouble(w);
+        exact = taken && DecimalFast::ShortOfExact(w, *taken);
+    } else {
+        out = static_cast<double>(DecimalFast::ToSingle(w));
+    }
+    return true;
+}
 // The comparison's outcome (-1, 0, 1) of two numbers at least one of which is a double or float.
 bool FastCompare(int leftRank, int rightRank, const Value& left, const Value& right, int& out) noexcept;
 // A double or float converted to a number type, or a number converted to double or float.

@@ -138,9 +138,14 @@ std::shared_ptr<IVKS_Value> RegHelper_Type::MakeValue(const Value& value) {
 }
 
 IVKS_TypeFunction* RegHelper_Type::function() {
-    if (!function_) function_ = MakeRegHelperTypeFunction(_type);
-    return function_.get();
+    if (IVKS_TypeFunction* f = function_.load(std::memory_order_acquire)) [[likely]] return f;
+    std::unique_ptr<IVKS_TypeFunction> made = MakeRegHelperTypeFunction(_type);
+    IVKS_TypeFunction* expected = nullptr;
+    if (function_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+    return expected;
 }
+
+RegHelper_Type::~RegHelper_Type() { delete function_.load(std::memory_order_acquire); }
 
 // ---- conversion ----
 

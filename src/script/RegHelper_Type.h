@@ -2,6 +2,7 @@
 // RegHelper_Type: the script type standing for one host type (keyword, identity, member
 // table, conversions and the host type's operator methods). MakeType picks a plain adapter
 // or, for a delegate type, the delegate adapter of its invoke signature's shape.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,7 +69,11 @@ protected:
 private:
     String keyword_;
     VKType* type_;
-    std::unique_ptr<IVKS_TypeFunction> function_;
+    // Made on first use; script threads of one environment may ask at once.
+    std::atomic<IVKS_TypeFunction*> function_{nullptr};
+
+public:
+    ~RegHelper_Type() override;
 };
 
 // The delegate adapter of a shape over its type arguments (defined with the delegate bridge).

@@ -176,10 +176,16 @@ RegHelper_TypeFunction::RegHelper_TypeFunction(const HostType* t) : type(t) {
     if (!t) throw ArgumentNullException(String("type"));
     arrayList_ = t == ArrayListType();
     isList_ = arrayList_ || (t->GenericTypeDefinition() == ListDefinition() && !t->IsGenericTypeDefinition());
+    if (isList_) ScanList();
+}
+
+RegHelper_TypeFunction::~RegHelper_TypeFunction() {
+    delete slowCache_.load(std::memory_order_acquire);
+    delete indexGet_.load(std::memory_order_acquire);
+    delete indexSet_.load(std::memory_order_acquire);
 }
 
 void RegHelper_TypeFunction::ScanList() {
-    listScanned_ = true;
     for (const MethodInfo* m : type->Methods()) {
         if (m->Name() == String("Add") && !m->IsStatic() && m->DeclaringType() == type && m->Parameters().size() == 1) {
             listAdd_ = m;
@@ -189,7 +195,6 @@ void RegHelper_TypeFunction::ScanList() {
     }
 }
 
-RegHelper_TypeFunction::~RegHelper_TypeFunction() = default;
 
 static void collectArgs(const VKS_CellList* params, RegHelper_TypeFunction::Collected& c, bool forNew) {
     if (!params) return;
@@ -257,10 +262,7 @@ const MethodInfo* RegHelper_TypeFunction::FindTMethod(const String& func, const 
         for (const VKS_CellRef& cell : *params)
             if (cell && cell->type) key = key + cell->type->ToString();
     for (const HostType* g : gtypes) key = key + VKS_HostTypeText(g);
-    if (cacheT_) {
-        auto it = cacheT_->find(key);
-        if (it != cacheT_->end()) return it->second;
-    }
+    if (const MethodInfo* const* kept = cacheT_.Find(key)) return *kept;
     for (const MethodInfo* def : type->Methods()) {
         if (!def->IsGenericMethodDefinition() || !(def->Name() == func)) continue;
         const auto& ps = def->Parameters();
@@ -275,9 +277,8 @@ const MethodInfo* RegHelper_TypeFunction::FindTMethod(const String& func, const 
         }
         if (!fits) continue;
         const MethodInfo* m = def->MakeGenericMethod(gtypes);
-        if (!cacheT_) cacheT_ = std::make_unique<std::unordered_map<String, const MethodInfo*, StringHash>>();
-        cacheT_->emplace(key, m);
-        return m;
+        // Another thread may have closed the same method meanwhile: the first one kept wins.
+        return cacheT_.GetOrAdd(key, [m] { return m; });
     }
     return nullptr;
 }
@@ -287,17 +288,23 @@ const MethodInfo* RegHelper_TypeFunction::FindTMethod(const String& func, const 
 const MethodInfo* RegHelper_TypeFunction::GetMethodSlow(VKS_Content& content, bool bStatic, const String& funcname,
                                                         const std::vector<const HostType*>& types,
                                                         std::vector<Value>& values) {
-    if (!slowCache_) {
-        auto built = std::make_unique<std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>>();
+    const SlowMap* slowCache = slowCache_.load(std::memory_order_acquire);
+    if (!slowCache) {
+        auto built = std::make_unique<SlowMap>();
         for (const MethodInfo* m : type->Methods()) {
             if (m->IsGenericMethodDefinition()) continue;   // only callable once closed
             String k = m->IsStatic() ? String("s=") + m->Name() : m->Name();
             (*built)[k].push_back(m);
         }
-        slowCache_ = std::move(built);
+        const SlowMap* expected = nullptr;
+        if (slowCache_.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel)) {
+            slowCache = built.release();
+        } else {
+            slowCache = expected;   // another thread's, equal to ours
+        }
     }
-    auto it = slowCache_->find(bStatic ? String("s=") + funcname : funcname);
-    if (it == slowCache_->end()) return nullptr;
+    auto it = slowCache->find(bStatic ? String("s=") + funcname : funcname);
+    if (it == slowCache->end()) return nullptr;
     const std::vector<const MethodInfo*>& list = it->second;
     for (const MethodInfo* m : list) {
         const auto& ps = m->Parameters();
@@ -517,8 +524,8 @@ VKS_CellList RegHelper_TypeFunction::ArgValues::Cells() const {
 }
 
 VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
-                                               const std::shared_ptr<MethodCache>& site) {
-    MethodCache* cache = site.get();
+                                               const MethodCache& kept, VKS_MethodCacheSlot& site) {
+    const MethodCache* cache = &kept;
     const MethodInfo* m = cache->info;
     bool retry = !m;
     if (m && object_this && !m->IsStatic()) {
@@ -528,16 +535,14 @@ VKS_CellRef RegHelper_TypeFunction::CachedCall(VKS_Content& content, const Value
     }
     if (retry) {
         if (cache->function.IsNull()) throw Exception(String("调用点没有缓存的函数"));
-        // The full call may replace the site's record: this one stays alive until it is done.
-        std::shared_ptr<MethodCache> keep = site;
         VKS_CellList cells = args.Cells();
-        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, keep.get());
-        return StaticCall(content, cache->function, &cells, keep.get());
+        VKS_MethodCacheSlot::Fill refill(site);
+        if (object_this) return MemberCall(content, *object_this, cache->function, &cells, &refill.rec);
+        return StaticCall(content, cache->function, &cells, &refill.rec);
     }
     const Value none;
     const Value& target = object_this && !m->IsStatic() ? *object_this : none;
     if (object_this && isList_) {
-        if (!listScanned_) ScanList();
         if (m == listAdd_ && args.n == 1 && Carries(args.values[0], listElem_)) {
             // List.Add of a value already of the element's kind, as its reflected body runs it.
             if (ListObject* l = listOf(*object_this, type)) {
@@ -573,20 +578,18 @@ VKS_CellRef RegHelper_TypeFunction::MemberCallCache(VKS_Content& content, const 
 // ---- fields, properties and events ----
 
 const RegHelper_TypeFunction::MemberValueCache* RegHelper_TypeFunction::FindGetCache(VKS_Symbol name) const {
-    auto it = memberValuegetCaches_.find(name);
-    return it == memberValuegetCaches_.end() ? nullptr : &it->second;
+    return memberValuegetCaches_.Find(name);
 }
 
 const RegHelper_TypeFunction::MemberValueCache* RegHelper_TypeFunction::FindSetCache(VKS_Symbol name) const {
-    auto it = memberValuesetCaches_.find(name);
-    return it == memberValuesetCaches_.end() ? nullptr : &it->second;
+    return memberValuesetCaches_.Find(name);
 }
 
 // Entries are stored once their lookups have succeeded: a lookup that raises (an overloaded
 // accessor name) leaves no entry, so the next access raises again instead of pretending.
-RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VKS_Symbol name) {
-    auto it = memberValuegetCaches_.find(name);
-    if (it != memberValuegetCaches_.end()) return it->second;
+const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VKS_Symbol name) {
+    if (const MemberValueCache* kept = memberValuegetCaches_.Find(name)) [[likely]] return *kept;
+    return memberValuegetCaches_.GetOrAdd(name, [&] {
     MemberValueCache e;
     const String& n = name.Text();
     if ((e.finfo = type->GetField(n))) {
@@ -600,12 +603,13 @@ RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VK
     } else {
         e.type = -1;
     }
-    return memberValuegetCaches_.emplace(name, e).first->second;
+    return e;
+    });
 }
 
-RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VKS_Symbol name) {
-    auto it = memberValuesetCaches_.find(name);
-    if (it != memberValuesetCaches_.end()) return it->second;
+const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VKS_Symbol name) {
+    if (const MemberValueCache* kept = memberValuesetCaches_.Find(name)) [[likely]] return *kept;
+    return memberValuesetCaches_.GetOrAdd(name, [&] {
     MemberValueCache e;
     const String& n = name.Text();
     if ((e.finfo = type->GetField(n))) {
@@ -617,7 +621,8 @@ RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VK
     } else {
         e.type = -1;
     }
-    return memberValuesetCaches_.emplace(name, e).first->second;
+    return e;
+    });
 }
 
 VKS_CellRef RegHelper_TypeFunction::MemberValueGet(VKS_Content&, const Value& object_this, VKS_Symbol valuename) {
@@ -685,67 +690,70 @@ bool RegHelper_TypeFunction::hasMemberCall(VKS_Symbol func) { return type->GetMe
 
 // ---- indexers and arrays ----
 
-VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& object_this, const Value& key) {
-    if (!indexGetCache_) {
-        const MethodInfo* m = type->GetMethod(String("get_Item"));
-        const HostType* elem = nullptr;
-        if (m) {
-            elem = m->ReturnType();
-        } else {
-            m = type->GetMethod(String("GetValue"), {CoreTypes().Int32});
-            elem = type->ElementType();
-        }
-        if (!m || m->Parameters().empty()) throwNoIndexer(type);
-        indexGetCache_ = m;
-        indexGetCacheType_ = elem;
-        indexGetCachetypeindex_ = m->Parameters()[0].type;
+const RegHelper_TypeFunction::IndexGetEntry& RegHelper_TypeFunction::MakeIndexGet() {
+    const MethodInfo* m = type->GetMethod(String("get_Item"));
+    const HostType* elem = nullptr;
+    if (m) {
+        elem = m->ReturnType();
+    } else {
+        m = type->GetMethod(String("GetValue"), {CoreTypes().Int32});
+        elem = type->ElementType();
     }
-    if (isList_ && key.Kind() == ValueKind::Int32 && indexGetCache_->DeclaringType() == type) {
+    if (!m || m->Parameters().empty()) throwNoIndexer(type);
+    auto made = std::make_unique<IndexGetEntry>(
+        IndexGetEntry{m, m->Parameters()[0].type, elem, elem ? VKType::From(elem) : nullptr});
+    const IndexGetEntry* expected = nullptr;
+    if (indexGet_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *expected;
+}
+
+VKS_CellRef RegHelper_TypeFunction::IndexGet(VKS_Content& content, const Value& object_this, const Value& key) {
+    const IndexGetEntry& ix = IndexGetFor();
+    if (isList_ && key.Kind() == ValueKind::Int32 && ix.m->DeclaringType() == type) {
         // The list's own indexer in range: its element as the reflected getter answers it
         // (out of range the getter runs and raises).
         if (const ListObject* l = listOf(object_this, type)) {
             const int32_t i = key.AsInt32();
-            if (i >= 0 && i < l->Count()) {
-                if (indexGetCacheType_ && !indexGetCacheId_) indexGetCacheId_ = VKType::From(indexGetCacheType_);
-                return VKS_ContentValue::New(indexGetCacheId_, Value(l->Items()[static_cast<std::size_t>(i)]));
-            }
+            if (i >= 0 && i < l->Count())
+                return VKS_ContentValue::New(ix.elemId, Value(l->Items()[static_cast<std::size_t>(i)]));
         }
     }
-    Value r = Carries(key, indexGetCachetypeindex_)
-                  ? invokeOn(indexGetCache_, object_this, std::span<const Value>(&key, 1))
-                  : indexGetCache_->Invoke(object_this, {towards(content, key, indexGetCachetypeindex_)});
-    if (indexGetCacheType_ && !indexGetCacheId_) indexGetCacheId_ = VKType::From(indexGetCacheType_);
-    return VKS_ContentValue::New(indexGetCacheId_, std::move(r));
+    Value r = Carries(key, ix.keyType) ? invokeOn(ix.m, object_this, std::span<const Value>(&key, 1))
+                                       : ix.m->Invoke(object_this, {towards(content, key, ix.keyType)});
+    return VKS_ContentValue::New(ix.elemId, std::move(r));
+}
+
+const RegHelper_TypeFunction::IndexSetEntry& RegHelper_TypeFunction::MakeIndexSet() {
+    const MethodInfo* m = type->GetMethod(String("set_Item"));
+    bool keyfirst = true;
+    if (!m) {
+        m = type->GetMethod(String("SetValue"), {CoreTypes().Object, CoreTypes().Int32});
+        keyfirst = false;
+    }
+    if (!m || m->Parameters().size() < 2) throwNoIndexer(type);
+    auto made = std::make_unique<IndexSetEntry>(
+        IndexSetEntry{m, m->Parameters()[0].type, m->Parameters()[1].type, keyfirst});
+    const IndexSetEntry* expected = nullptr;
+    if (indexSet_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *expected;
 }
 
 void RegHelper_TypeFunction::IndexSet(VKS_Content& content, const Value& object_this, const Value& key,
                                       const Value& value) {
-    if (!indexSetCache_) {
-        const MethodInfo* m = type->GetMethod(String("set_Item"));
-        bool keyfirst = true;
-        if (!m) {
-            m = type->GetMethod(String("SetValue"), {CoreTypes().Object, CoreTypes().Int32});
-            keyfirst = false;
-        }
-        if (!m || m->Parameters().size() < 2) throwNoIndexer(type);
-        indexSetCache_ = m;
-        indexSetCachekeyfirst_ = keyfirst;
-        indexSetCachetype1_ = m->Parameters()[0].type;
-        indexSetCachetype2_ = m->Parameters()[1].type;
-    }
-    if (indexSetCachekeyfirst_) {
-        if (Carries(key, indexSetCachetype1_) && Carries(value, indexSetCachetype2_)) {
+    const IndexSetEntry& ix = IndexSetFor();
+    if (ix.keyfirst) {
+        if (Carries(key, ix.type1) && Carries(value, ix.type2)) {
             const Value kv[2] = {key, value};
-            invokeOn(indexSetCache_, object_this, std::span<const Value>(kv, 2));
+            invokeOn(ix.m, object_this, std::span<const Value>(kv, 2));
             return;
         }
-        Value k = towards(content, key, indexSetCachetype1_);
-        Value v = towards(content, value, indexSetCachetype2_);
-        indexSetCache_->Invoke(object_this, {k, v});
+        Value k = towards(content, key, ix.type1);
+        Value v = towards(content, value, ix.type2);
+        ix.m->Invoke(object_this, {k, v});
     } else {
-        Value v = towards(content, value, indexSetCachetype1_);
-        Value k = towards(content, key, indexSetCachetype2_);
-        indexSetCache_->Invoke(object_this, {v, k});
+        Value v = towards(content, value, ix.type1);
+        Value k = towards(content, key, ix.type2);
+        ix.m->Invoke(object_this, {v, k});
     }
 }
 

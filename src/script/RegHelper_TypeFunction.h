@@ -4,8 +4,10 @@
 //
 // Reflection searches are slow, so every answer is kept: per table (methods by name for the
 // slow search, closed generic methods, member accessors, the indexer) and per call site
-// (MethodCache). The caches only grow; a table belongs to one environment and serves one
-// thread at a time.
+// (MethodCache). The caches only grow; a table belongs to one environment, whose script
+// threads may share it: every cache is filled by one writer at a time and read without a
+// lock, and an entry is published whole (never seen half made).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +16,8 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Collections.h"
 #include "script/IVKS_Type.h"
+#include "script/VKS_MethodCacheSlot.h"
+#include "script/VKS_PublishedMap.h"
 #include "script/VKS_Symbol.h"
 
 namespace gs {
@@ -68,16 +72,18 @@ public:
         VKS_CellList Cells() const;
     };
     // MemberCallCache / StaticCallCache (object_this null) over evaluated arguments: the
-    // same results and errors. `cache` is the call site's record, valid (not cachefail).
+    // same results and errors. `cache` is the call site's published record, valid (not
+    // cachefail), never written; a receiver it does not fit gets a full call whose record
+    // is published to `site`.
     VKS_CellRef CachedCall(VKS_Content& content, const Value* object_this, const ArgValues& args,
-                           const std::shared_ptr<MethodCache>& cache);
+                           const MethodCache& cache, VKS_MethodCacheSlot& site);
     // The entry MemberValueGet reads a name by (made on first use), and that read.
     const MemberValueCache& GetEntry(VKS_Symbol name) { return GetCacheFor(name); }
     static VKS_CellRef ReadMember(const MemberValueCache& e, const Value& object_this);
 
     // For tests and diagnostics: how much has been cached so far.
-    bool SlowCacheBuilt() const noexcept { return slowCache_ != nullptr; }
-    std::size_t GenericCacheSize() const noexcept { return cacheT_ ? cacheT_->size() : 0; }
+    bool SlowCacheBuilt() const noexcept { return slowCache_.load(std::memory_order_acquire) != nullptr; }
+    std::size_t GenericCacheSize() const noexcept { return cacheT_.size(); }
     const MemberValueCache* FindGetCache(VKS_Symbol name) const;
     const MemberValueCache* FindSetCache(VKS_Symbol name) const;
 
@@ -95,28 +101,47 @@ private:
     const MethodInfo* GetMethodSlow(VKS_Content& content, bool bStatic, const String& funcname,
                                     const std::vector<const HostType*>& types, std::vector<Value>& values);
     std::vector<const HostType*> TypeArguments(VKS_Content& content, const String& function, String& name) const;
-    MemberValueCache& GetCacheFor(VKS_Symbol name);
-    MemberValueCache& SetCacheFor(VKS_Symbol name);
+    const MemberValueCache& GetCacheFor(VKS_Symbol name);
+    const MemberValueCache& SetCacheFor(VKS_Symbol name);
 
-    std::unique_ptr<std::unordered_map<String, const MethodInfo*, StringHash>> cacheT_;
-    std::unique_ptr<std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>> slowCache_;
-    std::unordered_map<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuegetCaches_;
-    std::unordered_map<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuesetCaches_;
-    const MethodInfo* indexGetCache_ = nullptr;
-    const HostType* indexGetCachetypeindex_ = nullptr;
-    const HostType* indexGetCacheType_ = nullptr;
-    VKType* indexGetCacheId_ = nullptr;
-    const MethodInfo* indexSetCache_ = nullptr;
-    const HostType* indexSetCachetype1_ = nullptr;
-    const HostType* indexSetCachetype2_ = nullptr;
-    bool indexSetCachekeyfirst_ = false;
+    using SlowMap = std::unordered_map<String, std::vector<const MethodInfo*>, StringHash>;
+    // The indexer, found on first use.
+    struct IndexGetEntry {
+        const MethodInfo* m;
+        const HostType* keyType;
+        const HostType* elemType;
+        VKType* elemId;
+    };
+    struct IndexSetEntry {
+        const MethodInfo* m;
+        const HostType* type1;
+        const HostType* type2;
+        bool keyfirst;
+    };
+    const IndexGetEntry& IndexGetFor() {
+        if (const IndexGetEntry* kept = indexGet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+        return MakeIndexGet();
+    }
+    const IndexSetEntry& IndexSetFor() {
+        if (const IndexSetEntry* kept = indexSet_.load(std::memory_order_acquire)) [[likely]] return *kept;
+        return MakeIndexSet();
+    }
+    const IndexGetEntry& MakeIndexGet();
+    const IndexSetEntry& MakeIndexSet();
+
+    VKS_PublishedMap<String, const MethodInfo*, StringHash> cacheT_;
+    std::atomic<const SlowMap*> slowCache_{nullptr};   // built whole, then published once
+    VKS_PublishedMap<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuegetCaches_;
+    VKS_PublishedMap<VKS_Symbol, MemberValueCache, VKS_SymbolHash> memberValuesetCaches_;
+    std::atomic<const IndexGetEntry*> indexGet_{nullptr};
+    std::atomic<const IndexSetEntry*> indexSet_{nullptr};
     // List<T> / ArrayList: their own members are run straight on the list when the
-    // receiver is one of this type and the arguments need no conversion.
+    // receiver is one of this type and the arguments need no conversion (found at
+    // construction, so never written afterwards).
     bool isList_ = false;
     bool arrayList_ = false;
     const MethodInfo* listAdd_ = nullptr;
     const HostType* listElem_ = nullptr;
-    bool listScanned_ = false;
     void ScanList();
 };
 

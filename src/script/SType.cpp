@@ -1,5 +1,8 @@
 #include "script/SType.h"
 
+#include <chrono>
+
+
 #include "platform/clr/Exceptions.h"
 #include "platform/reflect/Delegate.h"
 #include "script/VKS_Stop.h"
@@ -139,7 +142,27 @@ VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
     if (!m.expr_defvalue) return VKS_ContentValue::New(declared, m.type->DefValue());
     // Initialisers see no `this`, no other field and no caller variable: literals, new,
     // T.m statics and global functions.
-    VKS_CellRef r = m.expr_defvalue->ComputeValue(*contentMemberCalc);
+    const std::thread::id me = std::this_thread::get_id();
+    std::thread::id none{};
+    Ref<VKS_Content> own;
+    VKS_Content* calc = contentMemberCalc.Get();
+    bool claimed = false;
+    if (calcOwner_.load(std::memory_order_relaxed) != me) {
+        if (calcOwner_.compare_exchange_strong(none, me, std::memory_order_acquire)) {
+            claimed = true;
+        } else {
+            own = MakeRef<VKS_Content>(converter.environment, false);
+            calc = own.Get();
+        }
+    }
+    struct Release {
+        std::atomic<std::thread::id>* owner;
+        ~Release() {
+            if (owner) owner->store(std::thread::id{}, std::memory_order_release);
+        }
+    } release{claimed ? &calcOwner_ : nullptr};
+    if (!calc) throw NullReferenceException();
+    VKS_CellRef r = m.expr_defvalue->ComputeValue(*calc);
     if (r && r->type == declared) return r;
     VKType* from = r ? r->type : nullptr;
     Value v = converter.environment->GetType(from)->ConvertTo(converter, r ? r->value : Value(), declared);
@@ -147,6 +170,27 @@ VKS_CellRef SType::InitialCell(VKS_Content& converter, const Member& m) {
 }
 
 void SType::NewStatic(VKS_Content& content) {
+    if (staticReady_.load(std::memory_order_acquire)) return;
+    const std::thread::id me = std::this_thread::get_id();
+    {
+        std::unique_lock<std::mutex> lock(staticLock_);
+        if (staticBuilder_ == me) return;   // being built further up this thread's stack
+        if (!staticBuilt_.wait_for(lock, std::chrono::seconds(10), [&] {
+                return staticReady_.load(std::memory_order_relaxed) || staticBuilder_ == std::thread::id{};
+            }))
+            throw Exception(String("等待静态成员初始化超时:") + FullName());
+        if (staticReady_.load(std::memory_order_relaxed)) return;
+        staticBuilder_ = me;
+    }
+    struct Done {
+        SType& t;
+        ~Done() {
+            std::lock_guard<std::mutex> lock(t.staticLock_);
+            t.staticBuilder_ = std::thread::id{};
+            t.staticReady_.store(true, std::memory_order_release);
+            t.staticBuilt_.notify_all();
+        }
+    } done{*this};
     if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
     if (staticMemberInstance) return;
     // Stored before the initialisers run: one that reaches this class's statics sees the
@@ -162,7 +206,6 @@ void SType::NewStatic(VKS_Content& content) {
 // ---- construction ----
 
 VKS_CellRef SType::New(VKS_Content& content, const VKS_CellList* params) {
-    if (!contentMemberCalc) contentMemberCalc = MakeRef<VKS_Content>(content.environment, false);
     NewStatic(content);
     Ref<SInstance> inst = MakeRef<SInstance>(Ref<SType>(this));
     const uint64_t stamp = memberStamp_;
@@ -345,6 +388,7 @@ void SType::Traverse(RefVisitor& visitor) const {
 }
 
 void SType::ClearRefs() {
+    staticReady_.store(false, std::memory_order_relaxed);
     staticMemberInstance.reset();
     deles.clear();
     contentMemberCalc = nullptr;

@@ -3,6 +3,9 @@
 // instance of it. A class is a flat record of its own declarations: nothing is inherited
 // from the classes of its base list, which serves conversions only.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -192,7 +195,7 @@ public:
     }
     // Builds the static storage when it is not built yet.
     void EnsureStatic(VKS_Content& content) {
-        if (!contentMemberCalc || !staticMemberInstance) NewStatic(content);
+        if (!staticReady_.load(std::memory_order_acquire)) NewStatic(content);
     }
 
     void Traverse(RefVisitor& visitor) const override;
@@ -215,6 +218,16 @@ private:
     bool WriteField(VKS_Content& content, CellMap& table, VKS_Symbol name, const Value& value);
 
     VKS_Symbol nameSymbol_;
+    // Static storage is built once, by the first thread to need it; others wait for it
+    // (bounded: two threads building each other's classes fail rather than hang). The
+    // building thread itself sees the table as built so far.
+    std::mutex staticLock_;
+    std::condition_variable staticBuilt_;
+    std::thread::id staticBuilder_;               // under staticLock_
+    std::atomic<bool> staticReady_{false};
+    // contentMemberCalc serves one thread at a time; another thread's initialisers run in
+    // a context of their own.
+    std::atomic<std::thread::id> calcOwner_{};
     uint64_t memberStamp_;
     std::vector<std::pair<VKS_Symbol, Member>> members_;
     std::unordered_map<VKS_Symbol, uint32_t, VKS_SymbolHash> memberIndex_;

@@ -1,5 +1,7 @@
 #include "script/VKS_Dele.h"
 
+#include <mutex>
+
 #include "platform/clr/Exceptions.h"
 #include "script/SType.h"
 #include "script/VKS_Content.h"
@@ -23,15 +25,24 @@ void DeleFunction::Traverse(RefVisitor& visitor) const {
 
 void DeleFunction::ClearRefs() { callthis = nullptr; }
 
+// A class's or instance's delegates are made by whichever script thread asks first; the
+// collector reads the maps only while no script runs.
+static std::mutex& DeleCacheLock() {
+    static std::mutex m;
+    return m;
+}
+
 Value DeleFunction::cacheFunction(const IVKS_Environment* env, const HostType* deletype, const Value& dele) {
     SType::DeleMap* table = nullptr;
     if (callthis) table = &callthis->deles;
     else if (calltype) table = &calltype->deles;
     else throw NullReferenceException();
     VKS_DeleKey key{env, deletype};
+    std::lock_guard<std::mutex> lock(DeleCacheLock());
     if (!dele.IsNull()) {
-        (*table)[function][key] = dele;
-        return dele;
+        // Another thread's delegate made meanwhile is the one every caller gets.
+        auto [it, added] = (*table)[function].try_emplace(key, dele);
+        return it->second;
     }
     auto it = table->find(function);
     if (it == table->end()) return Value();

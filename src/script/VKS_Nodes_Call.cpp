@@ -279,23 +279,22 @@ IVKS_TypeFunction& MemberTable(VKS_Content& content, const VKS_ContentValue& obj
     return Table(ScriptType(content, obj.type));
 }
 
-// The record a call site uses for a full call: a new, empty one (reused in place when no
-// running call holds the old one).
-std::shared_ptr<MethodCache> FreshCache(std::shared_ptr<MethodCache>& slot) {
-    if (slot && slot.use_count() == 1) {
-        *slot = MethodCache();
-        return slot;
+// A call through a member table's record interface: a full call when the site has no record,
+// else the cached call on a copy (which a miss refills); what changed is published.
+template <class F>
+VKS_CellRef CallThrough(VKS_MethodCacheSlot& slot, const MethodCache* rec, F&& call) {
+    VKS_MethodCacheSlot::Fill fill(slot);
+    if (!rec || rec->cachefail) return call(&fill.rec, true);
+    MethodCache copy = *rec;
+    VKS_CellRef out;
+    try {
+        out = call(&copy, false);
+    } catch (...) {
+        if (copy.cachefail != rec->cachefail || copy.info != rec->info) fill.rec = copy;
+        throw;
     }
-    slot = std::make_shared<MethodCache>();
-    return slot;
-}
-
-// The record a script class's call leaves at its site: a fresh one marked failed, made in
-// place unless a running call still holds the old one.
-void MarkFailed(std::shared_ptr<MethodCache>& slot) {
-    if (slot && slot.use_count() == 1) *slot = MethodCache();
-    else slot = std::make_shared<MethodCache>();
-    slot->cachefail = true;
+    if (copy.cachefail != rec->cachefail || copy.info != rec->info || copy.slow != rec->slow) fill.rec = copy;
+    return out;
 }
 
 // The arguments of a script method call, evaluated in order into the caller's frame.
@@ -631,11 +630,12 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     InPlaceArgs pre;
     if (typeid(table) == typeid(SType) && list_.size() <= kArgsInPlace + 1) {
         pre.Eval(list_, 1, content);
-        if (!cache_ || cache_->cachefail) {
+        const MethodCache* kept_rec = cache_.Get();
+        if (!kept_rec || kept_rec->cachefail) {
             // A script class's MemberCall, as below, the argument cells going straight to the
             // parameters.
             SType& cls = static_cast<SType&>(table);
-            MarkFailed(cache_);
+            cache_.MarkFailed();
             if (const SType::Function* rec = method_.Resolve(cls.functions, functionName)) {
                 SInstance* self = InstanceOf(obj->value);
                 VKS_CellRef out;
@@ -647,8 +647,8 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
             }
             ArgList args;
             pre.MoveTo(*args);
-            std::shared_ptr<MethodCache> cache = cache_;
-            VKS_CellRef out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
+            MethodCache local;   // the class marks it failed; the site's record already is
+            VKS_CellRef out = cls.MemberCall(content, obj->value, functionName, args.get(), &local);
             frame.Done();
             return out;
         }
@@ -656,13 +656,15 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     if (RegHelper_TypeFunction* host = HostTable(table)) {
         HostArgs args(list_, 1, plan_.Get(list_, 1), content);
         VKS_CellRef out;
-        if (!cache_ || cache_->cachefail) {
-            // Stored before the call: a full call that fails leaves an empty record behind.
+        const MethodCache* rec = cache_.Get();
+        if (!rec || rec->cachefail) {
+            // A search fills the call's own record, published when it leaves (a failed call
+            // publishes the failed record: the next run searches again).
+            VKS_MethodCacheSlot::Fill fill(cache_);
             VKS_CellList cells = args.view().Cells();
-            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
-            out = host->MemberCall(content, obj->value, functionName, &cells, cache.get());
+            out = host->MemberCall(content, obj->value, functionName, &cells, &fill.rec);
         } else {
-            out = host->CachedCall(content, &obj->value, args.view(), cache_);
+            out = host->CachedCall(content, &obj->value, args.view(), *rec, cache_);
         }
         frame.Done();
         return out;
@@ -671,29 +673,25 @@ VKS_CellRef VKS_Expression_MemberFunction::ComputeValue(VKS_Content& content) {
     if (pre.evaluated) pre.MoveTo(*args);
     else EvalArgs(list_, 1, content, *args);
     VKS_CellRef out;
-    if (typeid(table) == typeid(SType) && (!cache_ || cache_->cachefail)) {
+    const MethodCache* kept_rec = cache_.Get();
+    if (typeid(table) == typeid(SType) && (!kept_rec || kept_rec->cachefail)) {
         // A script class's MemberCall, its record looked up once; the argument cells are ours.
-        // The site's record ends as that call leaves it: fresh and marked failed.
+        // The site's record is the failed one.
         SType& cls = static_cast<SType&>(table);
-        MarkFailed(cache_);
+        cache_.MarkFailed();
         if (const SType::Function* rec = cls.FindFunction(functionName)) {
             out = cls.Invoke(content, *rec, false, InstanceOf(obj->value), functionName, args.get(), true);
         } else {
-            std::shared_ptr<MethodCache> cache = cache_;
-            out = cls.MemberCall(content, obj->value, functionName, args.get(), cache.get());
+            MethodCache local;
+            out = cls.MemberCall(content, obj->value, functionName, args.get(), &local);
         }
         frame.Done();
         return out;
     }
-    std::shared_ptr<MethodCache> cache = cache_;
-    if (!cache || cache->cachefail) {
-        // Stored before the call: a full call that fails leaves an empty record behind.
-        cache.reset();
-        cache = FreshCache(cache_);
-        out = table.MemberCall(content, obj->value, functionName, args.get(), cache.get());
-    } else {
-        out = table.MemberCallCache(content, obj->value, args.get(), cache.get());
-    }
+    out = CallThrough(cache_, kept_rec, [&](MethodCache* c, bool full) {
+        return full ? table.MemberCall(content, obj->value, functionName, args.get(), c)
+                    : table.MemberCallCache(content, obj->value, args.get(), c);
+    });
     frame.Done();
     return out;
 }
@@ -757,12 +755,13 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     if (RegHelper_TypeFunction* host = HostTable(table)) {
         HostArgs args(list_, 0, plan_.Get(list_, 0), content);
         VKS_CellRef out;
-        if (!cache_ || cache_->cachefail) {
+        const MethodCache* rec = cache_.Get();
+        if (!rec || rec->cachefail) {
+            VKS_MethodCacheSlot::Fill fill(cache_);
             VKS_CellList cells = args.view().Cells();
-            std::shared_ptr<MethodCache> cache = FreshCache(cache_);
-            out = host->StaticCall(content, functionName, &cells, cache.get());
+            out = host->StaticCall(content, functionName, &cells, &fill.rec);
         } else {
-            out = host->CachedCall(content, nullptr, args.view(), cache_);
+            out = host->CachedCall(content, nullptr, args.view(), *rec, cache_);
         }
         frame.Done();
         return out;
@@ -770,28 +769,24 @@ VKS_CellRef VKS_Expression_StaticFunction::ComputeValue(VKS_Content& content) {
     ArgList args;
     EvalArgs(list_, 0, content, *args);
     VKS_CellRef out;
-    if (typeid(table) == typeid(SType) && (!cache_ || cache_->cachefail)) {
+    const MethodCache* kept_rec = cache_.Get();
+    if (typeid(table) == typeid(SType) && (!kept_rec || kept_rec->cachefail)) {
         // A script class's StaticCall, its record looked up once; the argument cells are ours.
         SType& cls = static_cast<SType&>(table);
-        MarkFailed(cache_);
+        cache_.MarkFailed();
         cls.NewStatic(content);
         if (const SType::Function* rec = cls.FindFunction(functionName)) {
             out = cls.Invoke(content, *rec, true, nullptr, functionName, args.get(), true);
         } else {
-            std::shared_ptr<MethodCache> cache = cache_;
-            out = cls.StaticCall(content, functionName, args.get(), cache.get());
+            MethodCache local;
+            out = cls.StaticCall(content, functionName, args.get(), &local);
         }
         frame.Done();
         return out;
     }
-    std::shared_ptr<MethodCache> cache = cache_;
-    if (!cache || cache->cachefail) {
-        cache.reset();
-        cache = FreshCache(cache_);
-        out = table.StaticCall(content, functionName, args.get(), cache.get());
-    } else {
-        out = table.StaticCallCache(content, args.get(), cache.get());
-    }
+    out = CallThrough(cache_, kept_rec, [&](MethodCache* c, bool full) {
+        return full ? table.StaticCall(content, functionName, args.get(), c) : table.StaticCallCache(content, args.get(), c);
+    });
     frame.Done();
     return out;
 }

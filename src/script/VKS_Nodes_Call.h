@@ -12,6 +12,7 @@
 #include "script/RegHelper_TypeFunction.h"
 #include "script/SType.h"
 #include "script/VKS_IntFunction.h"
+#include "script/VKS_MethodCacheSlot.h"
 #include "script/VKS_Nodes_Flow.h"
 
 namespace gs {
@@ -172,14 +173,12 @@ public:
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), functionName(name) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
-    const MethodCache* cache() const noexcept { return cache_.get(); }
+    const MethodCache* cache() const noexcept { return cache_.Get(); }
 
     const VKS_Symbol functionName;
 
 private:
-    // Shared so that a call that re-enters this node (recursion) and replaces the record
-    // does not free the one the outer call is still using.
-    std::shared_ptr<MethodCache> cache_;
+    VKS_MethodCacheSlot cache_;
     SType::CallSiteCache method_;   // a script receiver's class's method
     VKS_IntFunctionSite intFunction_;   // that method's int form, when it has one
     VKS_ArgPlanSlot plan_;
@@ -239,13 +238,13 @@ public:
         : VKS_ExpressionList(tbegin, tend, lbegin, lend), type(std::move(t)), functionName(name) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override;
-    const MethodCache* cache() const noexcept { return cache_.get(); }
+    const MethodCache* cache() const noexcept { return cache_.Get(); }
 
     const Ref<IVKS_Type> type;
     const VKS_Symbol functionName;
 
 private:
-    std::shared_ptr<MethodCache> cache_;
+    VKS_MethodCacheSlot cache_;
     VKS_ArgPlanSlot plan_;
 };
 

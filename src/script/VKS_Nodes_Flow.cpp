@@ -246,19 +246,21 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
     if (body) {
         const LoopBody run(body);
         bool done = false;
-        if (const VKS_IntLoop* fast = intLoop_.Get(this)) {
-            // The rounds it can do; the nodes carry on from where it stopped.
-            std::size_t at = 0;
-            switch (fast->Run(content, at)) {
-                case VKS_IntLoop::Stop::Done: done = true; break;
-                case VKS_IntLoop::Stop::AtStatement:
-                    done = LeaveLoop(run.From(content, at), result);
-                    if (!done) next(content);
-                    break;
-                case VKS_IntLoop::Stop::AtStep: next(content); break;
-                case VKS_IntLoop::Stop::AtCondition:
-                case VKS_IntLoop::Stop::NotRun: break;
-            }
+        // The rounds a fast loop can do; the nodes carry on from where it stopped.
+        std::size_t at = 0;
+        VKS_IntLoop::Stop stop = VKS_IntLoop::Stop::NotRun;
+        if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
+        if (stop == VKS_IntLoop::Stop::NotRun)
+            if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
+        switch (stop) {
+            case VKS_IntLoop::Stop::Done: done = true; break;
+            case VKS_IntLoop::Stop::AtStatement:
+                done = LeaveLoop(run.From(content, at), result);
+                if (!done) next(content);
+                break;
+            case VKS_IntLoop::Stop::AtStep: next(content); break;
+            case VKS_IntLoop::Stop::AtCondition:
+            case VKS_IntLoop::Stop::NotRun: break;
         }
         while (!done) {
             if (cond && !test(content)) break;
@@ -377,14 +379,16 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
     const LoopCond test(cond);
     bool done = false;
     if (body) {
-        if (const VKS_IntLoop* fast = intLoop_.Get(this)) {
-            // As in a for loop: the nodes carry on from where the fast rounds stopped.
-            std::size_t at = 0;
-            switch (fast->Run(content, at)) {
-                case VKS_IntLoop::Stop::Done: done = true; break;
-                case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
-                default: break;
-            }
+        // As in a for loop: the nodes carry on from where the fast rounds stopped.
+        std::size_t at = 0;
+        VKS_IntLoop::Stop stop = VKS_IntLoop::Stop::NotRun;
+        if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
+        if (stop == VKS_IntLoop::Stop::NotRun)
+            if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
+        switch (stop) {
+            case VKS_IntLoop::Stop::Done: done = true; break;
+            case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
+            default: break;
         }
     }
     while (!done && test(content)) {

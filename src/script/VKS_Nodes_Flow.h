@@ -13,6 +13,7 @@
 #include "script/SType.h"
 #include "script/VKS_Dele.h"
 #include "script/VKS_IntProgram.h"
+#include "script/VKS_NumProgram.h"
 #include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 
@@ -164,6 +165,7 @@ public:
 
 private:
     VKS_BuiltOnce<VKS_IntLoop> intLoop_;
+    VKS_BuiltOnce<VKS_NumLoop> numLoop_;   // tried when the int loop does not run
 };
 
 // The parts of a for loop (init, condition, step, body) or a while loop (condition, body),
@@ -196,6 +198,7 @@ public:
 
 private:
     VKS_BuiltOnce<VKS_IntLoop> intLoop_;
+    VKS_BuiltOnce<VKS_NumLoop> numLoop_;   // tried when the int loop does not run
 };
 
 // `do body while (cond)`: [0] body, [1] condition.

@@ -195,6 +195,8 @@ VKS_CellRef VKS_Expression_Math2ValueLogic::ComputeValue(VKS_Content& content) {
         int32_t v;
         if (p->Run(content, v)) return VKS_ContentValue::New(BoolId(), Value(v != 0));
     }
+    if (VKS_TypedValue t; numeric_.Get(this) && numeric_.Get(this)->Run(content, t))
+        return VKS_ContentValue::New(BoolId(), std::move(t.value));
     VKS_NodeFrame frame(content, this);
     VKS_CellRef out = VKS_ContentValue::New(BoolId(), Compare(content));
     frame.Done();
@@ -210,6 +212,7 @@ bool VKS_Expression_Math2ValueLogic::EvalTemp(VKS_Content& content, VKS_TypedVal
             return true;
         }
     }
+    if (const VKS_NumProgram* p = numeric_.Get(this); p && p->Run(content, out)) return true;
     VKS_NodeFrame frame(content, this);
     out.value = Compare(content);
     out.type = BoolId();
@@ -222,6 +225,7 @@ bool VKS_Expression_Math2ValueLogic::Test(VKS_Content& content) {
         int32_t v;
         if (p->Run(content, v)) return v != 0;
     }
+    if (VKS_TypedValue t; numeric_.Get(this) && numeric_.Get(this)->Run(content, t)) return t.value.AsBool();
     VKS_NodeFrame frame(content, this);
     Value v = Compare(content);
     frame.Done();
@@ -252,6 +256,8 @@ VKS_CellRef VKS_Expression_NegativeLogic::ComputeValue(VKS_Content& content) {
 }
 
 VKS_CellRef VKS_Expression_NegativeValue::ComputeValue(VKS_Content& content) {
+    if (VKS_TypedValue t; numeric_.Get(this) && numeric_.Get(this)->Run(content, t))
+        return VKS_ContentValue::New(t.type, std::move(t.value));
     VKS_NodeFrame frame(content, this);
     VKS_CellRef v = EvalCell(child(0), content);
     VKS_CellRef out;

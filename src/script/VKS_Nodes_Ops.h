@@ -78,6 +78,7 @@ private:
     Value Compare(VKS_Content& content);
     nodes::OperandKinds kinds_;
     VKS_IntProgramSlot program_;
+    VKS_BuiltOnce<VKS_NumProgram> numeric_;   // tried when the int program has no answer
 };
 
 // `cond ? a : b`: [0] condition, [1] when true, [2] when false. Answers the chosen child's
@@ -106,6 +107,9 @@ public:
     VKS_Expression_NegativeValue() : VKS_ExpressionList(0, 0, 0, 0) {}
     VKS_CellRef ComputeValue(VKS_Content& content) override;
     String ToString() const override { return String("(-)|"); }
+
+private:
+    VKS_BuiltOnce<VKS_NumProgram> numeric_;
 };
 
 // x++ (mathop '+') and x-- (mathop '-') on a variable name; answers the variable's own cell

@@ -81,7 +81,12 @@ int32_t AccountLevel() {
     return -1;
 }
 
-void OpenLoadingOverlay() { Logger::LogInfo("ShowLoading: the loading overlay comes with the login road"); }
+std::function<void()> openLoadingOverlayHook;
+
+void OpenLoadingOverlay() {
+    if (openLoadingOverlayHook) openLoadingOverlayHook();
+    else Logger::LogInfo("ShowLoading: no loading overlay without the login road");
+}
 
 }  // namespace gs::ui
 

@@ -47,8 +47,9 @@ extern std::function<std::vector<String>()> horseLightConfigSource;
 
 // The account record's (global object "Account") integer "LV"; -1 without a record.
 int32_t AccountLevel();
-// Opens the loading overlay (PanelKvoLoading's ShowLoading, on the login road).
+// Opens the loading overlay (PanelKvoLoading's ShowLoading, installed by the login road).
 void OpenLoadingOverlay();
+extern std::function<void()> openLoadingOverlayHook;
 
 // A template instantiated under a parent with no world rotation, at a local position (what
 // instantiating at the world origin and attaching with the world kept gives once the local

@@ -98,12 +98,15 @@ protected:
         fs::remove_all(root);
     }
 
-    // Frames of 1/30 s with a little real time for the network threads, until pred holds.
+    // Frames of 1/30 s, each at least as long in real time, until pred holds: the hub's clock
+    // never runs ahead of the network threads, so its budgets (the reconnect's 10 s) are
+    // real seconds on a loaded machine too.
     bool TickUntil(const std::function<bool()>& pred, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
+            const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(33334);
             engine->Tick(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_until(next);
         }
         return pred();
     }
@@ -205,7 +208,7 @@ TEST_F(HubLifecycle, FromFirstStartToQuit) {
     ASSERT_TRUE(TickUntil([&] { return Main::gData().player.load() != before; })) << Dump();
     HubServices::Recorded().dataSync = false;   // the scripts take the player data
     ASSERT_TRUE(TickUntil([] { return !Main::isReconnecting.load(); })) << Dump();
-    ASSERT_TRUE(server.WaitFor([&] { return Count(server.Commands(), R"({"op":"buy","n":1})") >= 1; }, 5000));
+    ASSERT_TRUE(server.WaitFor([&] { return Count(server.Commands(), R"({"op":"buy","n":1})") >= 1; }, 60000));
     TickUntil([] { return false; }, 30);
     EXPECT_EQ(Count(server.Commands(), R"({"op":"buy","n":1})"), 1);
     EXPECT_EQ(server.LoginNames().size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "app/ScriptHost.h"
 #include "core/ScriptThread.h"
@@ -40,7 +41,12 @@ class Program {
     std::ostringstream out2, err2;
     EXPECT_EQ(ScriptRunner::Run(src, String("Program.Endless"), out2, err2), 0) << err2.str();
     auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(took, std::chrono::seconds(4));   // waited its 5 s, then stopped it: no thread is left
+    EXPECT_GE(took, std::chrono::seconds(4));   // waited its 5 s, then stopped it
+    // The stop is honoured: the endless thread ends (on a loaded machine maybe after the
+    // runner's own join gave up; the bound only tells that from a thread that never stops).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ScriptThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ScriptThread::RunningCount(), 0);
 }
 

@@ -23,10 +23,7 @@ namespace gs {
 namespace {
 
 // keyword -> the issue that binds its host type
-const std::map<std::string, int> kPending = {
-    // issue 18
-    {"IAPApple", 18}, {"PushPlugin", 18},
-};
+const std::map<std::string, int> kPending = {};
 
 std::string K(const ScriptTypeRow& r) { return ScriptRowKeyword(r).ToUtf8(); }
 

@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "core/BgTheadManager.h"
+#include "core/CsvTable.h"
+#include "core/GlobalData.h"
 #include "core/Main.h"
 #include "core/ScriptInstanceHelper.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/Tweens.h"
 #include "script/VKS_Content.h"
 #include "ScriptHostSupport.h"
 
@@ -35,7 +38,7 @@ class Panel {
     public void Hello(object a, object b) { Logger.LogInfo("ev:hello " + a + "," + b); }
     public void Three(object a, object b, object c) { Logger.LogInfo("ev:three " + a + "|" + b + "|" + c); }
     public void Nothing() { Logger.LogInfo("ev:nothing"); }
-    public void Slow() { Thread.Sleep(300); Logger.LogInfo("ev:slow done"); }
+    public void Slow() { Logger.LogInfo("ev:slow start"); Thread.Sleep(2000); Logger.LogInfo("ev:slow done"); }
     public void Boom() { int z = 0; int q = 5 / z; }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
     public void SetRate(float r) { dsb.scriptUpdateFPS = r; }
@@ -209,6 +212,57 @@ TEST_F(BehaviourTest, ClosePanelCases) {
     EXPECT_FALSE(DynScirptBehaviour::IsShow(String("Nope")));
 }
 
+// The show tween (group 1) has run forward; closing plays it backwards and the panel goes
+// once it is back; showing the panel again meanwhile keeps it. Other groups stay still.
+TEST_F(BehaviourTest, ClosePanelPlaysGroupOneBackwardsAndAReopenKeepsThePanel) {
+    for (const char* n : {"Hide", "Reopen"}) {
+        DynScirptBehaviour* t = Template(n, "Panel");
+        auto* show = t->gameObject()->AddComponent<widgets::TweenScale>();
+        show->tweenGroup = 1;
+        show->duration = 0.5f;
+        auto* other = t->gameObject()->AddComponent<widgets::TweenAlpha>();
+        other->tweenGroup = 2;
+        other->set_enabled(false);
+    }
+    const auto tween = [](const char* n, int group) -> widgets::UITweener* {
+        DynScirptBehaviour* p = DynScirptBehaviour::GetPanel(String(n));
+        if (!p || !engine::Alive(p->gameObject())) return nullptr;
+        for (auto* t : p->gameObject()->GetComponents<widgets::UITweener>())
+            if (t->tweenGroup == group) return t;
+        return nullptr;
+    };
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng->Tick(0.05);
+            FlushDestroys();
+        }
+    };
+    for (const char* n : {"Hide", "Reopen"}) ASSERT_NE(DynScirptBehaviour::ShowPanel(String(n), nullptr), nullptr);
+    ticks(14);   // 0.7 s: the show tweens are done
+    for (const char* n : {"Hide", "Reopen"}) {
+        ASSERT_NE(tween(n, 1), nullptr) << n;
+        EXPECT_FALSE(tween(n, 1)->enabled()) << n;
+        EXPECT_FLOAT_EQ(tween(n, 1)->tweenFactor(), 1) << n;
+        DynScirptBehaviour::ClosePanel(String(n), false);
+        EXPECT_TRUE(tween(n, 1)->enabled()) << n;
+        EXPECT_EQ(tween(n, 1)->direction(), widgets::AnimationOrTween::Direction::Reverse) << n;
+        EXPECT_FALSE(tween(n, 2)->enabled()) << n;
+    }
+    ticks(4);   // 0.2 s into the hide
+    EXPECT_TRUE(DynScirptBehaviour::isExist(String("Hide")));
+    EXPECT_LT(tween("Hide", 1)->tweenFactor(), 1);
+    DynScirptBehaviour* reopened = DynScirptBehaviour::GetPanel(String("Reopen"));
+    DynScirptBehaviour::ShowPanel(String("Reopen"));
+    EXPECT_EQ(tween("Reopen", 1)->direction(), widgets::AnimationOrTween::Direction::Forward);
+    ticks(16);   // 0.8 s: the hide would be over long since
+    EXPECT_TRUE(DynScirptBehaviour::isNotExist(String("Hide")));
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Hide")), nullptr);
+    EXPECT_EQ(DynScirptBehaviour::GetPanel(String("Reopen")), reopened);
+    EXPECT_TRUE(DynScirptBehaviour::IsShow(String("Reopen")));
+    EXPECT_FLOAT_EQ(tween("Reopen", 1)->tweenFactor(), 1);
+    EXPECT_EQ(Count("destroy"), 1);
+}
+
 TEST_F(BehaviourTest, CallsByNameListAndText) {
     Template("Calls", "Panel");
     DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("Calls"), nullptr);
@@ -279,7 +333,7 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     BgTheadManager::AddOperation(p, String("Hello"), {Value(int32_t(1)), Value(int32_t(2))});
     BgTheadManager::AddOperation(p, String("Boom"));
     BgTheadManager::AddOperation(p, String("Nothing"));
-    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(seconds(60)));
     EXPECT_EQ(LogCount(capture, "BgTheadManager start"), 1);
     auto ev = Events();
     EXPECT_EQ(std::vector<std::string>(ev.end() - 2, ev.end()), (std::vector<std::string>{"hello 1,2", "nothing"}));
@@ -287,14 +341,17 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     // A call from the main thread while the worker is inside the helper waits, then fails.
     ScriptInstanceHelper::SetLockTimeout(milliseconds(50));
     BgTheadManager::AddOperation(p, String("Slow"));
-    std::this_thread::sleep_for(milliseconds(100));
-    EXPECT_THROW(p->CallFunction(String("Nothing")), InvalidOperationException);
+    const auto deadline = steady_clock::now() + seconds(60);
+    while (Count("slow start") == 0 && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(Count("slow start"), 1);
+    EXPECT_THROW(p->CallFunction(String("Nothing")), InvalidOperationException);   // well inside its 2 s
     ScriptInstanceHelper::SetLockTimeout(milliseconds(2000));
-    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(seconds(60)));
     EXPECT_EQ(Count("slow done"), 1);
     // Once the worker has ended, later operations are refused with a line.
     BgTheadManager::running.store(false);
-    for (int i = 0; i < 300 && !LogHas(capture, "BgTheadManager end"); ++i) std::this_thread::sleep_for(milliseconds(10));
+    for (const auto end = steady_clock::now() + seconds(60); !LogHas(capture, "BgTheadManager end") && steady_clock::now() < end;)
+        std::this_thread::sleep_for(milliseconds(10));
     ASSERT_TRUE(LogHas(capture, "BgTheadManager end"));
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
@@ -364,6 +421,12 @@ class TestBgMap {
 
 TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
     BgTheadManager::SetPassSleep(milliseconds(1));
+    // The panel waits on the pool's clock, here a tenth of real time: the worker's compile on
+    // a loaded machine stays inside the 4.8 s the pool gives a class, and the wait is still woken.
+    ForTestScript::Platform plat;
+    plat.processorCount = [] { return 1; };
+    plat.now = [start = steady_clock::now()] { return start + (steady_clock::now() - start) / 10; };
+    ForTestScript::SetPlatform(plat);
     Ref<engine::GameObject> pool = engine::GameObject::Create(String("ForTestScriptHost"));
     auto* fts = pool->AddComponent<ForTestScript>();
     ASSERT_NE(fts, nullptr);
@@ -389,6 +452,62 @@ TEST_F(BehaviourTest, BootTextLoadsAClassOnTheWorkerWhileAPanelWaits) {
     eng->Tick(0.01);
     EXPECT_EQ(Count("late start"), 1);
     BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// The table "ST_SpecialPrefabAndCS" names, for a requested class, the class that stands in
+// for it: a loaded name is itself, a loaded stand-in is taken, a missing one is what the boot
+// script is asked to load (once, on the first request); a template driven by a mapped name
+// gets the stand-in's instance.
+TEST_F(BehaviourTest, SpecialPrefabTableMapsClassNames) {
+    const String table("ST_SpecialPrefabAndCS");
+    Main::gData().gCsvs[table] = CsvTable::FromBytes(
+        table, "src,dst\nStandIn,Panel\nPanel,Failing\nMissing,Absent\nBlank,\n", String("src"), String("src"));
+    Compile(R"(
+class TestBgMap {
+    public DynScirptBehaviour dsb;
+    public GameObject gameObject;
+    public void LoadScript(string name) { Logger.LogInfo("ev:load " + name); }
+}
+)", {"TestBgMap"});
+    Template("TestBgMap", "TestBgMap");
+    ASSERT_NE(DynScirptBehaviour::ShowPanel(String("TestBgMap"), nullptr), nullptr);
+    // The waits for a class that never comes pass on a clock of the test's own.
+    auto fake = std::make_shared<std::atomic<int64_t>>(0);
+    ForTestScript::Platform clock;
+    clock.processorCount = [] { return 1; };
+    clock.now = [fake] { return steady_clock::time_point(milliseconds(fake->load())); };
+    clock.sleep = [fake](milliseconds d) { fake->fetch_add(d.count()); };
+    ForTestScript::SetPlatform(clock);
+    struct Case {
+        const char* name;
+        const char* found;   // the class's keyword, "" for none
+        const char* asked;   // what LoadScript was asked to load, "" for nothing
+    } cases[] = {
+        {"Panel", "Panel", ""},        // loaded: the table is not read
+        {"StandIn", "Panel", ""},      // a loaded stand-in
+        {"Missing", "", "Absent"},     // the stand-in is what gets loaded
+        {"Blank", "", "Blank"},        // an empty cell maps nothing
+        {"Unlisted", "", "Unlisted"},
+    };
+    for (const Case& c : cases) {
+        capture.Clear();
+        Ref<VKS_Content> ctx;
+        IVKS_Type* t = ForTestScript::GetScriptType(String(c.name), ctx);
+        EXPECT_EQ(t ? t->keyword().ToUtf8() : std::string(), c.found) << c.name;
+        EXPECT_EQ(static_cast<bool>(ctx), t != nullptr) << c.name;
+        std::vector<std::string> asked;
+        for (const auto& e : Events())
+            if (e.rfind("load ", 0) == 0) asked.push_back(e.substr(5));
+        EXPECT_EQ(asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.name;
+    }
+    capture.Clear();
+    Template("StandInPanel", "StandIn");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("StandInPanel"), nullptr);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->instanceHelper);
+    EXPECT_TRUE(p->instanceHelper->HasClass());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake", "enable"}));   // Panel's events
+    Main::gData().gCsvs.erase(table);
 }
 
 }  // namespace

@@ -212,7 +212,9 @@ TEST_F(HubTest, StuckPreloadIsReportedOnceAndAThreadWithoutDataCountsAsFailed) {
     EXPECT_EQ(Count("stuck routine CorPreloadSkeleton"), 2) << Dump();   // one per routine
     EXPECT_EQ(resets, 0);
     release.store(true);
-    for (int i = 0; i < 200 && resets < 2; ++i) {
+    // The jobs end on their own threads; the bound only tells a hang from a loaded machine.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         resets < 2 && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Frames(1);
     }

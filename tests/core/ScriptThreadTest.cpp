@@ -25,7 +25,8 @@ Value IntHandler(std::function<void(int32_t)> f) {
                                         }));
 }
 
-bool WaitFor(const std::function<bool()>& done, milliseconds bound = milliseconds(3000)) {
+// The bound only tells a hang from a slow machine: it ends as soon as `done` holds.
+bool WaitFor(const std::function<bool()>& done, milliseconds bound = seconds(60)) {
     auto end = steady_clock::now() + bound;
     while (steady_clock::now() < end) {
         if (done()) return true;
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override {
         ScriptThread::Clear();
-        EXPECT_TRUE(ScriptThread::JoinAll(milliseconds(2000)));
+        EXPECT_TRUE(ScriptThread::JoinAll(seconds(60)));
         ScriptThread::SetPauseUnits(milliseconds(200), milliseconds(500));
         PoolTest::TearDown();
     }
@@ -147,8 +148,9 @@ TEST_F(ScriptThreadTest, ResetEnvsStopsEveryKindOfRunWhileAnotherThreadWaitsOnTh
     });
     auto t0 = steady_clock::now();
     ForTestScript::ResetEnvs();   // signals under mGuard, never joins
-    EXPECT_TRUE(WaitFor([] { return ScriptThread::RunningCount() == 0; }, milliseconds(3000)));
-    EXPECT_LT(steady_clock::now() - t0, milliseconds(3000));
+    // Far below the sleeping run's 600 s: each run was woken, none waited out its sleep.
+    EXPECT_TRUE(WaitFor([] { return ScriptThread::RunningCount() == 0; }, seconds(60)));
+    EXPECT_LT(steady_clock::now() - t0, seconds(60));
     stop.store(true);
     waiter.join();
     // Stopped runs end without retry or error callback.

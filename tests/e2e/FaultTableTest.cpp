@@ -11,6 +11,8 @@
 #include "login/PanelKvoLogin.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/ChannelSdk.h"
+#include "support/TestCertificates.h"
+#include "ui/Boxes.h"
 
 namespace gs::e2e {
 namespace {
@@ -51,8 +53,10 @@ const Row kRows[] = {
      "MSG_LOGIN_UPDATE_CONFRIM_CONTENT"},
     {"truncated", WebFault::TruncatedBundle, "{}", 0, "downloads", "box", "MSG_BACK2LOGIN"},
     {"crc", WebFault::WrongCrc, "{}", 0, "downloads", "box", "MSG_BACK2LOGIN"},
-    {"loginRefused", WebFault::None, "{}", 1, "game login", "box", "MSG_CHAR_LOGIN_FAIL"},
+    {"loginRefused", WebFault::None, "{}", 2, "game login", "box", "MSG_CHAR_LOGIN_FAIL"},
 };
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
 class Fault : public ::testing::TestWithParam<Row> {};
 
@@ -82,6 +86,26 @@ TEST_P(Fault, EndsOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Road, Fault, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
+// The maintenance box's button ends the client.
+TEST(FaultRoad, MaintenanceBoxQuits) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    RoadSetup setup;
+    setup.data = FreshData("maintain-quit");
+    setup.fault = WebFault::Maintain;
+    setup.eachFrame = [](engine::Engine& e, app::LocalServer&, nlohmann::json& notes) {
+        for (auto* box : e.FindObjectsOfType<MessageBox>())
+            if (!notes.contains("confirmed")) {
+                notes["confirmed"] = true;
+                box->OnClickConfirm();
+            }
+        return false;
+    };
+    const RoadResult r = PlayRoad(setup);
+    EXPECT_TRUE(r.notes.value("confirmed", false));
+    EXPECT_EQ(r.failure, "gateway: the engine quit") << r.lines;
+}
+
 TEST(FaultRoad, NoKeyBlockGoesBackToLogin) {
     std::string why;
     if (!HaveContent(why)) GTEST_SKIP() << why;
@@ -93,24 +117,70 @@ TEST(FaultRoad, NoKeyBlockGoesBackToLogin) {
     EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_BACK2LOGIN") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
 }
 
-TEST(FaultRoad, BadScriptBundleIsFetchedUntilFixed) {
+TEST(FaultRoad, WrongTokenIsRefused) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    RoadSetup setup;
+    setup.data = FreshData("wrongtoken");
+    // The server expects a token the channel never issued, so the client's own is wrong.
+    setup.prepare = [](app::LocalServer& s) { s.game().SetLoginCheck(devserver::TokenLoginCheck("0123456789abcdef")); };
+    const RoadResult r = PlayRoad(setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.failure.rfind("game login: box \"" + r.Msg("MSG_CHAR_LOGIN_FAIL") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+    ASSERT_FALSE(r.token.empty());
+    EXPECT_EQ(r.log.find(r.token), std::string::npos);   // the refused token is not logged either
+}
+
+// The web side on https with a certificate of a CA made for the run: without the CA file the
+// gateway cannot be reached; with it (engine.caBundle) the whole road goes through.
+TEST(FaultRoad, HttpsWithATestCaOnlyThroughTheCaFile) {
+    std::string why;
+    if (!HaveContent(why)) GTEST_SKIP() << why;
+    const std::filesystem::path certs = FreshData("certs");
+    ASSERT_TRUE(testsupport::WriteTestCertificates(certs));
+    for (const bool withCa : {false, true}) {
+        RoadSetup setup;
+        setup.data = FreshData(withCa ? "https-ca" : "https");
+        setup.web.tlsCert = certs / "server.pem";
+        setup.web.tlsKey = certs / "server.key";
+        if (withCa) setup.settings = {{"engine", {{"caBundle", (certs / "ca.pem").string()}}}};
+        const RoadResult r = PlayRoad(setup);
+        EXPECT_TRUE(r.Line("road: local server at https://")) << r.lines;
+        if (withCa) {
+            // Gateway, state, script bundle and downloads all came over https.
+            EXPECT_EQ(r.status, 0) << r.failure << "\n" << r.lines;
+            EXPECT_GE(r.Requests("GET /ab/"), 1);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.failure.rfind("gateway: box \"" + r.Msg("MSG_CONNECT_FAIL") + "\"", 0), 0u) << r.failure << "\n" << r.lines;
+            EXPECT_EQ(r.Requests("GET /ab/"), 0);
+        }
+    }
+}
+
+// A script bundle that passes its check but does not load is deleted and fetched again every
+// few seconds, never kept; once the server is mended, the next start takes the good one.
+TEST(FaultRoad, BadScriptBundleIsRetriedUntilMended) {
     std::string why;
     if (!HaveContent(why)) GTEST_SKIP() << why;
     RoadSetup setup;
     setup.data = FreshData("badcs");
     setup.fault = WebFault::BadScriptBundle;
     setup.eachFrame = [](engine::Engine&, app::LocalServer& s, nlohmann::json& notes) {
-        if (s.web().Fault() != WebFault::BadScriptBundle) return false;
-        for (const auto& b : s.web().Bundles())
-            if (b.category == "Cs" && s.web().CountRequests("GET /ab/" + b.name) >= 2) {
-                notes["badFetches"] = s.web().CountRequests("GET /ab/" + b.name);
-                s.web().SetFault(WebFault::None);
-            }
-        return false;
+        const int fetches = s.web().CountRequests("GET /ab/broken-");
+        notes["fetches"] = fetches;
+        return fetches >= 3;
     };
-    const RoadResult r = PlayRoad(setup);
-    EXPECT_EQ(r.status, 0) << r.failure << "\n" << r.lines;
-    EXPECT_GE(r.notes.value("badFetches", 0), 2);
+    const RoadResult bad = PlayRoad(setup);
+    EXPECT_GE(bad.notes.value("fetches", 0), 3) << bad.lines << bad.log.substr(bad.log.size() > 3000 ? bad.log.size() - 3000 : 0);
+    EXPECT_EQ(bad.abCache.find("broken-"), std::string::npos) << bad.abCache;
+    // Every retry fetched the file again: none loaded a file an earlier round had deleted.
+    EXPECT_EQ(bad.log.find("cannot be read"), std::string::npos);
+
+    setup.fault = WebFault::None;
+    setup.eachFrame = nullptr;
+    const RoadResult mended = PlayRoad(setup);
+    EXPECT_EQ(mended.status, 0) << mended.failure << "\n" << mended.lines;
 }
 
 TEST(FaultRoad, ChannelLogoutWhileLoadingShowsTheLoginScreen) {

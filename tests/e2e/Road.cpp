@@ -56,7 +56,8 @@ nlohmann::json TestSettings(const RoadSetup& setup) {
         devserver::ServerOptions game;
         game.loginResult = setup.loginResult;
         game.syncAfterLogin = setup.syncAfterLogin;
-        app::LocalServer server(app::PackedWebContent(), game);
+        app::LocalServer server(setup.content.empty() ? app::PackedWebContent() : setup.content, game);
+        server.SetWebOptions(setup.web);
         std::string error;
         if (!server.Start(error)) throw std::runtime_error(error);
         server.web().SetFault(setup.fault);

@@ -22,11 +22,13 @@ namespace gs::e2e {
 
 struct RoadSetup {
     std::filesystem::path data;                        // the data folder; kept between roads
+    std::filesystem::path content;                     // the web side's content; empty: the packed one
     nlohmann::json settings = nlohmann::json::object();   // laid over the test defaults
     devserver::WebFault fault = devserver::WebFault::None;
     uint16_t loginResult = 0;
     bool syncAfterLogin = true;
     size_t scriptBundle = 0;
+    devserver::WebOptions web;                         // e.g. a certificate for https
     // Runs in the child once the local server listens, before the road.
     std::function<void(app::LocalServer&)> prepare;
     // Runs in the child after every frame; true ends the road there. It may write its own

@@ -1,11 +1,16 @@
 // The whole road in and out, against the in-process local server on a fast game clock.
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "Road.h"
 #include "app/LocalServer.h"
+#include "core/ForTestScript.h"
 #include "login/Autopilot.h"
+#include "net/RPCServices.h"
+#include "ui/Boxes.h"
+#include "platform/engine/Engine.h"
 
 namespace gs::e2e {
 namespace {
@@ -77,6 +82,45 @@ TEST(Road, SecondRoadDownloadsNothing) {
     ASSERT_EQ(second.status, 0) << second.lines;
     EXPECT_EQ(second.Requests("GET /ab/"), 0) << second.lines;
     EXPECT_TRUE(second.Line("road: downloads: nothing to download")) << second.lines;
+}
+
+// Back at the login screen mid-game, a gateway that names another script bundle makes the
+// client fetch it and start its script pool and boot again before the screen goes on.
+TEST(Road, NewScriptBundleRestartsTheBoot) {
+    NEED_CONTENT();
+    namespace fs = std::filesystem;
+    RoadSetup setup;
+    setup.data = FreshData("newcs");
+    setup.content = FreshData("newcs-content");
+    fs::copy(app::PackedWebContent(), setup.content, fs::copy_options::recursive);
+    fs::copy_file(setup.content / "ab" / "Cs" / "scripts.ab", setup.content / "ab" / "Cs" / "scripts2.ab");
+    setup.eachFrame = [](engine::Engine& e, app::LocalServer& s, nlohmann::json& notes) {
+        static engine::GameObject* pool = nullptr;
+        const bool inGame = e.GetSceneByName(String("MainMenu")) && !e.GetSceneByName(String("Login"));
+        if (!notes.contains("dropped")) {
+            if (inGame && Player_Client::heartbeatsAnswered.load() >= 1) {
+                pool = ForTestScript::gGo;
+                s.web().SelectScriptBundle(1);
+                s.game().CloseAll();   // the offline handling loads the login scene again
+                notes["dropped"] = true;
+            }
+            return false;
+        }
+        // The game offers to reconnect; the player declines, back to the login screen.
+        for (auto* box : e.FindObjectsOfType<MessageBox2>())
+            if (!notes.contains("declined")) {
+                notes["declined"] = true;
+                box->OnClickCancel();
+            }
+        notes["second"] = s.web().CountRequests("GET /ab/scripts2.ab");
+        if (ForTestScript::gGo != pool && ForTestScript::IsReady()) notes["restarted"] = true;
+        return notes.value("restarted", false);
+    };
+    const RoadResult r = PlayRoad(setup);
+    fs::remove_all(setup.content);
+    EXPECT_TRUE(r.notes.value("dropped", false)) << r.lines;
+    EXPECT_EQ(r.notes.value("second", 0), 1) << r.lines;
+    EXPECT_TRUE(r.notes.value("restarted", false)) << r.lines << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
 }
 
 }  // namespace

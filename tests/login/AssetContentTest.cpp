@@ -100,6 +100,30 @@ TEST_F(AssetContentTest, CacheIndexRenewsAndExpiresInsideTheDataFolderOnly) {
     ABCache::Forget();
 }
 
+// Renewals are written to the store once per frame: after the frame a fresh reader of the
+// data folder sees every one of them, and a second engine gets its own write.
+TEST_F(AssetContentTest, RenewalsOfAFrameReachTheStoreAfterIt) {
+    auto stored = [&] {
+        engine::PlayerPrefsStore reader(root / "data");
+        return S(reader.GetString(String("ABCache")));
+    };
+    ABCache::Forget();
+    for (const char* n : {"a.ab", "b.ab", "c.ab"}) ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String(n));
+    EXPECT_EQ(ABCache::Entries().size(), 3u);
+    engine->Tick(0.02);
+    const std::string text = stored();
+    for (const char* n : {"a.ab,", "b.ab,", "c.ab,"}) EXPECT_NE(text.find(n), std::string::npos) << text;
+
+    // An engine that goes away with its write still pending does not stop the next one's.
+    ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String("d.ab"));
+    engine.reset();
+    EngineTest::SetUp();
+    ABCache::Add(DiversePlatformPath::GetLocalDataPath() + String("e.ab"));
+    engine->Tick(0.02);
+    EXPECT_NE(stored().find("e.ab,"), std::string::npos);
+    ABCache::Forget();
+}
+
 TEST_F(AssetContentTest, DownloadsAreCheckedBeforeTheyTakeTheirPlace) {
     const std::string bytes = "bundle bytes";
     char crc[9];
@@ -125,6 +149,25 @@ TEST_F(AssetContentTest, DownloadsAreCheckedBeforeTheyTakeTheirPlace) {
         if (!c.placed) {
             EXPECT_FALSE(why.empty());
         }
+    }
+}
+
+// A big download's CRC is summed in parts at once; a flipped byte in any part still refuses it.
+TEST_F(AssetContentTest, BigDownloadsAreCheckedInPartsWithTheSameSum) {
+    std::string bytes((33u << 20) + 5, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08lx", ::crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    const size_t flips[] = {std::string::npos, 3, bytes.size() / 2 + 7, bytes.size() - 1};
+    for (size_t at : flips) {
+        std::string copy = bytes;
+        if (at != std::string::npos) copy[at] ^= 0x20;
+        const auto tmp = Data() / "big.ab.dl", target = Data() / "big.ab";
+        std::filesystem::remove(target);
+        Put(tmp, copy);
+        std::string why;
+        EXPECT_EQ(PlaceDownloadedFile(tmp, target, static_cast<int64_t>(copy.size()), String(crc), why), at == std::string::npos)
+            << at << " " << why;
     }
 }
 

@@ -56,10 +56,6 @@ protected:
         uiRoot = GameObject::Create(String("LoginUIRoot"));
         loginGo = GameObject::Create(String("Login"));
         login = loginGo->AddComponent<PanelKvoLogin>();
-        // The hub's next-tip time outlives the engines of earlier tests: jump past it.
-        static double jump = 0;
-        jump += 10000;
-        engine->Tick(jump);
     }
     void TearDown() override {
         Main::mDestoryDelay().clear();

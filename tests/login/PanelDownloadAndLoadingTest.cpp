@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -52,8 +53,9 @@ protected:
         std::filesystem::create_directories((content / rel).parent_path());
         std::ofstream(content / rel, std::ios::binary) << bytes;
     }
-    bool Until(const std::function<bool()>& done, double seconds = 10) {
-        for (int i = 0; i < seconds * 500; ++i) {
+    bool Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             engine->Tick(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

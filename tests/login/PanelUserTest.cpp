@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/HubServices.h"
+#include "login/IAPApple.h"
 #include "login/PanelUser.h"
 #include "platform/engine/EngineTestSupport.h"
 
@@ -96,6 +97,21 @@ TEST_F(PanelUserTest, ChangePasswordFaceAndLoginButton) {
     EXPECT_TRUE(notice->activeSelf());
     user->OnClickLoginLogin();
     EXPECT_FALSE(notice->activeSelf());
+}
+
+// The other platform's store hook pays nothing here; it only passes tips on.
+TEST_F(PanelUserTest, IAPAppleIsEmptyButShowsTips) {
+    IAPApple::Init();
+    IAPApple::Pay(String("p1"));
+    IAPApple::RetryPay(true);
+    IAPApple::RemoveRetry(String("p1"));
+    gs::Ref<GameObject> iap = GameObject::Create(String("IAPApple"));
+    iap->AddComponent<IAPApple>();
+    const gs::Value text(String("MSG_PAY_SUCCESS"));
+    EXPECT_NE(TipOf([&] { iap->SendMessage(String("OnShowTips"), &text, engine::SendMessageOptions::RequireReceiver); })
+                  .find("MSG_PAY_SUCCESS"),
+              std::string::npos);
+    EXPECT_EQ(HubServices::Recorded().calls.size(), 0u);   // nothing reached the channel
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         web = std::make_unique<WebServer>(o);
         ASSERT_NE(web->Start(0), 0);
         client = std::make_unique<httplib::Client>("127.0.0.1", web->Port());
-        client->set_read_timeout(5, 0);
+        client->set_read_timeout(60, 0);   // only a hang runs into it
     }
     void TearDown() override {
         client.reset();

@@ -61,8 +61,9 @@ inline void LateUpdate() {
     Conn()->SendToService();
 }
 
-// Runs late updates until pred holds or the time-out passes.
-inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
+// Runs late updates until pred holds or the time-out passes (generous: it only tells a hang
+// from a loaded machine, and ends as soon as pred holds).
+inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 60000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         LateUpdate();

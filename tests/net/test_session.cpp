@@ -129,7 +129,9 @@ TEST_F(Session, HeartbeatStopsItsTimeout) {
     NetSession::Get().player.load()->Heartbeat();
     EXPECT_EQ(NetSession::idleTime.load(), 0.0f);
     EXPECT_TRUE(PumpUntil([&] { return log_.Has("StopCoroutine:CorHeartbeatTimeout"); })) << log_.Dump();
-    EXPECT_EQ(server_->ReceivedRpcIds().back(), 35037);
+    // The login's own requests may still be on their way, so the heartbeat need not be the last.
+    const auto ids = server_->ReceivedRpcIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 35037), 1) << ::testing::PrintToString(ids);
 }
 
 TEST_F(Session, ChatGroupsAndLogout) {
@@ -242,7 +244,7 @@ TEST_F(Session, SplitFramesAtEveryByte) {
 TEST_F(Session, BurstOfFramesInOneWrite) {
     Login();
     server_->SendBurst(400);   // more than the decode queue's bound
-    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"("burst":399)"); }, 20000)) << log_.Count("ReceiveNetData:");
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has(R"("burst":399)"); })) << log_.Count("ReceiveNetData:");
     EXPECT_EQ(log_.Count(R"(ReceiveNetData:{"ret":0,"burst":)"), 400);
     EXPECT_TRUE(Conn()->socketReady.load());
 }
@@ -259,6 +261,9 @@ class SessionFaults : public Session, public ::testing::WithParamInterface<Fault
 TEST_P(SessionFaults, EndInACleanDisconnect) {
     const FaultCase& c = GetParam();
     Login();
+    // The login's server-time answer comes first, so no frame is on its way when the fault
+    // starts: the receive thread is waiting in its read when the stalled connection is closed.
+    ASSERT_TRUE(PumpUntil([&] { return log_.Has("CB_GetServiceTime service time:"); })) << log_.Dump();
     server_->SetFault(c.mode);
     Command(R"({"after":"fault"})");
     if (c.mode == FaultMode::Stall) {
@@ -346,6 +351,8 @@ TEST_F(Session, FailedWriteKeepsEveryRequestInOrder) {
     // A new connection takes them all, filtered anew, in the order they were queued. The old
     // session is closed first, so its unread backlog is not read after all.
     server_->CloseAll();
+    // Its thread has ended before the next connection, so nothing it read can come after.
+    ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 60000));
     server_->SetFault(FaultMode::None);
     NetSession::isConnectionLost = false;
     Conn()->StartReconnect();
@@ -469,8 +476,10 @@ TEST_F(Session, ConnectionChurnUnderALowDescriptorLimitLeavesNothingBehind) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_GE(server_->SessionsAccepted(), 4000);
     EXPECT_GT(server_->DroppedConnections(), 0);
-    ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 20000)) << server_->LiveSessions();
+    ASSERT_TRUE(server_->WaitFor([&] { return server_->LiveSessions() == 0; }, 60000)) << server_->LiveSessions();
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    // A joined thread may stay listed for a moment while the kernel finishes its exit.
+    server_->WaitFor([&] { return CountEntries("/proc/self/task") == threads; }, 60000);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
     Login();
 }

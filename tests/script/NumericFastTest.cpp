@@ -16,6 +16,7 @@
 #include "platform/clr/Decimal.h"
 #include "platform/clr/DecimalFast.h"
 #include "script/NumericTypeUtils.h"
+#include "script/VKS_NumProgram.h"
 #include "script/VKS_Value.h"
 
 using namespace gs;
@@ -344,4 +345,140 @@ TEST(NumericFast, EdgePairs) {
         for (const auto& [rr, r] : operands)
             if (N::IsFloatRank(lr) || N::IsFloatRank(rr))
                 for (char16_t op : {u'+', u'-', u'*', u'/', u'%'}) checkMath(lr, op, l, rr, r);
+}
+
+// An exact short result held as its short decimal is what rounding its double again gives:
+// the same coefficient, scale and sign, on results of + - * of operands of every sort and on
+// coefficients made up directly around 10^15 with trailing zeros at every scale.
+TEST(NumericFast, ExactShortResultsNeedNoSecondRounding) {
+    Operands gen(3);
+    const long n = caseCount() / 4;
+    long held = 0;
+    for (long i = 0; i < n; ++i) {
+        DecimalFast::Wide w;
+        if (i & 1) {
+            DecimalFast::Scaled a, b;
+            if (DecimalFast::FromDouble(gen.Double(), a) != DecimalFast::Take::Ok ||
+                DecimalFast::FromDouble(gen.Double(), b) != DecimalFast::Take::Ok)
+                continue;
+            const int op = gen.pick(3);
+            if (!(op == 2 ? DecimalFast::Mul(a, b, w) : DecimalFast::AddSub(a, b, op == 1, w))) continue;
+        } else {
+            static const uint64_t edges[] = {999999999999999ull, 1000000000000000ull, 100000000000000ull,
+                                             99999999999999ull, 1ull, 5ull, 9007199254740993ull};
+            uint64_t c = gen.pick(3) ? static_cast<uint64_t>(gen.Integer()) % 1000000000000000ull : edges[gen.pick(std::size(edges))];
+            c += static_cast<uint64_t>(gen.pick(5)) - 2;
+            int zeros = gen.pick(6);
+            while (zeros-- > 0 && c < UINT64_MAX / 10) c *= 10;
+            w = {c, gen.pick(29), gen.pick(2) == 0};
+        }
+        DecimalFast::Scaled s, again;
+        if (!DecimalFast::ShortOfExact(w, s)) continue;
+        ++held;
+        const double d = DecimalFast::ToDouble(w);
+        ASSERT_EQ(DecimalFast::FromDouble(d, again), DecimalFast::Take::Ok) << show(Value(d));
+        ASSERT_TRUE(s.coef == again.coef && s.scale == again.scale && s.neg == again.neg)
+            << show(Value(d)) << ": " << DecimalFast::ToDecimal(s).ToString() << " vs "
+            << DecimalFast::ToDecimal(again).ToString();
+    }
+    EXPECT_GT(held, n / 4);
+}
+
+namespace {
+
+Value valueOf(const VKS_Num& n) {
+    switch (n.rank) {
+        case N::T_Int: return Value(static_cast<int32_t>(n.i));
+        case N::T_Double: return Value(n.d);
+        default: return Value(n.f);
+    }
+}
+
+}  // namespace
+
+// Two steps of a number program, the second on the first's answer (which may be held as its
+// short decimal), against the decimal route taking the first answer's double afresh.
+TEST(NumericFast, ChainedProgramStepsMatchTheDecimalRoute) {
+    Operands gen(4);
+    const long n = caseCount() / 4;
+    long answered = 0;
+    const int ranks[] = {N::T_Double, N::T_Double, N::T_Float, N::T_Int};
+    for (long i = 0; i < n; ++i) {
+        const int ra = ranks[gen.pick(4)], rb = ranks[gen.pick(4)], rc = ranks[gen.pick(4)];
+        VKS_Num a, b, c, ab, abc;
+        const Value va = gen.Of(ra), vb = gen.Of(rb), vc = gen.Of(rc);
+        ASSERT_TRUE(a.Load(ra, va) && b.Load(rb, vb) && c.Load(rc, vc));
+        if (gen.pick(2)) a.Take();
+        const char16_t op1 = u"+-*/"[gen.pick(4)];
+        VKS_IntOp code1, code2;
+        ASSERT_TRUE(VKS_IntOpOf(op1, code1));
+        if (!VKS_NumProgram::Apply(code1, op1, a, b, ab)) continue;
+        Value want1;
+        if (ra == N::T_Int && rb == N::T_Int) {
+            int64_t v;
+            ASSERT_TRUE(VKS_IntApply(code1, va.AsInt32(), vb.AsInt32(), v));
+            want1 = Value(static_cast<int32_t>(v));
+        } else {
+            ASSERT_TRUE(refMath(ra, op1, va, rb, vb, want1)) << show(va) << char(op1) << show(vb);
+        }
+        ASSERT_TRUE(sameBits(valueOf(ab), want1)) << show(va) << char(op1) << show(vb);
+        const bool compare = gen.pick(4) == 0;
+        const char16_t op2 = u"+-*/"[gen.pick(4)];
+        if (compare) code2 = static_cast<VKS_IntOp>(static_cast<int>(VKS_IntOp::Less) + gen.pick(6));
+        else ASSERT_TRUE(VKS_IntOpOf(op2, code2));
+        const bool swap = gen.pick(2) == 0;
+        const VKS_Num& l = swap ? c : ab;
+        const VKS_Num& r = swap ? ab : c;
+        if (!VKS_NumProgram::Apply(code2, op2, l, r, abc)) continue;
+        ++answered;
+        const Value lv = valueOf(l), rv = valueOf(r);
+        auto what = [&] { return show(va) + char(op1) + show(vb) + " then " + show(lv) + " op " + show(rv); };
+        if (l.rank == N::T_Int && r.rank == N::T_Int) continue;   // the int rule, tested with the int programs
+        if (compare) {
+            Decimal x, y;
+            ASSERT_TRUE(refDecimal(l.rank, lv, x) && refDecimal(r.rank, rv, y)) << what();
+            const int cmp = Decimal::Compare(x, y);
+            const bool want = code2 == VKS_IntOp::Less        ? cmp < 0
+                              : code2 == VKS_IntOp::LessEqual ? cmp <= 0
+                              : code2 == VKS_IntOp::More      ? cmp > 0
+                              : code2 == VKS_IntOp::MoreEqual ? cmp >= 0
+                              : code2 == VKS_IntOp::Equal     ? cmp == 0
+                                                              : cmp != 0;
+            ASSERT_EQ(abc.i != 0, want) << what();
+        } else {
+            Value want2;
+            ASSERT_TRUE(refMath(l.rank, op2, lv, r.rank, rv, want2)) << what();
+            ASSERT_TRUE(sameBits(valueOf(abc), want2)) << what() << ": " << show(valueOf(abc)) << " vs " << show(want2);
+        }
+    }
+    EXPECT_GT(answered, n / 4);
+}
+
+// Wide results (coefficients past 2^64, as aligned sums leave them) back to the double the
+// decimal's conversion gives: random coefficients of every length and scale, and exact ties
+// between two doubles with a unit either side.
+TEST(NumericFast, WideResultsComeBackAsTheDecimalConvertsThem) {
+    Operands gen(5);
+    const long n = caseCount() / 10;
+    for (long i = 0; i < n; ++i) {
+        DecimalFast::Wide w;
+        if (i & 1) {
+            const uint64_t m = (uint64_t(1) << 52) | (static_cast<uint64_t>(gen.Integer()) >> 12);
+            // (2m + 1) 2^t / 2^s is a tie; times 5^s it is a coefficient at scale s, wide for t >= 10.
+            const int s = 1 + gen.pick(10), t = gen.pick(14);
+            DecimalFast::u128 five = 1;
+            for (int k = 0; k < s; ++k) five *= 5;
+            w = {(DecimalFast::u128(2 * m + 1) << t) * five + static_cast<uint64_t>(gen.pick(3)) - 1, s,
+                 gen.pick(2) == 0};
+        } else {
+            const int bits = 1 + gen.pick(96);
+            DecimalFast::u128 c = (DecimalFast::u128(static_cast<uint64_t>(gen.Integer())) << 64) |
+                                  static_cast<uint64_t>(gen.Integer());
+            c &= (DecimalFast::u128(1) << bits) - 1;
+            w = {c, gen.pick(29), gen.pick(2) == 0};
+        }
+        const double got = DecimalFast::ToDouble(w), want = DecimalFast::ToDecimal(w).ToDouble();
+        ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want))
+            << DecimalFast::ToDecimal(w).ToString() << ": " << show(Value(got)) << " vs " << show(Value(want));
+    }
 }

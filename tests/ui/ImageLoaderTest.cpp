@@ -1,6 +1,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -34,8 +36,11 @@ protected:
                 });
                 return;
             }
-            if (name == "Skill/slow.png")
-                for (int i = 0; i < 20 && !stopping.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (name == "Skill/slow.png") {
+                // Answers only once the test lets it (or ends).
+                std::unique_lock<std::mutex> l(lock);
+                released.wait(l, [this] { return releaseSlow || stopping.load(); });
+            }
             auto it = pictures.find(name);
             if (it == pictures.end()) {
                 res.status = 404;
@@ -46,7 +51,10 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 200 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(server.is_running());
         ResourceManager::url = String::FromUtf8("http://127.0.0.1:" + std::to_string(port) + "/QNRM/");
         pictures["Skill/fire.png"] = PngBytes(6, 6);
         pictures["Skill/slow.png"] = PngBytes(6, 6);
@@ -54,7 +62,11 @@ protected:
         pictures["Skill/wrapped.png"] = Str(ResourceManager::Encrypt(Byt(PngBytes(7, 7)), 42));
     }
     void TearDown() override {
-        stopping = true;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            stopping = true;
+        }
+        released.notify_all();
         ResourceManager::ResetStatics();
         engine.reset();
         server.stop();
@@ -66,14 +78,33 @@ protected:
         keep.push_back(go);
         return go->AddComponent<UITexture>();
     }
-    // Frames until the widget shows a texture of that width, or about 5 s pass.
-    bool AwaitWidth(UITexture* w, int width) {
-        for (int i = 0; i < 1000; ++i) {
+    // Frames until pred holds; the bound only tells a hang from a loaded machine.
+    bool Until(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             engine->Tick(0.005);
-            if (Alive(w) && w->mainTexture() && w->mainTexture()->width() == width) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
+        return true;
+    }
+    // Frames until the widget shows a texture of that width.
+    bool AwaitWidth(UITexture* w, int width) {
+        return Until([&] { return Alive(w) && w->mainTexture() && w->mainTexture()->width() == width; });
+    }
+    // Frames until every picture load the manager started has ended.
+    bool AwaitLoads() {
+        return Until([] {
+            auto rm = ResourceManager::mInstance.Lock();
+            return !rm || rm->RunningRoutineCount() == 0;
+        });
+    }
+    void ReleaseSlow() {
+        {
+            std::lock_guard<std::mutex> l(lock);
+            releaseSlow = true;
+        }
+        released.notify_all();
     }
     void Settle(int ms = 300) {
         for (int i = 0; i < ms / 5; ++i) {
@@ -92,6 +123,8 @@ protected:
     std::atomic<bool> stopping{false};
     int port = 0;
     std::mutex lock;
+    std::condition_variable released;
+    bool releaseSlow = false;
     std::map<std::string, int> hits;
     std::map<std::string, std::string> pictures;
     std::vector<gs::Ref<GameObject>> keep;
@@ -162,7 +195,7 @@ TEST_F(ImageLoaderTest, GarbageAndCutOffAnswersAreNeitherAppliedNorCached) {
     for (const char* file : {"garbage.png", "cut.png", "none.png"}) {
         UITexture* w = Widget();
         ResourceManager::LoadImage(String("Skill"), String(file), w);
-        Settle();
+        ASSERT_TRUE(AwaitLoads()) << file;
         EXPECT_EQ(w->mainTexture(), nullptr) << file;
         EXPECT_EQ(S(w->objectName()), "Tex") << file;   // no mark
         EXPECT_FALSE(std::filesystem::exists(Cache(std::string("Skill/") + file))) << file;
@@ -215,10 +248,11 @@ TEST_F(ImageLoaderTest, AWidgetDestroyedMidRequestGetsNothingAndNothingIsCached)
     UITexture* w = Widget();
     ResourceManager::LoadImage(String("Skill"), String("slow.png"), w, Rect{0, 0, 1, 1}, false, true, String(),
                                String(), nullptr, nullptr);
-    Settle(50);
+    ASSERT_TRUE(Until([&] { return Hits("Skill/slow.png") == 1; }));   // the request is at the server
     Destroy(w->gameObject());
     keep.clear();
-    Settle(800);
+    ReleaseSlow();
+    ASSERT_TRUE(AwaitLoads());
     EXPECT_EQ(Hits("Skill/slow.png"), 1);
     EXPECT_FALSE(std::filesystem::exists(Cache("Skill/slow.png")));
 }

@@ -135,7 +135,11 @@ WebServer::WebServer(WebOptions options) : options_(std::move(options)), gamePor
 
 WebServer::~WebServer() { Stop(); }
 
-std::string WebServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+bool WebServer::Tls() const { return !options_.tlsCert.empty() && !options_.tlsKey.empty(); }
+
+std::string WebServer::BaseUrl() const {
+    return std::string(Tls() ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
 
 void WebServer::Index() {
     bundles_.clear();
@@ -337,7 +341,18 @@ void WebServer::Routes(httplib::Server& s) {
 }
 
 bool WebServer::Listen(uint16_t port) {
-    auto s = std::make_unique<httplib::Server>();
+    std::unique_ptr<httplib::Server> s;
+    if (Tls()) {
+        auto tls = std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
+        if (!tls->is_valid()) {
+            std::fprintf(stderr, "web side: cannot use certificate %s with key %s\n", options_.tlsCert.c_str(),
+                         options_.tlsKey.c_str());
+            return false;
+        }
+        s = std::move(tls);
+    } else {
+        s = std::make_unique<httplib::Server>();
+    }
     s->set_keep_alive_max_count(1);   // one request per connection: Stop never waits on an idle one
     Routes(*s);
     int bound = port == 0 ? s->bind_to_any_port("127.0.0.1") : (s->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -52,6 +52,8 @@ struct WebOptions {
     std::string failedText = "server busy";
     std::string maintainText = "The servers are under maintenance.";
     int slowPauseMs = 20;                  // per 16 KiB piece in the slow mode
+    // Both set: the web side speaks https with this certificate and key (PEM files).
+    std::filesystem::path tlsCert, tlsKey;
 };
 
 struct WebBundle {
@@ -74,7 +76,7 @@ public:
     uint16_t Start(uint16_t port);
     void Stop();
     uint16_t Port() const { return port_; }
-    std::string BaseUrl() const;   // "http://127.0.0.1:N"
+    std::string BaseUrl() const;   // "http://127.0.0.1:N" ("https://…" with a certificate)
 
     void SetFault(WebFault fault);
     WebFault Fault() const { return fault_.load(); }
@@ -98,6 +100,7 @@ private:
     void Routes(httplib::Server& s);
     void Note(const std::string& line);
     void WaitWhileStalled();
+    bool Tls() const;
     std::string Entry(const WebBundle& b) const;
     const WebBundle* Find(const std::string& name) const;
 

@@ -236,23 +236,41 @@ inline Decimal ToDecimal(const Wide& w) noexcept {
 inline Decimal ToDecimal(const Scaled& s) noexcept { return ToDecimal(Wide{s.coef, s.scale, s.neg}); }
 
 namespace detail {
-// The nearest double to c / 10^s for c < 2^64, 1 <= s <= 27: c / 5^s to 64 bits by one
-// division, its remainder deciding the ties, then the power of two.
-inline double ScaledToDouble(uint64_t c, int s) noexcept {
+// The nearest double to c / 10^s for c < 2^96, 1 <= s <= 27: c / 5^s to 64 bits by one
+// division (a wide c shifted down first, the bits shifted out kept as a sticky remainder),
+// its remainder deciding the ties, then the power of two.
+inline double ScaledToDouble(u128 c, int s) noexcept {
     const uint64_t d = static_cast<uint64_t>(kTables.pow10[s] >> s);   // 5^s, below 2^63
-    const int ln = 64 - std::countl_zero(c), ld = 64 - std::countl_zero(d);
+    const uint64_t chi = static_cast<uint64_t>(c >> 64);
+    const int ln = chi ? 128 - std::countl_zero(chi) : 64 - std::countl_zero(static_cast<uint64_t>(c));
+    const int ld = 64 - std::countl_zero(d);
     int shift = 63 + ld - ln;   // c * 2^shift / d lies in [2^62, 2^64)
-    const u128 num = u128(c) << shift;
+    bool lost = false;
+    u128 num;
+    if (shift >= 0) {
+        num = c << shift;
+    } else {
+        // floor(c / (d 2^k)) is floor(floor(c / 2^k) / d); the dropped bits only say "above".
+        lost = (c & ((u128(1) << -shift) - 1)) != 0;
+        num = c >> -shift;
+    }
     uint64_t r;
     uint64_t q = Div128By64(static_cast<uint64_t>(num >> 64), static_cast<uint64_t>(num), d, r);
     if ((q >> 63) == 0) {
-        const u128 r2 = u128(r) << 1;
+        // One more quotient bit; a shifted c gives its next bit back to the remainder.
+        uint64_t next = 0;
+        if (shift < 0) {
+            const int k = -shift;
+            next = static_cast<uint64_t>(c >> (k - 1)) & 1;
+            lost = k > 1 && (c & ((u128(1) << (k - 1)) - 1)) != 0;
+        }
+        const u128 r2 = (u128(r) << 1) | next;
         q = (q << 1) | (r2 >= d ? 1u : 0u);
         r = static_cast<uint64_t>(r2 >= d ? r2 - d : r2);
         ++shift;
     }
     const uint64_t low = q & 0x7FF, m = q >> 11;
-    const bool up = low > 0x400 || (low == 0x400 && (r != 0 || (m & 1)));
+    const bool up = low > 0x400 || (low == 0x400 && (r != 0 || lost || (m & 1)));
     // Exact: at most 2^53 times a power of two of the normal range.
     return static_cast<double>(m + (up ? 1u : 0u)) *
            std::bit_cast<double>(static_cast<uint64_t>(1023 + 11 - shift - s) << 52);
@@ -264,9 +282,10 @@ inline double ScaledToDouble(uint64_t c, int s) noexcept {
     double r;
     if ((w.coef >> 53) == 0 && w.scale <= 22) {
         r = static_cast<double>(static_cast<uint64_t>(w.coef)) / detail::kDoublePow10[w.scale];
-    } else if ((w.coef >> 64) == 0 && w.scale <= 27) {
-        r = w.scale == 0 ? static_cast<double>(static_cast<uint64_t>(w.coef))
-                         : detail::ScaledToDouble(static_cast<uint64_t>(w.coef), w.scale);
+    } else if (w.scale >= 1 && w.scale <= 27) {
+        r = detail::ScaledToDouble(w.coef, w.scale);   // w.coef < 2^96
+    } else if ((w.coef >> 64) == 0 && w.scale == 0) {
+        r = static_cast<double>(static_cast<uint64_t>(w.coef));
     } else {
         return ToDecimal(w).ToDouble();
     }
@@ -343,6 +362,38 @@ inline double ScaledToDouble(uint64_t c, int s) noexcept {
     }
     const int c = ca < cb ? -1 : ca > cb ? 1 : 0;
     return a.neg ? -c : c;
+}
+
+// What FromDouble(ToDouble(w)) gives, without the double, for an exact result w of AddSub or
+// Mul whose coefficient, trailing zeros dropped down to scale 0, is below 10^15; false
+// otherwise (then round the double). Why it holds: let V be w's value, c its stripped
+// coefficient (n <= 15 digits) at scale s. ToDouble is correctly rounded, so d = V(1 + e1),
+// |e1| <= 2^-53. FromDouble picks its power p from d's binary exponent E alone: for
+// |E| <= 97 the estimate (E * 19728) >> 16 is floor(E log10 2) (no multiple of log10 2 in
+// that range comes within 5e-4 of an integer), so d 10^p lies in [10^13.69, 10^15 / 1.009),
+// and after the "< 1e14" step in [10^14 (1 - 2^-52), 10^15 / 1.009) (p = -1 with d below 10^15
+// keeps d itself at p = 0, an integer V within 0.12 of d). The scaled double is
+// that product with at most three more roundings (the multiply or divide, an inexact power
+// past 10^22, the times ten), so it is within 0.45 of M = V 10^p, and M < 10^15. M is an
+// integer: M >= 10^14 (1 - 4e-16) with c < 10^n forces p - s >= 15 - n >= 0. So the rounded
+// mantissa is M exactly, and stripping min(tz(M), p, 14) zeros leaves c at scale s: for
+// s > 0, tz(M) = p - s <= 15 - n <= 14; for s = 0, p <= 14 as M < 10^15. The cap of p at 28
+// only lowers M; V >= 1e-28 (or V = 0) keeps d clear of the zero and overflow cuts.
+[[gnu::always_inline]] inline bool ShortOfExact(const Wide& w, Scaled& out) noexcept {
+    if ((w.coef >> 64) != 0) return false;
+    uint64_t m = static_cast<uint64_t>(w.coef);
+    if (m == 0) {
+        out = Scaled{};   // FromDouble of either zero
+        return true;
+    }
+    int s = w.scale;
+    while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
+    if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
+    if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
+    if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    if (m >= 1000000000000000ull) return false;
+    out = {m, s, w.neg};
+    return true;
 }
 
 // Truncated toward zero: the magnitude of the whole part (the sign is the operand's).

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/clr/Log.h"
@@ -26,6 +27,7 @@ struct WebJob {
     long timeout = 0;
     fs::path finalFile, partFile;
     std::string caBundle;
+    std::string caPem;     // the worker's copy of the CA file, kept while the transfer runs
     fs::path localFile;    // file:// and streaming-assets reads
     bool local = false;
     bool localBad = false;
@@ -47,6 +49,19 @@ struct WebJob {
 namespace {
 
 using Result = WebRequest::Result;
+
+// A CA file of PEM certificates, read whole; a file past 16 MB is no CA file.
+bool ReadCaFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.clear();
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.append(buf, static_cast<size_t>(in.gcount()));
+        if (out.size() > (16u << 20)) return false;
+    }
+    return out.find("-----BEGIN CERTIFICATE-----") != std::string::npos;
+}
 
 void EnsureCurl() {
     static std::once_flag once;
@@ -375,6 +390,7 @@ void WebService::Submit(std::shared_ptr<WebJob> job) {
 void WebService::Run() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     std::map<CURL*, std::shared_ptr<WebJob>> active;
+    std::set<std::string> warnedCa;
     auto finish = [&](CURL* easy, WebJob& job, CURLcode rc) {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -432,8 +448,20 @@ void WebService::Run() {
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-            if (!job->caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, job->caBundle.c_str());
+            // The extra CA goes in as a blob: curl then loads it beside its own CA file rather
+            // than in its place, so the system's CAs keep working.
+            if (!job->caBundle.empty()) {
+                if (ReadCaFile(job->caBundle, job->caPem)) {
+                    curl_blob blob{job->caPem.data(), job->caPem.size(), CURL_BLOB_NOCOPY};
+                    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+                } else if (warnedCa.insert(job->caBundle).second) {
+                    log::Warning(String::FromUtf8("WebRequest: CA file '" + job->caBundle +
+                                                  "' unreadable or holds no certificate; only the system CAs are trusted"));
+                }
+            }
             if (job->timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job->timeout * 1000L);
+            // Downloads into a file are the big ones: fewer, larger reads and writes.
+            if (job->out) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
             curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

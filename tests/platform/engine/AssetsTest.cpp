@@ -218,7 +218,7 @@ TEST_F(AssetsTest, AsyncBundleLoadCompletesOnALaterFrame) {
     auto req = AssetBundle::LoadFromFileAsync(path);
     auto bad = AssetBundle::LoadFromFileAsync(root / "missing.bundle");
     // The loads run on worker threads: a busy machine may take a while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!(req->isDone() && bad->isDone()) && std::chrono::steady_clock::now() < deadline) {
         engine->Tick(0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,6 +1,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "EngineTestSupport.h"
@@ -74,8 +75,9 @@ protected:
                                 req.get_header_value("Content-Type"),
                             "text/plain");
         });
+        // Far slower than any client time-out below; ends at once when the test does.
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 40 && !stopping.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 1200 && !stopping.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             res.set_content("late", "text/plain");
         });
         server.Get("/blob", [](const httplib::Request&, httplib::Response& res) {
@@ -88,7 +90,7 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 200 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(WaitUntil([&] { return server.is_running(); }));
     }
     void TearDown() override {
         stopping = true;
@@ -100,13 +102,18 @@ protected:
     String Url(const std::string& path) const {
         return String::FromUtf8("http://127.0.0.1:" + std::to_string(port) + path);
     }
-    // Ticks frames until the operation completes (at most ~10 s).
-    void Await(const gs::Ref<WebRequestAsyncOperation>& op) {
-        for (int i = 0; i < 2000 && !op->isDone(); ++i) {
-            engine->Tick(0.005);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Sleeps until pred holds; the bound only tells a hang from a loaded machine.
+    static bool WaitUntil(const std::function<bool()>& pred, const std::function<void()>& step = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pred() && std::chrono::steady_clock::now() < deadline) {
+            if (step) step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_TRUE(op->isDone());
+        return pred();
+    }
+    // Ticks frames until the operation completes.
+    void Await(const gs::Ref<WebRequestAsyncOperation>& op) {
+        ASSERT_TRUE(WaitUntil([&] { return op->isDone(); }, [&] { engine->Tick(0.005); }));
     }
 
     httplib::Server server;
@@ -134,12 +141,10 @@ TEST_F(WebTest, GetThroughAStepRoutineWithoutBlockingFrames) {
     f->StartRoutine(f->Get(Url("/hello"), 30));
     EXPECT_FALSE(f->done);   // the request runs off the main thread
     int frames = 0;
-    while (!f->done && frames < 2000) {
+    ASSERT_TRUE(WaitUntil([&] { return f->done; }, [&] {
         engine->Tick(0.005);
         ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(f->done);
+    }));
     EXPECT_GE(frames, 1);
     EXPECT_EQ(S(f->result), "hello 世界");
 }
@@ -154,8 +159,8 @@ TEST_F(WebTest, ErrorsTimeoutsAndStatusCodes) {
     };
     const Case cases[] = {
         {"/hello", 0, 200, "", "hello 世界"},
-        {"/missing", 5, 404, "HTTP/1.1 404 Not Found", ""},
-        {"/broken", 5, 500, "HTTP/1.1 500 Internal Server Error", "server says no"},
+        {"/missing", 30, 404, "HTTP/1.1 404 Not Found", ""},
+        {"/broken", 30, 500, "HTTP/1.1 500 Internal Server Error", "server says no"},
         {"/slow", 1, 0, "Request timeout", ""},
     };
     for (const Case& c : cases) {
@@ -172,7 +177,7 @@ TEST_F(WebTest, ErrorsTimeoutsAndStatusCodes) {
         }
         if (c.path == "/slow") {
             EXPECT_TRUE(req->isNetworkError());
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));   // not the 60 s answer
         }
     }
     gs::Ref<WebRequest> refused = WebRequest::Get(String("http://127.0.0.1:1/"));

@@ -22,7 +22,7 @@ class NetworkScript {
     // The tables of the CSV bundle the game reads itself.
     public void loadCsv() {
         Main.gData.loadCsv("ST_ChargeShop", "id");
-        Main.gData.LoadConstValues();
+        Main.gData.LoadConstValues("ST_ValueConst");
         Logger.LogInfo("NetworkScript: tables loaded, charge item 1 is " + Main.gData.GetCsvString("ST_ChargeShop", "1", "name"));
     }
 
