@@ -1,6 +1,7 @@
 #include "app/HubCommand.h"
 
 #include "app/AppStart.h"
+#include "app/CommandLine.h"
 #include "app/ScriptHost.h"
 
 #include <atomic>
@@ -77,8 +78,15 @@ int RunHub(const HubOptions& options, const RunHooks& hooks) {
         return 1;
     }
     const fs::path settings = options.settingsFile.empty() ? options.dataFolder / "settings.json" : fs::path(options.settingsFile);
+    // A settings file that cannot be used is the caller's mistake, as on the other command lines.
     try {
         if (!options.settingsFile.empty() || fs::exists(settings)) Settings::LoadFile(settings.string());
+    } catch (const std::exception& e) {
+        std::cerr << "gameshell: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    for (const std::string& w : Settings::Warnings()) std::cerr << "warning: " << w << '\n';
+    try {
         if (hooks.prepare && !hooks.prepare()) return 1;
         Settings::ApplyTo(GetNetSettings());
     } catch (const std::exception& e) {

@@ -250,7 +250,9 @@ void BindGlobalData() {
         .static_method("RandomRange", [](float f, float t) { return G::RandomRange(f, t); })
         .static_method("DestroyChildren", [](engine::Transform* t) { G::DestroyChildren(t); })
         .static_method("DestroyChildrenImmediate", [](engine::Transform* t) { G::DestroyChildrenImmediate(t); })
-        .static_method("GetLocalIP", &G::GetLocalIP);
+        .static_method("GetLocalIP", &G::GetLocalIP)
+        .static_method("ShowDigitSprites", [](engine::GameObject* go, int32_t v, float len) { G::ShowDigitSprites(go, v, len); })
+        .static_method("LocalizeLabels", [](engine::GameObject* go, bool inactive) { G::LocalizeLabels(go, inactive); });
 
     const HostType* intList = ListType(CoreTypes().Int32);
     const HostType* intMap = DictionaryType(CoreTypes().Int32, CoreTypes().Int32);

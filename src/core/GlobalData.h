@@ -219,6 +219,9 @@ public:
     // Labels on root and below (inactive ones too when asked): a name holding "MSG_" gives the
     // text GetMsg(name), else a text holding "MSG_" becomes GetMsg(text).
     static void LocalizeLabels(engine::GameObject* root, bool includeInactive);
+    // The digits of fromInt on the sprites under toSprites, the rest hidden; the row moves right by
+    // oneLength for every hidden sprite, added to where it stands.
+    static void ShowDigitSprites(engine::GameObject* toSprites, int32_t fromInt, float oneLength);
     // None when the bundle has no text asset.
     static std::optional<std::vector<Ref<engine::TextAsset>>> LoadAllTextAssets(engine::AssetBundle* bundle);
     static Ref<Object> NewStringArray(int32_t length);

@@ -20,6 +20,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/UILabel.h"
+#include "platform/widgets/UISprite.h"
 
 namespace gs {
 namespace {
@@ -233,6 +234,26 @@ void GlobalData::LocalizeLabels(engine::GameObject* root, bool includeInactive) 
         if (name.Contains(key)) l->set_text(g.GetMsg(name));
         else if (l->text().Contains(key)) l->set_text(g.GetMsg(l->text()));
     }
+}
+
+void GlobalData::ShowDigitSprites(engine::GameObject* toSprites, int32_t fromInt, float oneLength) {
+    if (!engine::Alive(toSprites)) throw NullReferenceException();
+    const std::vector<widgets::UISprite*> sprites = toSprites->GetComponentsInChildren<widgets::UISprite>(true);
+    const String digits = Number::ToString(fromInt);
+    const int32_t n = digits.Length();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        widgets::UISprite* s = sprites[i];
+        if (!engine::Alive(s) || !s->gameObject()) continue;
+        if (static_cast<int32_t>(i) < n) {
+            s->set_spriteName(digits.Substring(static_cast<int32_t>(i), 1));
+            s->gameObject()->SetActive(true);
+        } else {
+            s->gameObject()->SetActive(false);
+        }
+    }
+    engine::Vector3 at = toSprites->transform()->localPosition();
+    at.x += oneLength * static_cast<float>(static_cast<int64_t>(sprites.size()) - n);
+    toSprites->transform()->set_localPosition(at);
 }
 
 std::optional<std::vector<Ref<engine::TextAsset>>> GlobalData::LoadAllTextAssets(engine::AssetBundle* bundle) {

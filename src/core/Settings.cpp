@@ -29,7 +29,7 @@ bool inRange(int64_t v) {
 
 // What a known key must hold (the README's table). The engine's keys are its device answers
 // (EngineConfig::settings). A key added to the README is added here too.
-enum class Kind { Whole, Positive, Bool, Text, NonEmptyText, Object, BoolObject, WholeObject, TextArray, CipherTable };
+enum class Kind { Whole, Positive, Bool, Text, NonEmptyText, Object, BoolObject, WholeObject, TextArray, WholeArray, CipherTable };
 struct KnownKey {
     const char* path;
     Kind kind;
@@ -77,11 +77,22 @@ const KnownKey kKnown[] = {
     {"login.timeouts", Kind::WholeObject, 1, kInt32Max},
     {"sdk.appId", Kind::Text},
     {"sdk.appKey", Kind::Text},
+    // The channel SDK stand-in's answers.
+    {"sdk.channelType", Kind::Whole, std::numeric_limits<int32_t>::min(), kInt32Max},
+    {"sdk.userId", Kind::Text},
+    {"sdk.userName", Kind::Text},
+    {"sdk.privacy", Kind::Text},
+    {"sdk.login", Kind::Text},
+    {"sdk.pay", Kind::Text},
+    {"sdk.exitDialog", Kind::Bool},
+    {"sdk.functions", Kind::WholeArray, std::numeric_limits<int32_t>::min(), kInt32Max},
+    {"pay.host", Kind::Text},
+    {"pay.eventProductPrefix", Kind::Text},
     {"web.host", Kind::Text},
     {"demo.stepTimeoutSeconds", Kind::Positive},
     {"demo.heartbeats", Kind::Whole, 0, 100000},
 };
-const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui", "login", "sdk", "demo"};
+const char* const kSections[] = {"net", "engine", "web", "core", "app", "hub", "ui", "login", "sdk", "pay", "demo"};
 
 // A value as the file has it, cut short for the message.
 std::string shown(const nlohmann::json& v) {
@@ -144,6 +155,11 @@ void check(const std::string& origin, const KnownKey& k, const nlohmann::json& v
             if (!v.is_array()) refuse(origin, k.path, v, "an array of texts");
             for (const auto& t : v)
                 if (!t.is_string()) refuse(origin, k.path, v, "an array of texts");
+            break;
+        case Kind::WholeArray:
+            if (!v.is_array()) refuse(origin, k.path, v, "an array of whole numbers");
+            for (const auto& n : v)
+                if (!wholeIn(n, k.min, k.max)) refuse(origin, k.path, v, "an array of whole numbers");
             break;
         case Kind::CipherTable:
             if (!v.is_object()) refuse(origin, k.path, v, "an object of RPC ids and cipher numbers");

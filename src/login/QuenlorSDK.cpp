@@ -92,11 +92,12 @@ void QuenlorSDK::SendPayDone() {
 void QuenlorSDK::OnLoginResult(const String& result) {
     Main::HideWaiting(true);
     std::vector<String> parts = result.Split(u'#');
-    {
-        std::vector<String> shown = parts;
-        if (shown.size() > 1) shown.erase(shown.begin() + 1);
-        log::Warning(String("QuenlorSDK:OnLoginResult:") + String::Join(String("#"), shown));
-    }
+    // Account, channel and type only: the password is never logged, and a result of another
+    // shape may hold it anywhere (a '#' inside it adds a field), so it shows only its count.
+    if (parts.size() == 4)
+        log::Warning(String("QuenlorSDK:OnLoginResult:") + parts[0] + String("#") + parts[2] + String("#") + parts[3]);
+    else
+        log::Warning(String("QuenlorSDK:OnLoginResult: a result of ") + gs::ToString(static_cast<int32_t>(parts.size())) + String(" fields"));
     if (!mIsClickLogin) {
         log::Warning(String("QuenlorSDK:OnLoginResult:not click Login button,and ignore it"));
         return;

@@ -177,7 +177,7 @@ void AnimationIgronTime::Start() {
         return;
     }
     String name = clipName;
-    if (name.IsEmpty() && anim->clip()) name = anim->clip()->name();
+    if (name.IsEmpty()) name = anim->ClipNames().front();   // the first in the component's order
     StartRoutine(String("PlayIgronAnimation"), PlayIgronAnimation(anim, name, false));
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "app/HubCommand.h"
 #include "core/Settings.h"
 #include "net/NetSettings.h"
 
@@ -51,6 +53,30 @@ TEST_F(CommandLineTest, BadOptionsAndSettingsGiveTheUsageAndExitTwo) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(kUsage), std::string::npos) << err.str();
     }
+}
+
+// The road and the hub load their settings themselves: the same mistakes end the same way.
+TEST_F(CommandLineTest, TheRoadAndTheHubRefuseBadSettingsAsUsageErrors) {
+    const std::string broken = File("{not json");
+    const std::string unknown = File(R"({"nett":1})");
+    HubOptions o;
+    o.dataFolder = ::testing::TempDir() + "cl_hub_" + std::to_string(::getpid());
+    o.frames = 1;
+    for (const std::string& file : {std::string("/nonexistent/s.json"), broken}) {
+        o.settingsFile = file;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHub(o), 2) << file;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(kUsage), std::string::npos) << err;
+        Settings::Reset();
+    }
+    o.settingsFile = unknown;
+    RunHooks stopAtOnce;
+    stopAtOnce.prepare = [] { return false; };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHub(o, stopAtOnce), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("unknown key nett"), std::string::npos);
+    std::filesystem::remove_all(o.dataFolder);
 }
 
 TEST_F(CommandLineTest, SettingsReachTheNetworkAndScriptArgumentsPassThrough) {

@@ -269,7 +269,7 @@ TEST(HubCommand, RunsTheGivenFramesAndExitsZero) {
     for (const auto& e : capture.Entries()) stopped |= e.text.ToUtf8().find("stopped after 3 frames") != std::string::npos;
     EXPECT_TRUE(stopped);
     o.settingsFile = (data / "missing.json").string();
-    EXPECT_EQ(app::RunHub(o), 1);
+    EXPECT_EQ(app::RunHub(o), 2);   // a usage error, as on every command line
     fs::remove_all(data);
 }
 

@@ -13,7 +13,9 @@
 #include "platform/clr/Clock.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
+#include "platform/clr/Number.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/UISprite.h"
 
 namespace gs {
 namespace {
@@ -171,6 +173,32 @@ TEST_F(GlobalDataEngineTest, DestroyChildrenDefersAndImmediateDoesNot) {
     GlobalData::DestroyChildrenImmediate(parent->transform());
     EXPECT_EQ(parent->transform()->childCount(), 0);
     GlobalData::DestroyChildren(nullptr);
+}
+
+TEST_F(GlobalDataEngineTest, ShowDigitSpritesFillsTheRowAndShiftsItEachCall) {
+    auto row = engine::GameObject::Create(String("Row"));
+    std::vector<widgets::UISprite*> sprites;
+    for (int i = 0; i < 5; ++i) {
+        auto d = engine::GameObject::Create(String("d") + gs::ToString(i));
+        d->transform()->SetParent(row->transform());
+        sprites.push_back(d->AddComponent<widgets::UISprite>());
+    }
+    sprites[4]->gameObject()->SetActive(false);   // inactive sprites count too
+    struct Case { int32_t value; const char* names; float x; };
+    const Case cases[] = {{42, "42", 60}, {-7, "-7", 120}, {12345, "12345", 120}};
+    for (const Case& c : cases) {
+        GlobalData::ShowDigitSprites(row.Get(), c.value, 20);
+        const std::string names = c.names;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const bool shown = i < names.size();
+            EXPECT_EQ(sprites[i]->gameObject()->activeSelf(), shown) << c.value << " sprite " << i;
+            if (shown) {
+                EXPECT_EQ(S(sprites[i]->spriteName()), names.substr(i, 1)) << c.value;
+            }
+        }
+        EXPECT_FLOAT_EQ(row->transform()->localPosition().x, c.x) << c.value;
+    }
+    EXPECT_THROW(GlobalData::ShowDigitSprites(nullptr, 1, 1), NullReferenceException);
 }
 
 TEST(GlobalDataStaticsTest, FormattingAndFormulas) {

@@ -76,6 +76,9 @@ TEST_F(SettingsTest, BadValuesOfKnownKeysAreErrorsNamingKeyAndValue) {
         {R"({"web":{"loginURL":false}})", "web.loginURL", "false"},
         {R"({"hub":{"stuckRoutineSeconds":-3}})", "hub.stuckRoutineSeconds", "-3"},
         {R"({"login":{"timeouts":{"request":0}}})", "login.timeouts.request", "0"},
+        {R"({"sdk":{"exitDialog":"no"}})", "sdk.exitDialog", R"("no")"},
+        {R"({"sdk":{"functions":[101,"x"]}})", "sdk.functions", R"([101,"x"])"},
+        {R"({"pay":{"host":1}})", "pay.host", "1"},
         {std::string(R"({"net":{"serverPort":1}})") + '\0' + R"({"net":{"serverPort":2}})", "NUL byte at offset", "24"},
     };
     Settings::LoadText(R"({"net":{"serverPort":12001}})");

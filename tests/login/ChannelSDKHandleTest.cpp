@@ -178,6 +178,13 @@ TEST_F(ChannelLoginTest, FacadeLoginResultIsTakenOnlyAfterLoginAndFromThePlatfor
     android->Send(String("OnLoginResult"), String("cancel"));
     Frames(1);
     EXPECT_TRUE(QuenlorSDK::loginName.IsEmpty());
+
+    // A '#' in the password makes five fields: refused, and no part of the password logged.
+    QuenlorSDK::Login();
+    android->SendLoginResult(String("acc"), String("pw-secret-3#tail-secret"), String("ch"), 7);
+    Frames(1);
+    EXPECT_TRUE(QuenlorSDK::loginName.IsEmpty());
+    EXPECT_FALSE(LoggedAnywhere("secret"));
 }
 
 TEST_F(ChannelLoginTest, ExitGoesThroughTheChannelDialogOrTheAndroidSide) {

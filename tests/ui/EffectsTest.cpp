@@ -162,7 +162,10 @@ TEST_F(EffectsTest, RealTimeAnimationAndTheEffectLoaderComponent) {
     auto* anim = go->AddComponent<Animation>();
     gs::Ref<AnimationClip> once(new AnimationClip(String("spin"), 1.0f));
     anim->AddClip(once.Get(), String("spin"));
-    anim->set_clip(once.Get());
+    gs::Ref<AnimationClip> idle(new AnimationClip(String("idle"), 1.0f));
+    anim->AddClip(idle.Get(), String("idle"));
+    anim->set_clip(idle.Get());   // an empty clip name takes the first clip, not the default one
+    anim->playAutomatically = false;
     go->AddComponent<AnimationIgronTime>();
     engine->set_timeScale(0);   // a paused game
     Frames(1, 0.1);

@@ -129,6 +129,8 @@ GS_EXCEPTION_CLASS(NotSupportedException, SystemException, "System.NotSupportedE
                    "Specified method is not supported.")
 GS_EXCEPTION_CLASS(InvalidOperationException, SystemException, "System.InvalidOperationException",
                    "Operation is not valid due to the current state of the object.")
+GS_EXCEPTION_CLASS(ObjectDisposedException, InvalidOperationException, "System.ObjectDisposedException",
+                   "Cannot access a disposed object.")
 // Raised in a thread whose owner stopped it; a script catch cannot keep it from ending the run.
 GS_EXCEPTION_CLASS(ThreadAbortException, SystemException, "System.Threading.ThreadAbortException",
                    "Thread was being aborted.")

@@ -143,6 +143,13 @@ public:
     bool isPlaying() const;
     AnimationState* operator[](const String& name);
     int GetClipCount() const { return static_cast<int>(states_.size()); }
+    // The clips' names in the component's order (as iterating the animation gives its states).
+    std::vector<String> ClipNames() const {
+        std::vector<String> names;
+        names.reserve(states_.size());
+        for (const auto& s : states_) names.push_back(s.first);
+        return names;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -348,7 +348,7 @@ void RegisterBuffer() {
 
 // ---- FileStream ----
 
-[[noreturn]] void Disposed() { throw InvalidOperationException(String("Cannot access a closed file.")); }
+[[noreturn]] void Disposed() { throw ObjectDisposedException(String("Cannot access a closed file.")); }
 
 void RegisterFiles() {
     bind_enum<FileMode>("System.IO.FileMode")

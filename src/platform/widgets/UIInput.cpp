@@ -146,7 +146,8 @@ void UIInput::Append(const String& input) {
             return;
         }
         if (c < u' ') continue;
-        // A surrogate pair passes the validator and the limit as one character.
+        // A surrogate pair is kept or dropped whole; a validator judges it by its first unit, so a
+        // digits-only field lets no emoji through.
         bool pair = IsHigh(c) && i + 1 < n && IsLow(p[i + 1]);
         if (!pair && (IsHigh(c) || IsLow(c))) continue;
         size_t units = pair ? 2 : 1;
@@ -154,16 +155,20 @@ void UIInput::Append(const String& input) {
             i += static_cast<int32_t>(units) - 1;
             continue;
         }
+        if (validator) {
+            commit();
+            const char16_t judged = validator(mText, c);
+            if (!engine::Alive(this)) return;
+            if (judged == 0) {
+                i += static_cast<int32_t>(units) - 1;
+                continue;
+            }
+            if (!pair) c = judged;
+        }
         if (pair) {
             buf.append(p + i, 2);
             ++i;
             continue;
-        }
-        if (validator) {
-            commit();
-            c = validator(mText, c);
-            if (!engine::Alive(this)) return;
-            if (c == 0) continue;
         }
         buf.push_back(c);
     }

@@ -17,7 +17,7 @@ constexpr float kPi = 3.14159265358979f;
 
 
 float BounceLogic(float val) {
-    if (val < 0.363636f) return 7.5685f * val * val;
+    if (val < 0.363636f) return 7.5625f * val * val;
     if (val < 0.727272f) {
         val -= 0.545454f;
         return 7.5625f * val * val + 0.75f;

@@ -96,6 +96,13 @@ TEST_F(InputTest, TypedTextPassesTheValidatorAndEnterSubmits) {
     EXPECT_EQ(submitted[0], "acdef");
     EXPECT_NE(std::find(rec->got.begin(), rec->got.end(), "OnSubmit(acdef)"), rec->got.end());
     EXPECT_FALSE(in->selected());
+
+    // A digits-only field: an emoji (a surrogate pair) goes through the validator too.
+    in->validator = [](const String&, char16_t c) -> char16_t { return c >= u'0' && c <= u'9' ? c : 0; };
+    in->set_text(String());
+    in->set_selected(true);
+    in->Append(String("1\xF0\x9F\x98\x80" "2x3"));
+    EXPECT_EQ(S(in->text()), "123");
 }
 
 }  // namespace gs::widgets::test
