@@ -14,6 +14,7 @@
 #include "login/ChannelSDKHandle.h"
 #include "login/PanelKvoLogin.h"
 #include "net/ServiceConnection.h"
+#include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
@@ -225,7 +226,16 @@ engine::Routine PanelDownloadAndLoading::CorDownloadAndLoad() {
         }
     }
     log::Info(String("PanelDownloadAndLoading:Start 4"));
-    if (DynScirptBehaviour* net = DynScirptBehaviour::ProcessNetwork()) net->CallFunction(String("loadCsv"));
+    if (DynScirptBehaviour* net = DynScirptBehaviour::ProcessNetwork()) {
+        try {
+            net->CallFunction(String("loadCsv"));
+        } catch (...) {
+            // Without the tables the scripts would play on as if loaded: back to the login box.
+            log::Error(String("script loadCsv failed: ") + CaptureCurrentException()->ToString());
+            BackToLoginBox();
+            co_return;
+        }
+    }
     log::Info(String("PanelDownloadAndLoading:Start 5"));
     co_await WaitForSeconds(0.5);
 

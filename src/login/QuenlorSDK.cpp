@@ -36,6 +36,11 @@ bool FromPlatform(const char* what) {
 String QuenlorSDK::GetPackageName() { return String("unknown"); }
 
 void QuenlorSDK::Start() {
+    // The Login scene loaded again brings its own facade: the kept one answers alone.
+    if (QuenlorSDK* kept = mInstance.Lock().Get(); kept && kept != this && engine::Alive(kept)) {
+        engine::Destroy(gameObject() ? static_cast<engine::EngineObject*>(gameObject()) : this);
+        return;
+    }
     if (gameObject()) engine::Engine::Get().DontDestroyOnLoad(gameObject());
     mInstance = gs::WeakRef<QuenlorSDK>(this);
     std::vector<String> parts = GetPackageName().Split(u'.');

@@ -199,5 +199,19 @@ TEST_F(ChannelLoginTest, ExitGoesThroughTheChannelDialogOrTheAndroidSide) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+// A Login scene loaded again brings its own facade: the kept one stays the only one.
+TEST_F(ChannelLoginTest, ALaterFacadeGivesWayToTheKeptOne) {
+    Frames(1);
+    QuenlorSDK* kept = QuenlorSDK::mInstance.Lock().Get();
+    ASSERT_EQ(kept, facade->GetComponent<QuenlorSDK>());
+    gs::Ref<GameObject> again = GameObject::Create(String(sdk::AndroidSide::kFacadeObject));
+    again->AddComponent<QuenlorSDK>();
+    Frames(2);
+    EXPECT_FALSE(engine::Alive(again));
+    EXPECT_TRUE(engine::Alive(facade));
+    EXPECT_EQ(QuenlorSDK::mInstance.Lock().Get(), kept);
+    EXPECT_EQ(engine->FindObjectsOfType<QuenlorSDK>().size(), 1u);
+}
+
 }  // namespace
 }  // namespace gs
