@@ -51,6 +51,48 @@ gs::Value ComponentArray(GameObject* g, const gs::HostType* type, bool children)
     return gs::Value(gs::ArrayObject::FromValues(gs::TypeOf<Component>(), std::move(vals)));
 }
 
+// The object whose components a generic call on a GameObject or a Component reads.
+GameObject* OwnerOf(const gs::Value& self) {
+    if (auto* g = self.As<GameObject>()) return g;
+    if (auto* c = self.As<Component>()) return c->gameObject();
+    return nullptr;
+}
+
+gs::Value ComponentValue(Component* c) { return c ? gs::Value(static_cast<const gs::Object*>(c)) : gs::Value(); }
+
+// GetComponent<T>() and its kin, closed at the call over T.
+template <class B>
+void GenericComponentMembers(B& b) {
+    using gs::MethodBody;
+    using Targs = std::span<const gs::HostType* const>;
+    const gs::HostType* T = gs::GenericParameterType(0);
+    b.generic_method("GetComponent", 1, T, {}, [](Targs targs) -> MethodBody {
+        const gs::HostType* t = targs[0];
+        return [t](const gs::Value& s, const gs::Value*) {
+            GameObject* g = OwnerOf(s);
+            return ComponentValue(g ? g->GetComponent(t) : nullptr);
+        };
+    });
+    b.generic_method("GetComponentInChildren", 1, T, {}, [](Targs targs) -> MethodBody {
+        const gs::HostType* t = targs[0];
+        return [t](const gs::Value& s, const gs::Value*) {
+            auto all = ComponentArrayOf(OwnerOf(s), t, true);
+            return ComponentValue(all.empty() ? nullptr : all[0]);
+        };
+    });
+    for (bool children : {false, true}) {
+        b.generic_method(children ? "GetComponentsInChildren" : "GetComponents", 1, T->MakeArrayType(1), {},
+                         [children](Targs targs) -> MethodBody {
+                             const gs::HostType* t = targs[0];
+                             return [t, children](const gs::Value& s, const gs::Value*) {
+                                 std::vector<gs::Value> vals;
+                                 for (Component* c : ComponentArrayOf(OwnerOf(s), t, children)) vals.push_back(ComponentValue(c));
+                                 return gs::Value(gs::ArrayObject::FromValues(t, std::move(vals)));
+                             };
+                         });
+    }
+}
+
 void BindValues() {
     BindValueTypes();
     gs::bind<Touch>("UnityEngine.Touch")
@@ -143,7 +185,7 @@ void BindObjects() {
             return (Alive(a) ? a : nullptr) != (Alive(b) ? b : nullptr);
         });
 
-    gs::bind<Component>("UnityEngine.Component")
+    auto component = gs::bind<Component>("UnityEngine.Component")
         .base<EngineObject>()
         .property("gameObject", [](Component& c) { return c.gameObject(); })
         .property("transform", [](Component& c) { return c.transform(); })
@@ -174,6 +216,7 @@ void BindObjects() {
         .method("StartCoroutine", [](Component& c, const String& n) { c.StartRoutine(n); })
         .method("StopCoroutine", [](Component& c, const String& n) { c.StopRoutine(n); })
         .method("StopAllCoroutines", [](Component& c) { c.StopAllRoutines(); });
+    GenericComponentMembers(component);
 
     gs::bind<Transform>("UnityEngine.Transform")
         .base<Component>()
@@ -206,7 +249,7 @@ void BindObjects() {
         .method("InverseTransformPoint", [](Transform& t, const Vector3& v) { return t.InverseTransformPoint(v); })
         .method("Translate", [](Transform& t, const Vector3& v) { t.Translate(v); });
 
-    gs::bind<GameObject>("UnityEngine.GameObject")
+    auto gameObject = gs::bind<GameObject>("UnityEngine.GameObject")
         .base<EngineObject>()
         .factory([] { return gs::Ref<GameObject>(new GameObject()); })
         .factory([](const String& name) { return gs::Ref<GameObject>(new GameObject(name)); })
@@ -246,6 +289,17 @@ void BindObjects() {
         .static_method("Find", [](const String& n) { return GameObject::Find(n); })
         .static_method("FindWithTag", [](const String& t) { return GameObject::FindWithTag(t); })
         .static_method("FindGameObjectWithTag", [](const String& t) { return GameObject::FindWithTag(t); });
+    GenericComponentMembers(gameObject);
+    gameObject.generic_method("AddComponent", 1, gs::GenericParameterType(0), {},
+                              [](std::span<const gs::HostType* const> targs) -> gs::MethodBody {
+                                  const gs::HostType* t = targs[0];
+                                  return [t](const gs::Value& s, const gs::Value*) {
+                                      if (!t->IsSubclassOf(gs::TypeOf<Component>()))
+                                          throw gs::ArgumentException(String("AddComponent asks for a component type."), String("componentType"));
+                                      GameObject* g = OwnerOf(s);
+                                      return ComponentValue(g ? g->AddComponent(t->Name()) : nullptr);
+                                  };
+                              });
 }
 
 void BindServices() {
