@@ -18,8 +18,11 @@
 #include "platform/engine/Bindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Serialize.h"
+#include "platform/clr/Exceptions.h"
 #include "platform/reflect/Bind.h"
+#include "platform/reflect/Collections.h"
 #include "platform/sdk/AndroidSide.h"
+#include "ui/UiBindings.h"
 
 namespace gs {
 
@@ -28,6 +31,7 @@ using namespace engine;
 void RegisterLoginBindings() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterUiBindings();   // names BundleType before the map type below closes over it
         gs::bind<AssetContent>("PanelKvoLogin+AssetContent")
             .field("rt", &AssetContent::rt)
             .field("url", &AssetContent::url)
@@ -45,6 +49,27 @@ void RegisterLoginBindings() {
         gs::bind<PanelKvoLogin>("PanelKvoLogin")
             .base<Component>()
             .field("initDone", &PanelKvoLogin::initDone)
+            .property("selectServer", [](PanelKvoLogin& p) { return p.selectServer(); },
+                      [](PanelKvoLogin& p, ServerList* s) { p.set_selectServer(Ref<ServerList>(s)); })
+            .method("CreateAssetContent",
+                    [](PanelKvoLogin& p, const String& url, BundleType rt) {
+                        if (rt < BundleType::Cs || rt > BundleType::Effect)
+                            throw ArgumentOutOfRangeException(String("rt"), String("not a bundle category"));
+                        return p.CreateAssetContent(url, rt);
+                    })
+            .method("StartCorLoadCS",
+                    [](PanelKvoLogin& p, AssetContent* ac) {
+                        if (!ac) throw ArgumentNullException(String("ac"));
+                        p.StartCorLoadCS(Ref<AssetContent>(ac));
+                    })
+            // Started on the controller: the scripts cannot hand a routine to StartCoroutine.
+            .method("httpGet", [](PanelKvoLogin& p, const String& url) { p.StartRoutine(p.httpGet(url)); })
+            .method("httpPost", [](PanelKvoLogin& p, const String& url, const WWWForm& form) {
+                p.StartRoutine(p.httpPost(url, form));
+            })
+            .method("OnDownloadConfrimOK", [](PanelKvoLogin& p) { p.OnDownloadConfrimOK(); })
+            .method("OnDownloadConfrimCancel", [](PanelKvoLogin& p) { p.OnDownloadConfrimCancel(); })
+            .static_field("mMinWaitTime", &PanelKvoLogin::mMinWaitTime)
             .method("GetServerInfo", [](PanelKvoLogin& p) { p.GetServerInfo(); })
             .method("OnClickEnterGame", [](PanelKvoLogin& p) { p.OnClickEnterGame(); })
             .method("OnClickSwitchAccount", [](PanelKvoLogin& p) { p.OnClickSwitchAccount(); })
@@ -73,11 +98,33 @@ void RegisterLoginBindings() {
             .static_field("xieYiGou", &PanelKvoLogin::xieYiGou)
             .static_field("inited", &PanelKvoLogin::inited)
             .static_field("bCheckPermissioned", &PanelKvoLogin::bCheckPermissioned);
+        // The lists of the last server-state reply, as a map of the categories that have entries
+        // (a copy: the controller keeps its own lists).
+        {
+            HostType* t = const_cast<HostType*>(TypeOf<PanelKvoLogin>());
+            const HostType* listType = ListType(TypeOf<AssetContent>());
+            const HostType* mapType = DictionaryType(TypeOf<BundleType>(), listType);
+            const MethodInfo* get = t->AddMethod(
+                String("get_abContents"), true, mapType, {}, [](const Value&, const Value*) {
+                    Ref<DictionaryObject> d = MakeDictionary(TypeOf<BundleType>(), ListType(TypeOf<AssetContent>()));
+                    for (size_t cat = 0; cat < PanelKvoLogin::abContents.size(); ++cat) {
+                        const auto& entries = PanelKvoLogin::abContents[cat];
+                        if (entries.empty()) continue;
+                        Ref<ListObject> list = MakeList(TypeOf<AssetContent>());
+                        for (const auto& ac : entries) list->Add(Value(ac));
+                        d->Add(Value::FromEnum(TypeOf<BundleType>(), static_cast<int64_t>(cat)), Value(list));
+                    }
+                    return Value(d);
+                });
+            t->AddProperty(String("abContents"), true, mapType, get, nullptr);
+        }
 
         ComponentRegistry::Register<PanelDownloadAndLoading>(String("PanelDownloadAndLoading"));
         gs::bind<PanelDownloadAndLoading>("PanelDownloadAndLoading")
             .base<Component>()
             .method("Reset", [](PanelDownloadAndLoading& p) { p.Reset(); })
+            .method("LoadMainMenu", [](PanelDownloadAndLoading& p) { p.LoadMainMenu(); })
+            .setter("loadingStepIn", [](PanelDownloadAndLoading& p, float v) { p.set_loadingStepIn(v); })
             .static_field("waittingDataSynFromServer", &PanelDownloadAndLoading::waittingDataSynFromServer);
 
         // The listener is not for the scripts; templates may still name it.

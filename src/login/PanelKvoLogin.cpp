@@ -30,6 +30,7 @@ namespace gs {
 
 bool PanelKvoLogin::xieYiGou = false;
 String PanelKvoLogin::mStrLastCsFileNameAndCRC;
+DateTime PanelKvoLogin::mMinWaitTime = DateTime::Now().AddSeconds(6);
 std::array<std::vector<Ref<AssetContent>>, 8> PanelKvoLogin::abContents;
 
 namespace {
@@ -428,6 +429,28 @@ void PanelKvoLogin::BackToMainScreen() {
     if (panelMainGo) panelMainGo->SetActive(true);
 }
 
+// ---------------------------------------------------------------- the scripts' requests
+
+namespace {
+
+// The form's values may hold a password: only the address is logged before the request.
+engine::Routine LoggedRequest(const char* what, gs::Ref<engine::WebRequest> req) {
+    const String prefix = String("PanelKvoLogin:") + String(what);
+    log::Info(prefix + req->url());
+    req->set_timeout(Timeout("request", 30));
+    co_await req->SendWebRequest();
+    if (req->error().IsEmpty()) log::Info(prefix + String(" cb=") + req->text());
+    else log::Info(prefix + String(" error=") + req->error());
+}
+
+}  // namespace
+
+engine::Routine PanelKvoLogin::httpGet(String url) { return LoggedRequest("httpGet", engine::WebRequest::Get(url)); }
+
+engine::Routine PanelKvoLogin::httpPost(String url, engine::WWWForm form) {
+    return LoggedRequest("httpPost", engine::WebRequest::Post(url, form));
+}
+
 // ---------------------------------------------------------------- script bundle
 
 void PanelKvoLogin::StartCorLoadCS(const Ref<AssetContent>& ac) {
@@ -443,10 +466,12 @@ engine::Routine PanelKvoLogin::CorLoadCS(Ref<AssetContent> ac) {
     auto restartBoot = [](bool& found) {
         DynScirptBehaviour* p = DynScirptBehaviour::GetPanel(String("TestBgMap"));
         found = p != nullptr;
-        if (p && p->gameObject()) {
+        if (!p) return;
+        if (p->gameObject()) {
             p->gameObject()->SetActive(false);
             p->gameObject()->SetActive(true);
         }
+        mMinWaitTime = DateTime::Now().AddSeconds(5);
     };
     if (key == mStrLastCsFileNameAndCRC) {
         bool found = false;

@@ -12,8 +12,10 @@
 #include "login/AssetContent.h"
 #include "login/PanelUser.h"
 #include "login/ServerInfo.h"
+#include "platform/clr/DateTime.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Web.h"
 #include "platform/reflect/HostType.h"
 #include "platform/widgets/UILabel.h"
 #include "platform/widgets/UIDraggablePanel.h"
@@ -51,6 +53,8 @@ public:
     bool initDone = false;
     String strLoadingCS;
     static String mStrLastCsFileNameAndCRC;
+    // Read by the scripts only: now + 6 s at start, now + 5 s whenever the boot panel restarts.
+    static DateTime mMinWaitTime;
     static bool xieYiGou;
     // Per category, the entries of the last server-state reply (the script bundle never).
     static std::array<std::vector<Ref<AssetContent>>, 8> abContents;
@@ -74,7 +78,11 @@ public:
     void OnRemindDownloadConfrimOK();
     void OnDownloadConfrimOK();
     void OnDownloadConfrimCancel();
+    Ref<AssetContent> CreateAssetContent(const String& url, BundleType rt) { return AssetContent::Create(url, rt); }
     void StartCorLoadCS(const Ref<AssetContent>& ac);
+    // The scripts' requests: only logged, the answer is not used. Run them on this controller.
+    engine::Routine httpGet(String url);
+    engine::Routine httpPost(String url, engine::WWWForm form);
     bool stateRequestRunning() const noexcept { return stateRequest_; }
 
     // The agreement tick (active: agreed), kept in the preference "DoesUserFirstEnterGame".

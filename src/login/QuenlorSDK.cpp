@@ -209,7 +209,16 @@ engine::Routine QuenlorSDK::MakeRoutine(const String& name) {
 
 engine::Routine QuenlorSDK::CorWaitLoginPanel() {
     Main::ShowWaiting(-1, true);
-    while (!PanelKvoLogin::Current()) co_await engine::WaitForSeconds(0.5);
+    // No time-out: a login scene comes sooner or later; say so once when it is long in coming.
+    const float since = engine::Time::time();
+    bool warned = false;
+    while (!PanelKvoLogin::Current()) {
+        co_await engine::WaitForSeconds(0.5);
+        if (!warned && engine::Time::time() - since >= 30) {
+            warned = true;
+            log::Warning(String("QuenlorSDK.CorWaitLoginPanel: still no login screen after 30 s"));
+        }
+    }
     PanelKvoLogin::Current()->ConfrimEnter();
     Main::HideWaiting(true);
 }

@@ -213,5 +213,46 @@ TEST_F(ChannelLoginTest, ALaterFacadeGivesWayToTheKeptOne) {
     EXPECT_EQ(engine->FindObjectsOfType<QuenlorSDK>().size(), 1u);
 }
 
+// Both waits for a login screen have no end: each warns once after 30 s and goes on when one comes.
+TEST_F(ChannelLoginTest, WaitsForALoginScreenWarnOnceAndGoOnWhenOneComes) {
+    Ready();
+    GameObject* listener = GameObject::Find(String(sdk::ChannelSdk::kListenerObject));
+    ASSERT_NE(listener, nullptr);
+    auto* handler = listener->GetComponent<ChannelSDKHandle>();
+    ASSERT_NE(handler, nullptr);
+    GameObject::DestroyImmediate(login.Get());
+    login = nullptr;
+    ASSERT_EQ(PanelKvoLogin::Current(), nullptr);
+    engine::Time::set_timeScale(1);   // the start animation died with its object, mid-way
+    handler->StartRoutine(String("CorWaitLoginPanel"));
+    facade->GetComponent<QuenlorSDK>()->StartRoutine(String("CorWaitLoginPanel"));
+    const auto warnings = [&](const std::string& who) {
+        int n = 0;
+        for (const auto& e : capture.Entries())
+            n += S(e.text) == who + ".CorWaitLoginPanel: still no login screen after 30 s";
+        return n;
+    };
+    const struct {
+        int frames;   // of 0.1 s, in a row
+        int warned;
+    } steps[] = {{280, 0}, {40, 1}, {600, 1}};
+    for (const auto& st : steps) {
+        Frames(st.frames, 0.1);
+        EXPECT_EQ(warnings("ChannelSDKHandle"), st.warned) << st.frames;
+        EXPECT_EQ(warnings("QuenlorSDK"), st.warned) << st.frames;
+    }
+    EXPECT_FALSE(Showing());
+    ChannelSDKHandle::loginName = String();   // logged out: the handler's wait ends in a native login
+    const size_t before = sdk->calls().size();
+    login = GameObject::Create(String("Login"));
+    panel = login->AddComponent<PanelKvoLogin>();
+    panel->panelMainGo = mainGo;
+    panel->downloadAndLoading = gs::WeakRef<PanelDownloadAndLoading>(loading);
+    Frames(10, 0.1);
+    EXPECT_TRUE(Showing());   // the facade's: ConfrimEnter
+    ASSERT_GT(sdk->calls().size(), before);
+    EXPECT_EQ(sdk->calls()[before].name, "login");
+}
+
 }  // namespace
 }  // namespace gs

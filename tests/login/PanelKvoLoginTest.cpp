@@ -339,3 +339,97 @@ TEST_F(PanelKvoLoginTest, SceneDocumentBindsTheWidgets) {
 
 }  // namespace
 }  // namespace gs
+
+#include <httplib.h>
+
+#include "core/DynScirptBehaviour.h"
+#include "core/Settings.h"
+#include "platform/clr/Clock.h"
+
+namespace gs {
+namespace {
+
+int LinesStarting(const log::ScopedCapture& capture, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : capture.Entries()) n += e.text.ToUtf8().rfind(prefix, 0) == 0;
+    return n;
+}
+
+// The scripts' own requests: the answer or the error is logged; a form's values never are.
+TEST_F(PanelKvoLoginTest, ScriptRequestsLogTheirEndAndNeverTheForm) {
+    Put("web/user.txt", "agreement body");
+    httplib::Server echo;   // answers a form POST with its field names
+    echo.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+        std::string names;
+        for (const auto& [k, v] : req.params) names += k + ";";
+        res.set_content("fields=" + names, "text/plain");
+    });
+    const int echoPort = echo.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(echoPort, 0);
+    std::thread serving([&] { echo.listen_after_bind(); });
+    engine::WWWForm form;
+    form.AddField(String("name"), String("player"));
+    form.AddField(String("password"), String("s3cret-9"));
+    const std::string base = web->BaseUrl();
+    const struct {
+        bool post;
+        std::string url;
+        std::string end;   // the line that ends the request
+    } cases[] = {
+        {false, base + "/user.txt", "PanelKvoLogin:httpGet cb=agreement body"},
+        {false, base + "/ab/none.ab", "PanelKvoLogin:httpGet error="},   // 404
+        {true, "http://127.0.0.1:" + std::to_string(echoPort) + "/form", "PanelKvoLogin:httpPost cb=fields=name;password;"},
+        {true, base + "/user.txt", "PanelKvoLogin:httpPost error="},     // no POST there
+    };
+    for (const auto& c : cases) {
+        const String url = String::FromUtf8(c.url);
+        panel->StartRoutine(c.post ? panel->httpPost(url, form) : panel->httpGet(url));
+        ASSERT_TRUE(Until([&] { return Logged(c.end); })) << c.url;
+        EXPECT_EQ(LinesStarting(capture, std::string(c.post ? "PanelKvoLogin:httpPost" : "PanelKvoLogin:httpGet") + c.url), 1)
+            << c.url;
+    }
+    // The time-out is the setting's (30 s by default): a stalled answer ends as an error.
+    Settings::LoadText(R"({"login": {"timeouts": {"request": 1}}})");
+    web->SetFault(WebFault::Stalled);
+    panel->StartRoutine(panel->httpGet(String::FromUtf8(base + "/user.txt")));
+    EXPECT_TRUE(Until([&] { return LinesStarting(capture, "PanelKvoLogin:httpGet error=") == 2; }));
+    web->SetFault(WebFault::None);
+    Settings::Reset();
+    for (const auto& e : capture.Entries()) EXPECT_EQ(e.text.ToUtf8().find("s3cret-9"), std::string::npos) << S(e.text);
+    echo.stop();
+    serving.join();
+}
+
+// Every restart of the boot panel moves the scripts' wait mark to now + 5 s; no panel, no move.
+TEST_F(PanelKvoLoginTest, BootPanelRestartMovesTheScriptsWaitMark) {
+    const auto clock = std::make_shared<FixedClock>(DateTime(2026, 12, 30, 18, 0, 0).Ticks());
+    const auto previous = SetClock(clock);
+    Ref<GameObject> tmpl = engine->CreateTemplate(String("TestBgMap"));
+    tmpl->AddComponent<DynScirptBehaviour>();
+    DynScirptBehaviour::SetInterfaceLoader(
+        [&](const String& n) -> GameObject* { return n == String("TestBgMap") ? tmpl.Get() : nullptr; });
+    const String entry = String::FromUtf8(web->BaseUrl() + "/ab/script.ab|19");
+    for (const bool bootPanel : {false, true}) {
+        if (bootPanel) ASSERT_NE(DynScirptBehaviour::ShowPanel(String("TestBgMap"), nullptr), nullptr);
+        Ref<AssetContent> ac = AssetContent::Create(entry, BundleType::Cs);
+        ASSERT_TRUE(ac);
+        PanelKvoLogin::mStrLastCsFileNameAndCRC = ac->url + String("19");   // already loaded
+        PanelKvoLogin::mMinWaitTime = DateTime();
+        Main::gData().SetInt(String("CsLoadState"), 0);
+        panel->strLoadingCS = String();
+        clock->Advance(TimeSpan::TicksPerSecond);
+        panel->StartCorLoadCS(ac);
+        Frames(30);
+        const DateTime expected = bootPanel ? DateTime::Now().AddSeconds(5) : DateTime();
+        EXPECT_EQ(PanelKvoLogin::mMinWaitTime.Ticks(), expected.Ticks()) << bootPanel;
+        EXPECT_EQ(Main::gData().GetInt(String("CsLoadState"), 0), bootPanel ? 1 : 0);
+    }
+    EXPECT_EQ(web->CountRequests("GET /ab/"), 0);   // nothing downloaded
+    DynScirptBehaviour::Init();
+    Frames(1);
+    DynScirptBehaviour::SetInterfaceLoader(nullptr);
+    SetClock(previous);
+}
+
+}  // namespace
+}  // namespace gs
