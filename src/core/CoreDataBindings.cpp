@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/Main.h"
 #include "core/Singleton.h"
+#include "net/NetBindings.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Bindings.h"
@@ -171,6 +172,18 @@ void BindGlobalData() {
         .static_property("serverTimeOffset", [] { return G::serverTimeOffset.load(); },
                          [](int64_t v) { G::serverTimeOffset.store(v); })
         .method("GetSecret", [](const G& g, uint16_t id) { return g.GetSecret(id); })
+        // The network session's objects, as the scripts reach them (none before they exist).
+        .property("connection", [](const G& g) {
+            auto c = g.connection.load();
+            return c ? Ref<ServiceConnectionRef>(new ServiceConnectionRef(std::move(c))) : Ref<ServiceConnectionRef>();
+        })
+        .property("player", [](const G& g) {
+            auto p = g.player.load();
+            return p ? Ref<PlayerRef>(new PlayerRef(std::move(p))) : Ref<PlayerRef>();
+        })
+        .property("messageService", [](const G& g) {
+            return g.messageService ? Ref<MessageServiceRef>(new MessageServiceRef(g.messageService)) : Ref<MessageServiceRef>();
+        })
         // value stores
         .method("GetString", [](const G& g, const Value& k, const String& d) { return g.GetString(Key(k), d); })
         .method("SetString", [](G& g, const Value& k, const String& v) { g.SetString(Key(k), v); })
@@ -465,7 +478,10 @@ void RegisterOnce() {
 
 void RegisterCoreDataBindings() {
     static std::once_flag once;
-    std::call_once(once, RegisterOnce);
+    std::call_once(once, [] {
+        RegisterNetBindings();   // the session objects' script names, read through gData
+        RegisterOnce();
+    });
 }
 
 std::vector<std::pair<String, const HostType*>> CoreDataKeywords() {
