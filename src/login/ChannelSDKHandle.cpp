@@ -125,16 +125,7 @@ engine::Routine ChannelSDKHandle::MakeRoutine(const String& name) {
 
 engine::Routine ChannelSDKHandle::CorWaitLoginPanel() {
     Main::ShowWaiting(-1, true);
-    // No time-out: a login scene comes sooner or later; say so once when it is long in coming.
-    const float since = engine::Time::time();
-    bool warned = false;
-    while (!PanelKvoLogin::Current()) {
-        co_await engine::WaitForSeconds(0.1);
-        if (!warned && engine::Time::time() - since >= 30) {
-            warned = true;
-            log::Warning(String("ChannelSDKHandle.CorWaitLoginPanel: still no login screen after 30 s"));
-        }
-    }
+    co_await PanelKvoLogin::WaitForCurrent(0.1, "ChannelSDKHandle");
     RequestChannelLogin(false);
 }
 

@@ -14,6 +14,7 @@
 #include "net/ServiceConnection.h"
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Platform.h"
@@ -427,6 +428,18 @@ void PanelKvoLogin::BackToMainScreen() {
         if (d->gameObject()) d->gameObject()->SetActive(false);
     }
     if (panelMainGo) panelMainGo->SetActive(true);
+}
+
+engine::Routine PanelKvoLogin::WaitForCurrent(double step, const char* who) {
+    const float since = engine::Time::time();
+    bool warned = false;
+    while (!Current()) {
+        co_await engine::WaitForSeconds(step);
+        if (!warned && engine::Time::time() - since >= 30) {
+            warned = true;
+            log::Warning(String(who) + String(".CorWaitLoginPanel: still no login screen after 30 s"));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the scripts' requests

@@ -82,6 +82,9 @@ public:
     void StartCorLoadCS(const Ref<AssetContent>& ac);
     // The scripts' requests: only logged, the answer is not used. Run them on this controller.
     engine::Routine httpGet(String url);
+    // Until a login screen is current, looking every `step` seconds; no time-out, but one
+    // warning naming `who` after 30 s.
+    static engine::Routine WaitForCurrent(double step, const char* who);
     engine::Routine httpPost(String url, engine::WWWForm form);
     bool stateRequestRunning() const noexcept { return stateRequest_; }
 

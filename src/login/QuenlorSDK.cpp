@@ -209,16 +209,7 @@ engine::Routine QuenlorSDK::MakeRoutine(const String& name) {
 
 engine::Routine QuenlorSDK::CorWaitLoginPanel() {
     Main::ShowWaiting(-1, true);
-    // No time-out: a login scene comes sooner or later; say so once when it is long in coming.
-    const float since = engine::Time::time();
-    bool warned = false;
-    while (!PanelKvoLogin::Current()) {
-        co_await engine::WaitForSeconds(0.5);
-        if (!warned && engine::Time::time() - since >= 30) {
-            warned = true;
-            log::Warning(String("QuenlorSDK.CorWaitLoginPanel: still no login screen after 30 s"));
-        }
-    }
+    co_await PanelKvoLogin::WaitForCurrent(0.5, "QuenlorSDK");
     PanelKvoLogin::Current()->ConfrimEnter();
     Main::HideWaiting(true);
 }
