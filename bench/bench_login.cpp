@@ -270,6 +270,7 @@ void BM_Bundle256MiBDownloadAndCheck(benchmark::State& state) {
         gs::Ref<engine::WebRequest> req = engine::WebRequest::Get(String::FromUtf8(web.BaseUrl() + "/ab/big.ab"));
         req->set_timeout(300);
         req->SetDownloadFile(part);
+        SumAsItArrives(*req, String::FromUtf8(b->crc32));
         gs::Ref<engine::WebRequestAsyncOperation> op = req->SendWebRequest();
         while (!op->isDone()) {
             engine->Tick(1.0 / 60);
@@ -278,7 +279,8 @@ void BM_Bundle256MiBDownloadAndCheck(benchmark::State& state) {
         const auto t1 = Clock::now();
         std::string why;
         if (!req->error().IsEmpty() ||
-            !PlaceDownloadedFile(part, target, static_cast<int64_t>(b->size), String::FromUtf8(b->crc32), why)) {
+            !PlaceDownloadedFile(part, target, static_cast<int64_t>(b->size), String::FromUtf8(b->crc32), req->downloadSum(),
+                                 why)) {
             state.SkipWithError(("download failed: " + req->error().ToUtf8() + why).c_str());
             break;
         }

@@ -329,4 +329,30 @@ bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::file
     return true;
 }
 
+void SumAsItArrives(engine::WebRequest& request, const String& sum) {
+    const size_t n = sum.ToUtf8().size();
+    request.SetDownloadSum(n == 64 ? engine::WebRequest::Sum::Sha256
+                           : n == 8 ? engine::WebRequest::Sum::Crc32
+                                    : engine::WebRequest::Sum::None);
+}
+
+bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::filesystem::path& target, int64_t size,
+                         const String& sum, const std::string& streamedSum, std::string& why) {
+    const std::string want = sum.ToUtf8();
+    if (!want.empty() && streamedSum.size() != want.size()) return PlaceDownloadedFile(temporary, target, size, sum, why);
+    std::error_code ec;
+    const auto have = std::filesystem::file_size(temporary, ec);
+    if (ec) why = "no file";
+    else if (static_cast<int64_t>(have) != size) why = "size " + std::to_string(have) + " instead of " + std::to_string(size);
+    else if (streamedSum != want)
+        why = std::string(want.size() == 64 ? "SHA-256 " : "CRC-32 ") + streamedSum + " instead of " + want;
+    else {
+        std::filesystem::rename(temporary, target, ec);
+        if (!ec) return true;
+        why = "cannot rename: " + ec.message();
+    }
+    std::filesystem::remove(temporary, ec);
+    return false;
+}
+
 }  // namespace gs
