@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
+#include <zlib.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -68,12 +69,7 @@ std::vector<fs::path> FoldersIn(const fs::path& dir) {
 }
 
 uint32_t Crc32(const Bytes& b) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t v : b) {
-        c ^= v;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
+    return static_cast<uint32_t>(crc32(0, b.data(), static_cast<uInt>(b.size())));
 }
 
 class Packer {
