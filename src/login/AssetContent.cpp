@@ -10,6 +10,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/clr/Number.h"
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "ui/DiversePlatformPath.h"
@@ -224,7 +225,7 @@ bool FileCrc32(const std::filesystem::path& file, uint64_t size, uLong& crc) {
             in.read(buf.data(), static_cast<std::streamsize>(std::min<uint64_t>(length, buf.size())));
             const auto n = static_cast<size_t>(in.gcount());
             if (n == 0) return false;
-            c = ::crc32_z(c, reinterpret_cast<const Bytef*>(buf.data()), n);
+            c = engine::Crc32(static_cast<uint32_t>(c), buf.data(), n);
             length -= n;
         }
         out = c;

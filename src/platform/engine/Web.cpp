@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/clr/Log.h"
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
@@ -156,7 +157,7 @@ size_t OnBody(char* p, size_t size, size_t n, void* ud) {
     if (job->out) {
         if (std::fwrite(p, 1, len, job->out) != len) return 0;
         if (job->sumKind == static_cast<int>(WebRequest::Sum::Crc32)) {
-            job->crc = ::crc32_z(job->crc, reinterpret_cast<const Bytef*>(p), len);
+            job->crc = Crc32(static_cast<uint32_t>(job->crc), p, len);
         } else if (job->sha && EVP_DigestUpdate(job->sha, p, len) != 1) {
             job->sumBroken = true;
         }
