@@ -11,7 +11,11 @@
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "script/IVKS_Type.h"
+#include "script/SType.h"
+#include "script/VKS_Content.h"
 #include "script/VKS_Environment.h"
+#include "script/VKType.h"
 
 namespace {
 
@@ -85,5 +89,53 @@ void BM_BehaviourFrame(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(BM_BehaviourFrame)->Arg(120)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the frame above: the same empty Update called straight on the class for
+// 10,000 instances, each in a context of its own, with a fresh float cell per call; by name
+// through MemberCall with a fresh list (0), or the method record found once (1).
+void BM_DirectSTypeUpdate(benchmark::State& state) {
+    log::ScopedCapture quiet;
+    Pool(1);
+    Ref<VKS_Environment> env = ForTestScript::envs()[0];
+    VKS_Project project;
+    project.Set(String("b.cs"), env->ParserToken(String("class B { public void Update(float dt) { } }")));
+    env->Project_Compile(project, false);
+    ForTestScript::AddLoadedScript(String("B"), env, false);
+    struct One {
+        Ref<VKS_Content> content;
+        Value inst;
+    };
+    std::vector<One> all;
+    IVKS_TypeFunction* fn = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        One o;
+        IVKS_Type* t = ForTestScript::GetScriptType(String("B"), o.content);
+        fn = t->function();
+        o.inst = fn->New(*o.content, nullptr)->value;
+        all.push_back(std::move(o));
+    }
+    const VKS_Symbol update = VKS_Symbol::Intern(String("Update"));
+    VKType* single = VKType::From(CoreTypes().Single);
+    auto* cls = static_cast<SType*>(fn);
+    const SType::Function* rec = cls->FindFunction(update);
+    if (state.range(0) == 0) {
+        for (auto _ : state) {
+            for (One& o : all) {
+                VKS_CellList cells{VKS_ContentValue::New(single, Value(1.0f / 60))};
+                benchmark::DoNotOptimize(fn->MemberCall(*o.content, o.inst, update, &cells));
+            }
+        }
+    } else {
+        for (auto _ : state) {
+            for (One& o : all) {
+                VKS_CellRef cell = VKS_ContentValue::New(single, Value(1.0f / 60));
+                benchmark::DoNotOptimize(cls->InvokeOwn(*o.content, *rec, false, o.inst.As<SInstance>(), update, &cell, 1));
+            }
+        }
+    }
+    all.clear();
+    ForTestScript::Shutdown();
+}
+BENCHMARK(BM_DirectSTypeUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

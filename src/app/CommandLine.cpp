@@ -8,7 +8,9 @@
 namespace gs::app {
 
 const char* const kUsage =
-    "usage: gameshell [--settings FILE] [--version]\n"
+    "usage: gameshell [--data DIR] [--settings FILE]        (plays the login road)\n"
+    "       gameshell [--settings FILE] --version\n"
+    "       gameshell hub [--data DIR] [--settings FILE] [--frames N]\n"
     "       gameshell [--settings FILE] script [--entry Class.Method] FILE...\n";
 
 namespace {

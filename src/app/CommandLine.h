@@ -1,6 +1,7 @@
 #pragma once
-// The options of `gameshell`, read before anything starts:
-//   gameshell [--settings FILE] [--version]
+// The options of `gameshell --version` and `gameshell script`, read before anything starts
+// (the road and `hub` have their own: PlayCommand.h, HubCommand.h):
+//   gameshell [--settings FILE] --version
 //   gameshell [--settings FILE] script [--entry Class.Method] FILE...
 #include <optional>
 #include <ostream>

@@ -76,7 +76,13 @@ void ListField(engine::FieldIO& io, const char* name, Ref<ListObject>& list, con
 
 }  // namespace
 
-DynScirptBehaviour::DynScirptBehaviour() = default;
+DynScirptBehaviour::DynScirptBehaviour() { StartWithoutUpdate(); }   // the default rate is -1
+
+DynScirptBehaviour::UpdateRate& DynScirptBehaviour::UpdateRate::operator=(float v) {
+    value_.store(v, std::memory_order_relaxed);
+    owner_.SetUpdateWanted(v > 0);
+    return *this;
+}
 DynScirptBehaviour::~DynScirptBehaviour() = default;
 
 void DynScirptBehaviour::SetInterfaceLoader(std::function<engine::GameObject*(const String&)> loader) {
@@ -398,6 +404,8 @@ void DynScirptBehaviour::Start() {
 }
 
 void DynScirptBehaviour::Update() {
+    // Out of the engine's list while the rate is not positive; a write from another thread
+    // may still be on its way there.
     if (!(scriptUpdateFPS > 0)) return;
     deltaTime += engine::Time::deltaTime();
     if (deltaTime > mFrameTime) {
@@ -448,7 +456,9 @@ void DynScirptBehaviour::Serialize(engine::FieldIO& io) {
     ListField<engine::GameObject>(io, "gameObjects", gameObjects, "");
     io.field("scriptFileName", scriptFileName);
     io.field("keepInMemory", keepInMemory);
-    io.field("scriptUpdateFPS", scriptUpdateFPS);
+    float rate = scriptUpdateFPS;
+    io.field("scriptUpdateFPS", rate);
+    if (io.reading()) scriptUpdateFPS = rate;
     io.field("enableOnDrag", enableOnDrag);
 }
 

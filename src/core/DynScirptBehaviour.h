@@ -3,6 +3,7 @@
 // forwards the object's life events, widget notifications, a throttled update and calls by
 // name to the script instance (ScriptInstanceHelper). Its statics are the script layer's
 // panel manager (the registry of open script panels) and the network receiver.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,7 +46,20 @@ public:
     Ref<ListObject> sprites, labels, texs, grids, gameObjects;   // may be null
     String scriptFileName;
     bool keepInMemory = false;
-    float scriptUpdateFPS = -1;
+    // Reads as a float. A write tells the engine whether the component needs its per-frame
+    // call: only a positive rate does anything there. Any thread may write it.
+    class UpdateRate {
+    public:
+        explicit UpdateRate(DynScirptBehaviour& owner) : owner_(owner) {}
+        UpdateRate(const UpdateRate&) = delete;
+        operator float() const noexcept { return value_.load(std::memory_order_relaxed); }
+        UpdateRate& operator=(float v);
+
+    private:
+        DynScirptBehaviour& owner_;
+        std::atomic<float> value_{-1};
+    };
+    UpdateRate scriptUpdateFPS{*this};
     bool enableOnDrag = false;
     float deltaTime = 0;
     float mFrameTime = 0;

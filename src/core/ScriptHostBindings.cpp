@@ -125,9 +125,16 @@ void BindBehaviour() {
         .property("ColliderEnabled", [](DSB& d) { return d.ColliderEnabled(); },
                   [](DSB& d, bool v) { d.set_ColliderEnabled(v); })
         .field("scriptFileName", &DSB::scriptFileName)
-        .field("keepInMemory", &DSB::keepInMemory)
-        .field("scriptUpdateFPS", &DSB::scriptUpdateFPS)
-        .field("enableOnDrag", &DSB::enableOnDrag)
+        .field("keepInMemory", &DSB::keepInMemory);
+    // A field to scripts; each write goes through the rate's own assignment.
+    const_cast<HostType*>(TypeOf<DSB>())
+        ->AddField(std::make_unique<FieldInfo>(
+            String("scriptUpdateFPS"), TypeOf<DSB>(), false, CoreTypes().Single,
+            [](const Value& self) { return Value(static_cast<float>(bind_detail::Self<DSB>(self).scriptUpdateFPS)); },
+            [](const Value& self, const Value& v) {
+                bind_detail::Self<DSB>(self).scriptUpdateFPS = bind_detail::FromValue<float>(v);
+            }));
+    b.field("enableOnDrag", &DSB::enableOnDrag)
         .field("sprites", &DSB::sprites)
         .field("labels", &DSB::labels)
         .field("texs", &DSB::texs)

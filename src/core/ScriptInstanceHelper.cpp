@@ -24,35 +24,55 @@ VKS_Symbol Sym(const char* s) { return VKS_Symbol::Intern(String(s)); }
 const HostType* ObjectType() { return CoreTypes().Object; }
 }  // namespace
 
-// Takes the helper's lock: at once on the thread that holds it, else within the timeout.
+// A token per thread: the address of a thread-local byte, never 0.
+thread_local char tThreadToken;
+uintptr_t ThisThread() noexcept { return reinterpret_cast<uintptr_t>(&tThreadToken); }
+
+// Takes the helper's lock: at once on the thread that holds it or when it is free (one
+// atomic exchange, no clock); else within the timeout, asleep on the helper's condition.
 class ScriptInstanceHelper::CallLock {
 public:
-    explicit CallLock(ScriptInstanceHelper& h, const String& name) : h_(h) {
-        const auto me = std::this_thread::get_id();
-        std::unique_lock<std::mutex> g(h_.mu_);
-        if (h_.depth_ > 0 && h_.owner_ == me) {
+    CallLock(ScriptInstanceHelper& h, const String& name) : h_(h) {
+        const uintptr_t me = ThisThread();
+        // Only this thread ever stores its own token: seeing it means holding the lock.
+        if (h_.owner_.load(std::memory_order_relaxed) == me) {
             ++h_.depth_;
             return;
         }
-        if (!h_.freed_.wait_for(g, std::chrono::milliseconds(gLockTimeoutMs.load()), [&] { return h_.depth_ == 0; })) {
-            g.unlock();
-            String msg = String("ScriptInstanceHelper: ") + name + String(" waited too long for a call on another thread");
-            Logger::LogError(msg);
-            throw InvalidOperationException(msg);
-        }
-        h_.owner_ = me;
+        uintptr_t free = 0;
+        if (!h_.owner_.compare_exchange_strong(free, me, std::memory_order_acquire, std::memory_order_relaxed))
+            Wait(me, name);
         h_.depth_ = 1;
     }
     ~CallLock() {
-        {
-            std::lock_guard<std::mutex> g(h_.mu_);
-            if (--h_.depth_ > 0) return;
-            h_.owner_ = std::thread::id();
+        if (--h_.depth_ > 0) return;
+        // Paired with the waiter's count-then-take: either the waiter takes the free lock
+        // itself, or the count is seen here and the waiter is woken.
+        h_.owner_.store(0, std::memory_order_seq_cst);
+        if (h_.waiters_.load(std::memory_order_seq_cst) > 0) {
+            { std::lock_guard<std::mutex> g(h_.mu_); }
+            h_.freed_.notify_one();
         }
-        h_.freed_.notify_one();
     }
+    CallLock(const CallLock&) = delete;
+    CallLock& operator=(const CallLock&) = delete;
 
 private:
+    void Wait(uintptr_t me, const String& name) {
+        std::unique_lock<std::mutex> g(h_.mu_);
+        h_.waiters_.fetch_add(1, std::memory_order_seq_cst);
+        const bool got = h_.freed_.wait_for(g, std::chrono::milliseconds(gLockTimeoutMs.load()), [&] {
+            uintptr_t free = 0;
+            return h_.owner_.compare_exchange_strong(free, me, std::memory_order_seq_cst);
+        });
+        h_.waiters_.fetch_sub(1, std::memory_order_seq_cst);
+        if (got) return;
+        g.unlock();
+        String msg = String("ScriptInstanceHelper: ") + name + String(" waited too long for a call on another thread");
+        Logger::LogError(msg);
+        throw InvalidOperationException(msg);
+    }
+
     ScriptInstanceHelper& h_;
 };
 
@@ -105,6 +125,7 @@ ScriptInstanceHelper::ScriptInstanceHelper(const String& scriptTypeName, DynScir
     // Only a complete binding gets a class: a half-made instance answers nothing.
     typeRef_ = Ref<IVKS_Type>(t);
     type_ = t;
+    if (auto* cls = dynamic_cast<VKS_Type_Class*>(t)) stype_ = cls->stype();
     inst_ = instValue;
 }
 
@@ -114,35 +135,77 @@ bool ScriptInstanceHelper::HasFunction(const String& funName) const { return Has
 
 bool ScriptInstanceHelper::HasFunction(VKS_Symbol sym) const {
     if (!type_) return false;
-    // A static method of that name is no member function.
-    if (auto* cls = dynamic_cast<VKS_Type_Class*>(type_)) {
-        const SType::Function* f = cls->stype() ? cls->stype()->FindFunction(sym) : nullptr;
-        return f && !f->bStatic;
-    }
+    if (stype_) return Method(sym) != nullptr;
     IVKS_TypeFunction* fn = type_->function();
     return fn && fn->hasMemberCall(sym);
 }
 
+const SType::Function* ScriptInstanceHelper::Method(VKS_Symbol sym) const {
+    // A static method of that name is no member function.
+    const SType::Function* f = stype_->FindFunction(sym);
+    return f && !f->bStatic ? f : nullptr;
+}
+
 VKS_CellRef ScriptInstanceHelper::Invoke(VKS_Symbol name, const VKS_CellList* cells, bool test) {
     if (!type_ || !content) return {};
+    if (stype_) {
+        const SType::Function* rec = Method(name);
+        if (!rec) {
+            if (test) return {};
+            // Not a method: the class's own call decides (a field holding a delegate, or
+            // the engine's error).
+            return Guarded(name, [&](VKS_Content& c, const Value& self) {
+                return stype_->MemberCall(c, self, name, cells);
+            });
+        }
+        return Guarded(name, [&](VKS_Content& c, const Value& self) {
+            return stype_->Invoke(c, *rec, false, self.As<SInstance>(), name, cells, false);
+        });
+    }
     if (test && !HasFunction(name)) return {};
     IVKS_TypeFunction* fn = type_->function();
     if (!fn) return {};
+    return Guarded(name, [&](VKS_Content& c, const Value& self) { return fn->MemberCall(c, self, name, cells); });
+}
+
+template <class F>
+VKS_CellRef ScriptInstanceHelper::Guarded(VKS_Symbol name, F&& call) {
+    // The call keeps the helper, and with it its context and instance, alive: the script may
+    // drop the component's last reference to it ("dsb.instanceHelper = null").
+    Ref<ScriptInstanceHelper> hold(this);
     CallLock lock(*this, name.Text());
-    Ref<VKS_Content> keep = content;   // the call keeps its context alive
-    Value self = inst_;
-    const VKS_ContentMark mark = keep->Record();
+    VKS_Content& c = *content;
+    const VKS_ContentMark mark = c.Record();
     try {
-        return fn->MemberCall(*keep, self, name, cells);
+        return call(c, inst_);
     } catch (...) {
-        tLastFailureStack = keep->DumpStack(nullptr);
-        keep->Restore(mark);
+        tLastFailureStack = c.DumpStack(nullptr);
+        c.Restore(mark);
         throw;
     }
 }
 
+VKS_CellRef ScriptInstanceHelper::Run(const SType::Function& rec, VKS_Symbol name, VKS_CellRef* cells, std::size_t n) {
+    // The cells are this call's own: a parameter may take its cell rather than a copy.
+    return Guarded(name, [&](VKS_Content& c, const Value& self) {
+        return stype_->InvokeOwn(c, rec, false, self.As<SInstance>(), name, cells, n);
+    });
+}
+
 void ScriptInstanceHelper::EventCall(VKS_Symbol name, const Value* arg, const HostType* argType) {
-    if (!type_ || !HasFunction(name)) return;
+    if (!type_ || !content) return;
+    if (stype_) {
+        const SType::Function* rec = Method(name);
+        if (!rec) return;
+        if (!arg) {
+            Run(*rec, name, nullptr, 0);
+            return;
+        }
+        VKS_CellRef cell = VKS_ContentValue::New(VKType::From(argType), *arg);
+        Run(*rec, name, &cell, 1);
+        return;
+    }
+    if (!HasFunction(name)) return;
     if (!arg) {
         Invoke(name, nullptr, false);
         return;
@@ -186,11 +249,20 @@ void ScriptInstanceHelper::OnScriptDrag(engine::Vector2 delta) {
     EventCall(SymOnScriptDrag(), &v, TypeOf<engine::Vector2>());
 }
 void ScriptInstanceHelper::OnScriptClickMessage(const String& strFuncName) {
-    VKS_Symbol sym = VKS_Symbol::Intern(strFuncName);
-    if (!type_ || !HasFunction(sym)) return;
-    Invoke(sym, nullptr, false);
+    if (!type_) return;
+    EventCall(VKS_Symbol::Intern(strFuncName), nullptr, nullptr);
 }
 void ScriptInstanceHelper::Update(float deltaTime) {
+    // Every frame: where the class keeps "Update" is remembered while its table is unchanged.
+    if (stype_ && content) {
+        const VKS_Symbol name = SymUpdate();
+        const SType::Function* rec = updateSite_.Resolve(stype_->functions, name);
+        if (!rec || rec->bStatic) return;
+        static VKType* const single = VKType::From(CoreTypes().Single);
+        VKS_CellRef cell = VKS_ContentValue::New(single, Value(deltaTime));
+        Run(*rec, name, &cell, 1);
+        return;
+    }
     Value v(deltaTime);
     EventCall(SymUpdate(), &v, CoreTypes().Single);
 }
@@ -201,16 +273,31 @@ void ScriptInstanceHelper::ReceiveNetData(const Value& ht) {
 }
 
 void ScriptInstanceHelper::CallFunction(const String& funName, std::span<const Value> args) {
-    if (!type_) return;
+    if (!type_ || !content) return;
     VKS_Symbol sym = VKS_Symbol::Intern(funName);
-    if (!HasFunction(sym)) return;
     if (args.empty()) {
-        Invoke(sym, nullptr, false);
+        EventCall(sym, nullptr, nullptr);
         return;
     }
+    VKType* obj = VKType::From(ObjectType());
+    if (stype_) {
+        const SType::Function* rec = Method(sym);
+        if (!rec) return;
+        // Up to ten on the stack (the host's calls), more in a vector of their own.
+        VKS_CellRef few[10];
+        std::vector<VKS_CellRef> many;
+        VKS_CellRef* cells = few;
+        if (args.size() > std::size(few)) {
+            many.resize(args.size());
+            cells = many.data();
+        }
+        for (std::size_t i = 0; i < args.size(); ++i) cells[i] = VKS_ContentValue::New(obj, args[i]);
+        Run(*rec, sym, cells, args.size());
+        return;
+    }
+    if (!HasFunction(sym)) return;
     VKS_CellList cells;
     cells.reserve(args.size());
-    VKType* obj = VKType::From(ObjectType());
     for (const Value& v : args) cells.push_back(VKS_ContentValue::New(obj, v));
     Invoke(sym, &cells, false);
 }
@@ -259,6 +346,7 @@ void ScriptInstanceHelper::Traverse(RefVisitor& v) const {
 void ScriptInstanceHelper::ClearRefs() {
     typeRef_ = {};
     type_ = nullptr;
+    stype_ = nullptr;
     inst_ = Value();
     content = {};
     sprites_ = labels_ = texs_ = grids_ = gameObjects_ = {};

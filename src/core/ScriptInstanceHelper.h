@@ -17,6 +17,7 @@
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 #include "platform/reflect/Value.h"
+#include "script/SType.h"
 #include "script/VKS_Symbol.h"
 #include "script/VKS_Value.h"
 
@@ -122,16 +123,30 @@ private:
     VKS_CellRef Invoke(VKS_Symbol name, const VKS_CellList* cells, bool test);
     void EventCall(VKS_Symbol name, const Value* arg, const HostType* argType);
     bool HasFunction(VKS_Symbol name) const;
+    // The script class's member function `name` (stype_ set); null when absent or static.
+    const SType::Function* Method(VKS_Symbol name) const;
+    // `call(context, instance)` under the lock, the context cut back when it fails.
+    template <class F>
+    VKS_CellRef Guarded(VKS_Symbol name, F&& call);
+    // Method `rec` with the call's own cells args[0..n) (none: no list).
+    VKS_CellRef Run(const SType::Function& rec, VKS_Symbol name, VKS_CellRef* cells, std::size_t n);
+
+    // Read by every call, kept together (after `content`).
+    IVKS_Type* type_ = nullptr;
+    SType* stype_ = nullptr;   // the class's table when the class is a script class
+    Value inst_;
+    // The re-entrant lock: the owning thread's token (0: free) and its depth (owner only).
+    // Threads that must wait sleep on freed_ under mu_.
+    std::atomic<uintptr_t> owner_{0};
+    int depth_ = 0;
+    std::atomic<int> waiters_{0};
+    // Where "Update" was found last in the class's table.
+    SType::CallSiteCache updateSite_;
 
     Ref<IVKS_Type> typeRef_;
-    IVKS_Type* type_ = nullptr;
-    Value inst_;
     Ref<ListObject> sprites_, labels_, texs_, grids_, gameObjects_;
-    // The re-entrant lock: the owning thread and its depth, under mu_.
     std::mutex mu_;
     std::condition_variable freed_;
-    std::thread::id owner_;
-    int depth_ = 0;
 };
 
 }  // namespace gs

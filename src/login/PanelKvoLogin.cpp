@@ -1,5 +1,4 @@
 #include "login/PanelKvoLogin.h"
-#include "login/PanelConfrimUpdate.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "core/Main.h"
 #include "core/Settings.h"
 #include "login/ChannelSDKHandle.h"
+#include "login/PanelConfrimUpdate.h"
 #include "login/PanelDownloadAndLoading.h"
 #include "login/QuenlorSDK.h"
 #include "net/ServiceConnection.h"

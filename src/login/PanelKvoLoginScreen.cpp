@@ -74,9 +74,11 @@ void PanelKvoLogin::OnPanelFirstDone() {
     if (engine::Alive(goFirst)) {
         HidePopup* hider = goFirst->GetComponent<HidePopup>();
         if (!hider) hider = goFirst->AddComponent<HidePopup>();
-        hider->mainPanel = goFirst;
-        hider->tweenGroup = 1;
-        hider->hide();
+        if (hider) {
+            hider->mainPanel = goFirst;
+            hider->tweenGroup = 1;
+            hider->hide();
+        }
     }
     StartRoutine(String("PlayStartAnimotion"));
 }

@@ -71,6 +71,12 @@ Ref<ServerList> ReadServer(const pugi::xml_node& e) {
         log::Warning(String("server info: a Server without a decimal id or state, skipped"));
         return nullptr;
     }
+    // The server list groups ids by id / 10 and keeps -1 and -2 for its own two tabs.
+    if (s->Id < 0) {
+        log::Warning(String("server info: server ") + String::FromUtf8(std::to_string(s->Id)) +
+                     String(" has a negative id, skipped"));
+        return nullptr;
+    }
     if (!haveHost || !haveName)
         log::Warning(String("server info: server ") + String::FromUtf8(std::to_string(s->Id)) +
                      String(" without address or name, defaults used"));

@@ -588,40 +588,38 @@ const RegHelper_TypeFunction::MemberValueCache* RegHelper_TypeFunction::FindSetC
 // Entries are stored once their lookups have succeeded: a lookup that raises (an overloaded
 // accessor name) leaves no entry, so the next access raises again instead of pretending.
 const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::GetCacheFor(VKS_Symbol name) {
-    if (const MemberValueCache* kept = memberValuegetCaches_.Find(name)) [[likely]] return *kept;
     return memberValuegetCaches_.GetOrAdd(name, [&] {
-    MemberValueCache e;
-    const String& n = name.Text();
-    if ((e.finfo = type->GetField(n))) {
-        e.type = 1;
-    } else if ((e.minfo = type->GetMethod(String("get_") + n))) {
-        e.type = 2;
-        e.listCount = isList_ && n == String("Count") && e.minfo->DeclaringType() == type && !e.minfo->IsStatic() &&
-                      e.minfo->Parameters().empty();
-    } else if ((e.einfo = type->GetEvent(n))) {
-        e.type = 3;
-    } else {
-        e.type = -1;
-    }
-    return e;
+        MemberValueCache e;
+        const String& n = name.Text();
+        if ((e.finfo = type->GetField(n))) {
+            e.type = 1;
+        } else if ((e.minfo = type->GetMethod(String("get_") + n))) {
+            e.type = 2;
+            e.listCount = isList_ && n == String("Count") && e.minfo->DeclaringType() == type && !e.minfo->IsStatic() &&
+                          e.minfo->Parameters().empty();
+        } else if ((e.einfo = type->GetEvent(n))) {
+            e.type = 3;
+        } else {
+            e.type = -1;
+        }
+        return e;
     });
 }
 
 const RegHelper_TypeFunction::MemberValueCache& RegHelper_TypeFunction::SetCacheFor(VKS_Symbol name) {
-    if (const MemberValueCache* kept = memberValuesetCaches_.Find(name)) [[likely]] return *kept;
     return memberValuesetCaches_.GetOrAdd(name, [&] {
-    MemberValueCache e;
-    const String& n = name.Text();
-    if ((e.finfo = type->GetField(n))) {
-        e.type = 1;
-    } else if ((e.minfo = type->GetMethod(String("set_") + n))) {
-        e.type = 2;
-    } else if (type->GetMethod(String("add_") + n)) {
-        e.type = 3;
-    } else {
-        e.type = -1;
-    }
-    return e;
+        MemberValueCache e;
+        const String& n = name.Text();
+        if ((e.finfo = type->GetField(n))) {
+            e.type = 1;
+        } else if ((e.minfo = type->GetMethod(String("set_") + n))) {
+            e.type = 2;
+        } else if (type->GetMethod(String("add_") + n)) {
+            e.type = 3;
+        } else {
+            e.type = -1;
+        }
+        return e;
     });
 }
 

@@ -41,6 +41,9 @@ class Panel {
     public void Slow() { Logger.LogInfo("ev:slow start"); Thread.Sleep(2000); Logger.LogInfo("ev:slow done"); }
     public void Boom() { int z = 0; int q = 5 / z; }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
+    public void SetRate(float r) { dsb.scriptUpdateFPS = r; }
+    public void DropHelper() { dsb.instanceHelper = null; Logger.LogInfo("ev:dropped"); }
+    public void Held() { Logger.LogInfo("ev:held"); Thread.Sleep(300); Logger.LogInfo("ev:held done"); }
 }
 class Failing {
     public DynScirptBehaviour dsb;
@@ -137,6 +140,45 @@ TEST_F(BehaviourTest, EventsInOrderAndTheThrottledUpdate) {
     EXPECT_EQ(Count("update"), 1 + 3);
     EXPECT_EQ(Count("destroy"), 1);
     EXPECT_EQ(DynScirptBehaviour::GetPanel(String("P120")), nullptr);
+}
+
+// The rate changed after the start, by the host, by the script or from another thread: the
+// interval fixed at the start holds (-1 and 120: every frame; 0: never).
+TEST_F(BehaviourTest, RateChangedAfterTheStart) {
+    enum How { Host, Script, OtherThread };
+    struct Case {
+        const char* name;
+        float startRate;
+        std::vector<float> later;   // each applied, then 3 frames counted
+        How how;
+        std::vector<int> updates;
+    };
+    const Case cases[] = {
+        {"default then positive", -1, {30, -1, 30}, Host, {3, 0, 3}},
+        {"by the script", -1, {30, 0, 5}, Script, {3, 0, 3}},
+        {"from another thread", 120, {-1, 120}, OtherThread, {0, 3}},
+        {"started at 0", 0, {30}, Host, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Template(c.name, "Panel", c.startRate);
+        DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String(c.name), nullptr);
+        ASSERT_NE(p, nullptr);
+        eng->Tick(1.0 / 30);   // the start fixes the interval
+        for (std::size_t i = 0; i < c.later.size(); ++i) {
+            const float r = c.later[i];
+            if (c.how == Host) p->scriptUpdateFPS = r;
+            else if (c.how == Script) p->CallFunction(String("SetRate"), {Value(r)});
+            else std::thread([&] { p->scriptUpdateFPS = r; }).join();
+            EXPECT_EQ(static_cast<float>(p->scriptUpdateFPS), r);
+            capture.Clear();
+            for (int f = 0; f < 3; ++f) eng->Tick(1.0 / 30);
+            EXPECT_EQ(Count("update"), c.updates[i]) << "after rate " << r;
+        }
+        DynScirptBehaviour::ClosePanel(String(c.name), true);
+        FlushDestroys();
+        eng->Tick(1.0 / 30);
+    }
 }
 
 TEST_F(BehaviourTest, ClosePanelCases) {
@@ -313,6 +355,39 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     ASSERT_TRUE(LogHas(capture, "BgTheadManager end"));
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
+    BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// A script that drops its own helper in the middle of a call ends the call on a live helper
+// (the sanitizer run catches a freed one); the component then forwards nothing.
+TEST_F(BehaviourTest, AScriptDroppingItsHelperMidCall) {
+    Template("H", "Panel", 120);
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("H"), nullptr);
+    ASSERT_NE(p, nullptr);
+    eng->Tick(1.0 / 30);
+    p->OnClickMessage(String("DropHelper"));
+    EXPECT_EQ(Count("dropped"), 1);
+    EXPECT_FALSE(p->instanceHelper);
+    capture.Clear();
+    eng->Tick(1.0 / 30);
+    p->OnClick();
+    EXPECT_EQ(Count("update"), 0);
+}
+
+// A main-thread call that arrives while the worker is inside the helper waits for it and
+// then runs: woken when the worker leaves, not failed.
+TEST_F(BehaviourTest, ACallWaitsForTheWorkerToLeaveTheHelper) {
+    BgTheadManager::SetPassSleep(milliseconds(1));
+    Template("Q", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("Q"), nullptr);
+    ASSERT_NE(p, nullptr);
+    BgTheadManager::AddOperation(p, String("Held"));
+    for (int i = 0; i < 3000 && !Count("held"); ++i) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(Count("held"), 1);
+    EXPECT_NO_THROW(p->CallFunction(String("Nothing")));
+    auto ev = Events();
+    EXPECT_EQ(std::vector<std::string>(ev.end() - 2, ev.end()), (std::vector<std::string>{"held done", "nothing"}));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(milliseconds(3000)));
     BgTheadManager::SetPassSleep(milliseconds(16));
 }
 

@@ -53,6 +53,8 @@ TEST(Road, InAndOutInOrder) {
         at = found;
     }
     EXPECT_NE(r.lines.find("road: summary: done", at), std::string::npos) << r.lines;
+    // Both agreement texts were read before the tick.
+    EXPECT_TRUE(r.Line("user agreement read") && r.Line("privacy policy read")) << r.lines;
 
     // The game login went out once with the channel's account and token.
     ASSERT_FALSE(r.loginNames.empty());

@@ -48,9 +48,10 @@ protected:
         ASSERT_NE(web->Start(0), 0);
         Main::gData().serverURL = String::FromUtf8(web->BaseUrl() + "/GatewayWbx.php");
     }
-    // Frames until done holds (the web worker answers in real time).
+    // Frames until done holds (the web worker answers in real time); the bound only tells a hang.
     bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 2500 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             engine->Tick(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -21,6 +21,7 @@ TEST_F(ServerInfoTest, GatewayReplyReadsEveryElementInDocumentOrder) {
 <Server><Server_Id>5</Server_Id><Server_State>0</Server_State></Server>
 <Server><Server_Id>five</Server_Id><Server_State>0</Server_State></Server>
 <Server><Server_Id>6</Server_Id></Server>
+<Server><Server_Id>-15</Server_Id><Server_State>1</Server_State></Server>
 <Cs>http://h/ab/cs.ab|10</Cs><Cs><a>http://h/ab/c2.ab|3</a><b>more</b></Cs>
 <Auto>1</Auto></Root>)";
     ServerInfoReply r;
@@ -48,6 +49,7 @@ TEST_F(ServerInfoTest, GatewayReplyReadsEveryElementInDocumentOrder) {
     EXPECT_EQ(S(r.csTexts[1][0]), "http://h/ab/c2.ab|3");
     EXPECT_EQ(r.autoTick, 1);
     EXPECT_TRUE(Logged("Server without a decimal id"));
+    EXPECT_TRUE(Logged("server -15 has a negative id"));
 }
 
 TEST_F(ServerInfoTest, MalformedRepliesGiveTheParserOffset) {

@@ -251,6 +251,7 @@ TEST_F(ImageLoaderTest, AWidgetDestroyedMidRequestGetsNothingAndNothingIsCached)
     ASSERT_TRUE(Until([&] { return Hits("Skill/slow.png") == 1; }));   // the request is at the server
     Destroy(w->gameObject());
     keep.clear();
+    engine->Tick(0.005);   // a destruction lands at the frame's end: the widget is gone before the answer
     ReleaseSlow();
     ASSERT_TRUE(AwaitLoads());
     EXPECT_EQ(Hits("Skill/slow.png"), 1);

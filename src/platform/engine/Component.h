@@ -10,6 +10,7 @@
 //   OnDestroy    once, when destroyed (only when Awake ran)
 //   OnApplicationPause(bool), OnApplicationQuit
 // An error thrown by an event or a routine is logged and the frame goes on.
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -81,6 +82,12 @@ public:
 protected:
     // Routines started by name only (StartRoutine(name)); null when the name is unknown.
     virtual Routine MakeRoutine(const String& name);
+    // A component whose Update would do nothing for now leaves the frame's update list and
+    // comes back, in its old place in the order, when it wants the call again. Any thread.
+    void SetUpdateWanted(bool wanted);
+    // The same from the constructor, before the engine knows the component.
+    void StartWithoutUpdate() noexcept { wantsUpdate_.store(false, std::memory_order_relaxed); }
+    bool updateWanted() const noexcept { return wantsUpdate_.load(std::memory_order_relaxed); }
     void OnEngineDestroy() override;
 
 private:
@@ -101,7 +108,11 @@ private:
     bool callsUpdate_ = true;
     bool callsLateUpdate_ = true;
     bool isBehaviour_ = true;         // Transform is not
+    bool registered_ = false;         // known to the engine's frame (in the world)
+    bool updatePending_ = false;      // waiting to re-enter the update list
+    std::atomic<bool> wantsUpdate_{true};
     int32_t updateSlot_ = -1;
+    uint64_t updateOrder_ = 0;        // place in the update order, from the first registration
     int routineCount_ = 0;
 };
 

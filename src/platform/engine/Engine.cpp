@@ -218,12 +218,20 @@ void Engine::Tick(double realDt) {
         }
     }
     // 2. Update.
+    MergeUpdateReturns();
+    inUpdatePass_ = true;
+    updateCursor_ = 0;
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Component* c = behaviours_[i];
-        if (!c || !c->callsUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        gs::Ref<Component> guard(c);
-        Guarded("Update", c, [&] { c->Update(); });
+        if (!c) continue;
+        if (!lateJoins_.empty() && lateJoins_.back()->updateOrder_ < c->updateOrder_) {
+            RunLateJoins(c->updateOrder_);
+            if (!(c = behaviours_[i])) continue;
+        }
+        UpdateOne(c);
     }
+    RunLateJoins(UINT64_MAX);
+    inUpdatePass_ = false;
     // 3. Step routines.
     RunRoutines(false);
     if (platform_) platform_->AfterRoutines();
@@ -359,17 +367,120 @@ bool Engine::IsRoutineRunning(const Component* owner, RoutineId id) const {
 // ---- components
 
 void Engine::RegisterComponent(Component* c) {
-    if (!c->isBehaviour_ || c->updateSlot_ >= 0) return;
+    if (!c->isBehaviour_ || c->registered_) return;
     if (!c->callsUpdate_ && !c->callsLateUpdate_) return;
-    c->updateSlot_ = static_cast<int32_t>(behaviours_.size());
-    behaviours_.push_back(c);
+    c->registered_ = true;
+    if (c->updateOrder_ == 0) {
+        c->updateOrder_ = ++nextUpdateOrder_;
+        if (c->callsLateUpdate_ || c->updateWanted()) {
+            // The newest order: its place is the end.
+            c->updateSlot_ = static_cast<int32_t>(behaviours_.size());
+            behaviours_.push_back(c);
+        }
+        return;
+    }
+    ApplyUpdateWant(c);
+    if (c->callsLateUpdate_ && c->updateSlot_ < 0 && !c->updatePending_) {
+        c->updatePending_ = true;
+        updateReturns_.push_back(c);
+    }
 }
 
 void Engine::UnregisterComponent(Component* c) {
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < behaviours_.size() &&
-        behaviours_[static_cast<size_t>(c->updateSlot_)] == c)
-        behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+    if (c->updateSlot_ >= 0) DropUpdateSlot(c);
+    ForgetUpdateReturn(c);
+    c->registered_ = false;
+}
+
+void Engine::DropUpdateSlot(Component* c) {
+    const auto slot = static_cast<size_t>(c->updateSlot_);
+    if (slot < behaviours_.size() && behaviours_[slot] == c) {
+        behaviours_[slot] = nullptr;
+        ++holes_;
+    }
     c->updateSlot_ = -1;
+}
+
+void Engine::ForgetUpdateReturn(Component* c) {
+    if (!c->updatePending_) return;
+    c->updatePending_ = false;
+    std::erase(updateReturns_, c);
+    std::erase(lateJoins_, c);
+}
+
+void Engine::UpdateWantChanged(Component* c) {
+    if (std::this_thread::get_id() != frameThread_) {
+        std::lock_guard<std::mutex> g(foreignMu_);
+        foreignWants_.emplace_back(c);
+        hasForeignWants_.store(true, std::memory_order_release);
+        return;
+    }
+    ApplyUpdateWant(c);
+}
+
+void Engine::ApplyUpdateWant(Component* c) {
+    // A component with a LateUpdate stays listed; the Update pass reads its wish.
+    if (!c->registered_ || !c->callsUpdate_ || c->callsLateUpdate_) return;
+    if (!c->updateWanted()) {
+        if (c->updateSlot_ >= 0) DropUpdateSlot(c);
+        ForgetUpdateReturn(c);
+        return;
+    }
+    if (c->updateSlot_ >= 0 || c->updatePending_) return;
+    c->updatePending_ = true;
+    updateReturns_.push_back(c);
+    // Back during the pass ahead of the cursor: its turn this frame is still to come, as if
+    // it had never left.
+    if (inUpdatePass_ && c->updateOrder_ > updateCursor_) {
+        auto at = std::find_if(lateJoins_.begin(), lateJoins_.end(),
+                               [&](Component* o) { return o->updateOrder_ < c->updateOrder_; });
+        lateJoins_.insert(at, c);
+    }
+}
+
+void Engine::MergeUpdateReturns() {
+    if (hasForeignWants_.load(std::memory_order_acquire)) {
+        std::vector<gs::Ref<Component>> wants;
+        {
+            std::lock_guard<std::mutex> g(foreignMu_);
+            wants.swap(foreignWants_);
+            hasForeignWants_.store(false, std::memory_order_relaxed);
+        }
+        for (auto& c : wants) ApplyUpdateWant(c.Get());
+    }
+    lateJoins_.clear();
+    if (updateReturns_.empty()) return;
+    auto byOrder = [](const Component* a, const Component* b) { return a->updateOrder_ < b->updateOrder_; };
+    std::sort(updateReturns_.begin(), updateReturns_.end(), byOrder);
+    std::vector<Component*> merged;
+    merged.reserve(behaviours_.size() - holes_ + updateReturns_.size());
+    auto r = updateReturns_.begin();
+    for (Component* c : behaviours_) {
+        if (!c) continue;
+        while (r != updateReturns_.end() && (*r)->updateOrder_ < c->updateOrder_) merged.push_back(*r++);
+        merged.push_back(c);
+    }
+    merged.insert(merged.end(), r, updateReturns_.end());
+    for (Component* c : updateReturns_) c->updatePending_ = false;
+    updateReturns_.clear();
+    for (size_t i = 0; i < merged.size(); ++i) merged[i]->updateSlot_ = static_cast<int32_t>(i);
+    behaviours_.swap(merged);
+    holes_ = 0;
+}
+
+void Engine::UpdateOne(Component* c) {
+    updateCursor_ = c->updateOrder_;
+    if (!c->callsUpdate_ || !c->updateWanted() || !c->started_ || !c->isActiveAndEnabled()) return;
+    gs::Ref<Component> guard(c);
+    Guarded("Update", c, [&] { c->Update(); });
+}
+
+void Engine::RunLateJoins(uint64_t before) {
+    while (!lateJoins_.empty() && lateJoins_.back()->updateOrder_ < before) {
+        Component* c = lateJoins_.back();
+        lateJoins_.pop_back();
+        UpdateOne(c);
+    }
 }
 
 void Engine::QueueStart(Component* c) {
@@ -386,10 +497,8 @@ void Engine::Compact() {
         templates_.swap(keep);
         templatesPruned_ = templates_.size();
     }
-    bool holes = false;
-    for (Component* c : behaviours_)
-        if (!c) { holes = true; break; }
-    if (holes) {
+    if (holes_ > 0) {
+        holes_ = 0;
         size_t j = 0;
         for (size_t i = 0; i < behaviours_.size(); ++i) {
             Component* c = behaviours_[i];

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -139,6 +141,8 @@ public:
     // Internal bookkeeping used by components and objects.
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
+    // The component's wish for its Update changed (Component::SetUpdateWanted).
+    void UpdateWantChanged(Component* c);
     void QueueStart(Component* c);
     RoutineId StartRoutineOn(Component* owner, const String& name, Routine routine);
     void StopRoutinesOf(Component* owner, const String* name, RoutineId id);
@@ -157,6 +161,12 @@ private:
     void DoUnloadScene(Scene* scene);
     void Compact();
     void ShutdownObjects();
+    void ApplyUpdateWant(Component* c);
+    void DropUpdateSlot(Component* c);
+    void ForgetUpdateReturn(Component* c);
+    void MergeUpdateReturns();
+    void UpdateOne(Component* c);
+    void RunLateJoins(uint64_t before);
 
     EngineConfig config_;
     int64_t frameCount_ = 0;
@@ -179,8 +189,24 @@ private:
     };
     std::vector<SceneRequest> sceneRequests_;
 
+    // Components with a per-frame event, in update order (holes are null until Compact).
+    // One whose Update is not wanted is left out and comes back through updateReturns_,
+    // merged in its place at the start of the next Update pass.
     std::vector<Component*> behaviours_;
     size_t liveBehaviours_ = 0;
+    size_t holes_ = 0;
+    uint64_t nextUpdateOrder_ = 0;
+    std::vector<Component*> updateReturns_;
+    // During the Update pass: the order reached, and returns placed after it (still due this
+    // frame), the soonest last.
+    bool inUpdatePass_ = false;
+    uint64_t updateCursor_ = 0;
+    std::vector<Component*> lateJoins_;
+    // Wishes changed on other threads, applied on the frame's thread.
+    std::thread::id frameThread_ = std::this_thread::get_id();
+    std::mutex foreignMu_;
+    std::vector<gs::Ref<Component>> foreignWants_;
+    std::atomic<bool> hasForeignWants_{false};
     std::vector<gs::Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineTask>> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -113,6 +113,11 @@ bool Component::IsRunning(RoutineId id) const {
 bool Component::ReceiveMessage(const String&, const gs::Value*) { return false; }
 Routine Component::MakeRoutine(const String&) { return {}; }
 
+void Component::SetUpdateWanted(bool wanted) {
+    if (wantsUpdate_.exchange(wanted, std::memory_order_relaxed) == wanted) return;
+    if (Engine* e = Engine::Current()) e->UpdateWantChanged(this);
+}
+
 void Component::Serialize(FieldIO& io) { (void)io; }
 
 void Component::OnEngineDestroy() {}

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "EngineTestSupport.h"
 #include "platform/clr/Exceptions.h"
@@ -422,6 +423,103 @@ namespace {
 TEST(NoEngine, NewObjectIsAnInvalidOperation) {
     ASSERT_EQ(Engine::Current(), nullptr);
     EXPECT_THROW(GameObject::Create(String("A")), gs::InvalidOperationException);
+}
+
+}  // namespace
+}  // namespace gs::engine::test
+
+namespace gs::engine::test {
+namespace {
+
+// Updates only while it wants to, and may change its own or another's wish from its Update.
+class Sleeper : public Component {
+public:
+    static std::vector<std::string>* sink;
+    std::function<void()> onUpdate;
+    void Want(bool w) { SetUpdateWanted(w); }
+    void Update() override {
+        if (sink) sink->push_back(S(objectName()));
+        if (onUpdate) onUpdate();
+    }
+};
+std::vector<std::string>* Sleeper::sink = nullptr;
+
+class UpdateListTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Sleeper::sink = &seen;
+        for (const char* n : {"A", "B", "C", "D"}) {
+            objs.push_back(GameObject::Create(String(n)));
+            s.push_back(objs.back()->AddComponent<Sleeper>());
+        }
+        engine->Tick(0.1);
+        seen.clear();
+    }
+    void TearDown() override {
+        Sleeper::sink = nullptr;
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> Frame() {
+        seen.clear();
+        engine->Tick(0.1);
+        return seen;
+    }
+    std::vector<std::string> seen;
+    std::vector<gs::Ref<GameObject>> objs;
+    std::vector<Sleeper*> s;
+};
+
+using Order = std::vector<std::string>;
+
+TEST_F(UpdateListTest, LeavingAndReturningKeepsTheOrder) {
+    s[1]->Want(false);
+    s[3]->Want(false);
+    EXPECT_EQ(Frame(), (Order{"A", "C"}));
+    s[3]->Want(true);
+    s[1]->Want(true);
+    EXPECT_EQ(Frame(), (Order{"A", "B", "C", "D"}));
+    // Out and back before the frame: as if it never left.
+    s[0]->Want(false);
+    s[0]->Want(true);
+    EXPECT_EQ(Frame(), (Order{"A", "B", "C", "D"}));
+    // Destroyed while waiting to return: nothing is left behind.
+    s[2]->Want(false);
+    s[2]->Want(true);
+    DestroyImmediate(s[2]);
+    EXPECT_EQ(Frame(), (Order{"A", "B", "D"}));
+}
+
+TEST_F(UpdateListTest, AWishChangedDuringThePassActsAsTheFlagWould) {
+    s[1]->Want(false);
+    s[2]->Want(false);
+    // A brings back C (still to come) and B (still to come), D brings back nobody new; C
+    // sends A away (already run this frame) and A stays away next frame.
+    s[0]->onUpdate = [&] {
+        s[2]->Want(true);
+        s[1]->Want(true);
+        s[0]->onUpdate = nullptr;
+    };
+    s[2]->onUpdate = [&] {
+        s[0]->Want(false);
+        s[2]->onUpdate = nullptr;
+    };
+    EXPECT_EQ(Frame(), (Order{"A", "B", "C", "D"}));
+    EXPECT_EQ(Frame(), (Order{"B", "C", "D"}));
+    // D brings back A, which has had its turn: A runs from the next frame on.
+    s[3]->onUpdate = [&] {
+        s[0]->Want(true);
+        s[3]->onUpdate = nullptr;
+    };
+    EXPECT_EQ(Frame(), (Order{"B", "C", "D"}));
+    EXPECT_EQ(Frame(), (Order{"A", "B", "C", "D"}));
+}
+
+TEST_F(UpdateListTest, AWishFromAnotherThreadCountsFromTheNextFrame) {
+    std::thread([&] { s[1]->Want(false); }).join();
+    EXPECT_EQ(Frame(), (Order{"A", "C", "D"}));
+    std::thread([&] { s[1]->Want(true); }).join();
+    EXPECT_EQ(Frame(), (Order{"A", "B", "C", "D"}));
 }
 
 }  // namespace
