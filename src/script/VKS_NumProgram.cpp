@@ -245,9 +245,10 @@ template <bool Bound>
 [[gnu::always_inline]] inline bool VKS_NumProgram::Compute(const VKS_Num* vars, VKS_Num& out) const {
     Answers answers;
     VKS_Num* a = answers.At(0);
-    const VKS_Num* lit = literals_.data();
+    // One load for every kind of operand (a literal's and an answer's place is its index).
+    const VKS_Num* const base[3] = {literals_.data(), vars, a};
     auto at = [&](uint8_t kind, uint8_t index, uint8_t place) -> const VKS_Num& {
-        return kind == 0 ? lit[index] : kind == 1 ? vars[Bound ? place : index] : a[index];
+        return base[kind][Bound ? place : index];
     };
     std::size_t k = 0;
     for (const Step& s : steps_) {

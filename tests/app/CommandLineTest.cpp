@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/Settings.h"
 #include "net/NetSettings.h"
 
@@ -18,7 +20,9 @@ struct CommandLineTest : ::testing::Test {
         for (const auto& f : files_) std::remove(f.c_str());
     }
     std::string File(const std::string& text) {
-        files_.push_back(::testing::TempDir() + "cl_" + std::to_string(files_.size()) + ".json");
+        // ctest runs the tests of this file side by side in processes of their own.
+        files_.push_back(::testing::TempDir() + "cl_" + std::to_string(::getpid()) + "_" + std::to_string(files_.size()) +
+                         ".json");
         std::ofstream(files_.back(), std::ios::binary) << text;
         return files_.back();
     }
