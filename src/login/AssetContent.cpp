@@ -345,7 +345,7 @@ bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::file
     const auto have = std::filesystem::file_size(temporary, ec);
     if (ec) why = "no file";
     else if (static_cast<int64_t>(have) != size) why = "size " + std::to_string(have) + " instead of " + std::to_string(size);
-    else if (streamedSum != want)
+    else if (!want.empty() && streamedSum != want)
         why = std::string(want.size() == 64 ? "SHA-256 " : "CRC-32 ") + streamedSum + " instead of " + want;
     else {
         std::filesystem::rename(temporary, target, ec);

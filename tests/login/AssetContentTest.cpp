@@ -188,6 +188,8 @@ TEST_F(AssetContentTest, StreamedSumsDecideWithoutReadingAgain) {
         {bytes.substr(0, 8), String(crc), crc, false},                 // cut: the size decides
         {bytes, String(crc), "00000000", false},                        // corrupted on the way
         {bytes, String(), "", true},                                    // no sum listed
+        {bytes, String(), crc, true},                                   // ... nor one to compare
+        {bytes, String(crc), std::string(64, 'a'), true},               // another kind: read once
         {bytes, String(crc), "", true},                                 // not summed: read once
         {std::string(bytes).replace(3, 1, "X"), String(crc), "", false},
     };

@@ -9,20 +9,44 @@
 namespace gs::engine {
 namespace {
 
-// The fast path must give zlib's sum for every length and alignment, whole or in pieces.
-TEST(Crc32Test, SameSumAsZlibWholeOrInPieces) {
+uint32_t Zlib(uint32_t crc, const unsigned char* p, size_t n) { return static_cast<uint32_t>(::crc32_z(crc, p, n)); }
+
+// The fast path must give zlib's sum for every length and alignment, whole or in pieces, and
+// go on from any earlier sum.
+TEST(Crc32Test, SameSumAsZlibOnEveryLengthAndAlignment) {
     std::mt19937 rng(3);
-    std::vector<unsigned char> bytes(70000);
+    std::vector<unsigned char> bytes(300000);
     for (auto& b : bytes) b = static_cast<unsigned char>(rng());
-    const size_t lengths[] = {0, 1, 63, 64, 255, 256, 257, 319, 320, 4096, 65537};
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+    for (size_t n : {319, 320, 321, 511, 512, 513, 4095, 4096, 65537, 262143}) lengths.push_back(n);
+    int mismatches = 0;
     for (size_t length : lengths)
-        for (size_t offset : {0, 1, 7}) {
+        for (size_t offset : {0, 1, 3, 5, 7, 9, 15, 33}) {
             const unsigned char* p = bytes.data() + offset;
-            const auto want = static_cast<uint32_t>(::crc32_z(0, p, length));
-            EXPECT_EQ(Crc32(0, p, length), want) << length << "+" << offset;
+            const uint32_t want = Zlib(0, p, length);
+            const uint32_t whole = Crc32(0, p, length);
             const size_t cut = length / 3;
-            EXPECT_EQ(Crc32(Crc32(0, p, cut), p + cut, length - cut), want) << length << "+" << offset;
+            const uint32_t pieces = Crc32(Crc32(0, p, cut), p + cut, length - cut);
+            const uint32_t from = Zlib(0, bytes.data(), offset);
+            const uint32_t onward = Crc32(from, p, length);
+            if (whole != want || pieces != want || onward != Zlib(from, p, length)) {
+                if (++mismatches <= 10)
+                    ADD_FAILURE() << "length " << length << " offset " << offset << ": " << std::hex << whole << " "
+                                  << pieces << " " << onward << " instead of " << want;
+            }
         }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Known sums: the check value of the CRC-32 catalogue, and a long run of one byte value where a
+// wrong folding constant would show.
+TEST(Crc32Test, KnownSums) {
+    EXPECT_EQ(Crc32(0, "123456789", 9), 0xcbf43926u);
+    EXPECT_EQ(Crc32(0, nullptr, 0), 0u);
+    const std::vector<unsigned char> ff(1 << 20, 0xff), zero(1 << 20, 0);
+    EXPECT_EQ(Crc32(0, ff.data(), ff.size()), Zlib(0, ff.data(), ff.size()));
+    EXPECT_EQ(Crc32(0, zero.data(), zero.size()), Zlib(0, zero.data(), zero.size()));
 }
 
 }  // namespace

@@ -232,7 +232,8 @@ TEST_F(WebTest, DownloadToFileLeavesNoFileOnFailure) {
     EXPECT_FALSE(std::filesystem::exists(missing.string() + ".part"));
 }
 
-// The sum is of exactly the bytes that reached the file; a download that failed has none.
+// The sum is of exactly the bytes that reached the file; a download that failed has none. A
+// ".part" left by an earlier cut download is started anew, not summed on from.
 TEST_F(WebTest, DownloadSumIsTakenAsTheBytesArrive) {
     struct Case {
         const char* path;
@@ -250,6 +251,8 @@ TEST_F(WebTest, DownloadSumIsTakenAsTheBytesArrive) {
     for (const auto& c : cases) {
         auto target = root / "cache" / "summed.ab";
         std::filesystem::remove(target);
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target.string() + ".part", std::ios::binary) << std::string(70000, 'q');
         gs::Ref<WebRequest> req = WebRequest::Get(Url(c.path));
         req->SetDownloadFile(target);
         req->SetDownloadSum(c.kind);
@@ -258,6 +261,10 @@ TEST_F(WebTest, DownloadSumIsTakenAsTheBytesArrive) {
         EXPECT_EQ(req->downloadSum(), c.sum) << c.path;
         EXPECT_EQ(req->error().IsEmpty(), std::string(c.path) == "/blob") << c.path;
         EXPECT_EQ(std::filesystem::exists(target), std::string(c.path) == "/blob") << c.path;
+        if (std::filesystem::exists(target)) {
+            EXPECT_EQ(std::filesystem::file_size(target), 100000u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(target.string() + ".part")) << c.path;
     }
 }
 
