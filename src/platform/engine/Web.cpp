@@ -46,6 +46,7 @@ struct WebJob {
     std::vector<uint8_t> data;
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::FILE* out = nullptr;
+    std::vector<char> outBuffer;   // out's buffer, kept until it is closed
     curl_slist* headerList = nullptr;
 
     // The running sum of what went into the file (worker only; result read after `finished`).
@@ -56,6 +57,7 @@ struct WebJob {
     std::string sum;
 
     ~WebJob() {
+        if (out) std::fclose(out);   // before its buffer goes
         if (sha) EVP_MD_CTX_free(sha);
     }
 };
@@ -468,7 +470,13 @@ void WebService::Run() {
                 std::error_code ec;
                 if (job->partFile.has_parent_path()) fs::create_directories(job->partFile.parent_path(), ec);
                 job->out = std::fopen(job->partFile.c_str(), "wb");
-                if (job->out) StartSum(*job);
+                if (job->out) {
+                    // curl hands the body over in 16 KiB pieces: gathered, the file gets 1 MiB
+                    // writes instead of two system calls a piece.
+                    job->outBuffer.resize(1u << 20);
+                    std::setvbuf(job->out, job->outBuffer.data(), _IOFBF, job->outBuffer.size());
+                    StartSum(*job);
+                }
                 if (!job->out) {
                     job->result = static_cast<int>(Result::DataProcessingError);
                     job->error = "Cannot create the download file";
