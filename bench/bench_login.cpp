@@ -270,6 +270,8 @@ void BM_Bundle256MiBDownloadAndCheck(benchmark::State& state) {
         gs::Ref<engine::WebRequest> req = engine::WebRequest::Get(String::FromUtf8(web.BaseUrl() + "/ab/big.ab"));
         req->set_timeout(300);
         req->SetDownloadFile(part);
+        // 1: the sum is taken as the bytes arrive; 0: the check reads the file once more.
+        if (state.range(0) == 1) SumAsItArrives(*req, String::FromUtf8(b->crc32));
         gs::Ref<engine::WebRequestAsyncOperation> op = req->SendWebRequest();
         while (!op->isDone()) {
             engine->Tick(1.0 / 60);
@@ -278,7 +280,8 @@ void BM_Bundle256MiBDownloadAndCheck(benchmark::State& state) {
         const auto t1 = Clock::now();
         std::string why;
         if (!req->error().IsEmpty() ||
-            !PlaceDownloadedFile(part, target, static_cast<int64_t>(b->size), String::FromUtf8(b->crc32), why)) {
+            !PlaceDownloadedFile(part, target, static_cast<int64_t>(b->size), String::FromUtf8(b->crc32), req->downloadSum(),
+                                 why)) {
             state.SkipWithError(("download failed: " + req->error().ToUtf8() + why).c_str());
             break;
         }
@@ -293,7 +296,7 @@ void BM_Bundle256MiBDownloadAndCheck(benchmark::State& state) {
     state.counters["check_ms"] = checkMs;
     web.Stop();
 }
-BENCHMARK(BM_Bundle256MiBDownloadAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Bundle256MiBDownloadAndCheck)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_Bundle256MiBDiskCopy(benchmark::State& state) {
     const fs::path copy = Tmp().root / "copy.ab";

@@ -10,6 +10,7 @@
 #include "platform/clr/DateTime.h"
 #include "platform/clr/Log.h"
 #include "platform/clr/Number.h"
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "ui/DiversePlatformPath.h"
@@ -224,7 +225,7 @@ bool FileCrc32(const std::filesystem::path& file, uint64_t size, uLong& crc) {
             in.read(buf.data(), static_cast<std::streamsize>(std::min<uint64_t>(length, buf.size())));
             const auto n = static_cast<size_t>(in.gcount());
             if (n == 0) return false;
-            c = ::crc32_z(c, reinterpret_cast<const Bytef*>(buf.data()), n);
+            c = engine::Crc32(static_cast<uint32_t>(c), buf.data(), n);
             length -= n;
         }
         out = c;
@@ -327,6 +328,32 @@ bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::file
         return false;
     }
     return true;
+}
+
+void SumAsItArrives(engine::WebRequest& request, const String& sum) {
+    const size_t n = sum.ToUtf8().size();
+    request.SetDownloadSum(n == 64 ? engine::WebRequest::Sum::Sha256
+                           : n == 8 ? engine::WebRequest::Sum::Crc32
+                                    : engine::WebRequest::Sum::None);
+}
+
+bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::filesystem::path& target, int64_t size,
+                         const String& sum, const std::string& streamedSum, std::string& why) {
+    const std::string want = sum.ToUtf8();
+    if (!want.empty() && streamedSum.size() != want.size()) return PlaceDownloadedFile(temporary, target, size, sum, why);
+    std::error_code ec;
+    const auto have = std::filesystem::file_size(temporary, ec);
+    if (ec) why = "no file";
+    else if (static_cast<int64_t>(have) != size) why = "size " + std::to_string(have) + " instead of " + std::to_string(size);
+    else if (!want.empty() && streamedSum != want)
+        why = std::string(want.size() == 64 ? "SHA-256 " : "CRC-32 ") + streamedSum + " instead of " + want;
+    else {
+        std::filesystem::rename(temporary, target, ec);
+        if (!ec) return true;
+        why = "cannot rename: " + ec.message();
+    }
+    std::filesystem::remove(temporary, ec);
+    return false;
 }
 
 }  // namespace gs

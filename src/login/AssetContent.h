@@ -11,6 +11,7 @@
 
 #include "core/BundleType.h"
 #include "platform/clr/String.h"
+#include "platform/engine/Web.h"
 #include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 
@@ -68,5 +69,11 @@ private:
 bool CheckDownloadedFile(const std::filesystem::path& file, int64_t size, const String& sum, std::string& why);
 bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::filesystem::path& target, int64_t size,
                          const String& sum, std::string& why);
+// The same for a download that took the listed sum while its bytes arrived (see SumAsItArrives):
+// only the size is looked up; a download without its sum is read once as above.
+bool PlaceDownloadedFile(const std::filesystem::path& temporary, const std::filesystem::path& target, int64_t size,
+                         const String& sum, const std::string& streamedSum, std::string& why);
+// Asks a download into a file for the kind of sum the entry lists.
+void SumAsItArrives(engine::WebRequest& request, const String& sum);
 
 }  // namespace gs

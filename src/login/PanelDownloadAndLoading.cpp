@@ -141,10 +141,11 @@ engine::Routine PanelDownloadAndLoading::CorDownloadAndLoad() {
                     mUWR = engine::WebRequest::Get(ac->url);
                     mUWR->set_timeout(Timeout("bundle", 900));
                     mUWR->SetDownloadFile(temporary);
+                    SumAsItArrives(*mUWR, ac->sum);
                     co_await mUWR->SendWebRequest();
                     std::string why;
                     if (!mUWR->error().IsEmpty()) why = mUWR->error().ToUtf8();
-                    else placed = PlaceDownloadedFile(temporary, target, ac->size, ac->sum, why);
+                    else placed = PlaceDownloadedFile(temporary, target, ac->size, ac->sum, mUWR->downloadSum(), why);
                     if (!placed) log::Warning(String("download") + ac->url + String("error:") + String::FromUtf8(why));
                     mUWR = nullptr;
                 }

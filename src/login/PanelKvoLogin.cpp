@@ -502,9 +502,10 @@ engine::Routine PanelKvoLogin::CorLoadCS(Ref<AssetContent> ac) {
         gs::Ref<engine::WebRequest> req = engine::WebRequest::Get(ac->url);
         req->set_timeout(Timeout("scriptBundle", 300));
         req->SetDownloadFile(temporary);
+        SumAsItArrives(*req, ac->sum);
         co_await req->SendWebRequest();
         std::string why;
-        if (req->error().IsEmpty() && !PlaceDownloadedFile(temporary, target, ac->size, ac->sum, why))
+        if (req->error().IsEmpty() && !PlaceDownloadedFile(temporary, target, ac->size, ac->sum, req->downloadSum(), why))
             log::Warning(String("download") + ac->url + String("error:") + String::FromUtf8(why));
         else if (!req->error().IsEmpty())
             log::Warning(String("download") + ac->url + String("error:") + req->error());

@@ -171,5 +171,42 @@ TEST_F(AssetContentTest, BigDownloadsAreCheckedInPartsWithTheSameSum) {
     }
 }
 
+// With the sum taken while downloading, only the size is looked up: a cut file or a wrong sum
+// is still refused and deleted; a download that has no sum is read once instead.
+TEST_F(AssetContentTest, StreamedSumsDecideWithoutReadingAgain) {
+    const std::string bytes = "0123456789abcdef";
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08lx", ::crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    struct Case {
+        std::string onDisk;
+        String sum;
+        std::string streamed;
+        bool placed;
+    };
+    const Case cases[] = {
+        {bytes, String(crc), crc, true},
+        {bytes.substr(0, 8), String(crc), crc, false},                 // cut: the size decides
+        {bytes, String(crc), "00000000", false},                        // corrupted on the way
+        {bytes, String(), "", true},                                    // no sum listed
+        {bytes, String(), crc, true},                                   // ... nor one to compare
+        {bytes, String(crc), std::string(64, 'a'), true},               // another kind: read once
+        {bytes, String(crc), "", true},                                 // not summed: read once
+        {std::string(bytes).replace(3, 1, "X"), String(crc), "", false},
+    };
+    for (const auto& c : cases) {
+        const auto tmp = Data() / "s.ab.dl", target = Data() / "s.ab";
+        std::filesystem::remove(target);
+        Put(tmp, c.onDisk);
+        std::string why;
+        EXPECT_EQ(PlaceDownloadedFile(tmp, target, static_cast<int64_t>(bytes.size()), c.sum, c.streamed, why), c.placed)
+            << c.streamed << " " << why;
+        EXPECT_EQ(std::filesystem::exists(target), c.placed);
+        EXPECT_FALSE(std::filesystem::exists(tmp));
+        if (!c.placed) {
+            EXPECT_FALSE(why.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gs

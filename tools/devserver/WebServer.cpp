@@ -324,18 +324,20 @@ void WebServer::Routes(httplib::Server& s) {
         const uint64_t length = f == WebFault::TruncatedBundle ? size / 2 : size;
         const uint64_t flipAt = size / 2;
         const int pause = options_.slowPauseMs;
+        // One buffer per response, in large pieces: a big bundle is sent in few system calls.
+        auto buf = std::make_shared<std::vector<char>>();
         res.set_content_provider(
             static_cast<size_t>(length), "application/octet-stream",
-            [in, f, flipAt, pause](size_t offset, size_t want, httplib::DataSink& sink) {
-                const size_t piece = f == WebFault::Slow ? (16u << 10) : (256u << 10);
-                std::vector<char> buf(std::min(want, piece));
+            [in, buf, f, flipAt, pause](size_t offset, size_t want, httplib::DataSink& sink) {
+                const size_t piece = f == WebFault::Slow ? (16u << 10) : (1u << 20);
+                buf->resize(std::min(want, piece));
                 in->seekg(static_cast<std::streamoff>(offset));
-                in->read(buf.data(), static_cast<std::streamsize>(buf.size()));
+                in->read(buf->data(), static_cast<std::streamsize>(buf->size()));
                 const size_t got = static_cast<size_t>(in->gcount());
                 if (got == 0) return false;
-                if (f == WebFault::WrongCrc && flipAt >= offset && flipAt < offset + got) buf[flipAt - offset] ^= 0x5a;
+                if (f == WebFault::WrongCrc && flipAt >= offset && flipAt < offset + got) (*buf)[flipAt - offset] ^= 0x5a;
                 if (f == WebFault::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-                return sink.write(buf.data(), got);
+                return sink.write(buf->data(), got);
             });
     });
 }

@@ -2,6 +2,8 @@
 #include "platform/engine/Web.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <system_error>
 
 #include "platform/clr/Log.h"
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
@@ -43,7 +46,20 @@ struct WebJob {
     std::vector<uint8_t> data;
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::FILE* out = nullptr;
+    std::vector<char> outBuffer;   // out's buffer, kept until it is closed
     curl_slist* headerList = nullptr;
+
+    // The running sum of what went into the file (worker only; result read after `finished`).
+    int sumKind = 0;   // WebRequest::Sum
+    uLong crc = 0;
+    EVP_MD_CTX* sha = nullptr;
+    bool sumBroken = false;
+    std::string sum;
+
+    ~WebJob() {
+        if (out) std::fclose(out);   // before its buffer goes
+        if (sha) EVP_MD_CTX_free(sha);
+    }
 };
 
 namespace {
@@ -142,6 +158,11 @@ size_t OnBody(char* p, size_t size, size_t n, void* ud) {
     size_t len = size * n;
     if (job->out) {
         if (std::fwrite(p, 1, len, job->out) != len) return 0;
+        if (job->sumKind == static_cast<int>(WebRequest::Sum::Crc32)) {
+            job->crc = Crc32(static_cast<uint32_t>(job->crc), p, len);
+        } else if (job->sha && EVP_DigestUpdate(job->sha, p, len) != 1) {
+            job->sumBroken = true;
+        }
     } else {
         job->data.insert(job->data.end(), p, p + len);
     }
@@ -169,6 +190,32 @@ int OnProgress(void* ud, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t)
     return job->abort.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+void StartSum(WebJob& job) {
+    job.crc = ::crc32(0, nullptr, 0);
+    if (job.sumKind == static_cast<int>(WebRequest::Sum::Sha256)) {
+        job.sha = EVP_MD_CTX_new();
+        if (!job.sha || EVP_DigestInit_ex(job.sha, EVP_sha256(), nullptr) != 1) job.sumBroken = true;
+    }
+}
+
+// The hex text of the finished sum; empty when none was asked or it could not be taken.
+void FinishSum(WebJob& job) {
+    static const char digits[] = "0123456789abcdef";
+    job.sum.clear();
+    if (job.sumKind == static_cast<int>(WebRequest::Sum::Crc32)) {
+        for (int shift = 28; shift >= 0; shift -= 4) job.sum.push_back(digits[(job.crc >> shift) & 15]);
+    } else if (job.sumKind == static_cast<int>(WebRequest::Sum::Sha256) && job.sha && !job.sumBroken) {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned len = 0;
+        if (EVP_DigestFinal_ex(job.sha, md, &len) == 1) {
+            for (unsigned i = 0; i < len; ++i) {
+                job.sum.push_back(digits[md[i] >> 4]);
+                job.sum.push_back(digits[md[i] & 15]);
+            }
+        }
+    }
+}
+
 // Moves a finished download into place, or removes what was written.
 void SettleFile(WebJob& job) {
     if (job.out) {
@@ -181,10 +228,12 @@ void SettleFile(WebJob& job) {
     if (job.partFile.empty()) return;
     std::error_code ec;
     if (job.result == static_cast<int>(Result::Success)) {
+        FinishSum(job);
         fs::rename(job.partFile, job.finalFile, ec);
         if (ec) {
             job.result = static_cast<int>(Result::DataProcessingError);
             job.error = "Failed to write data";
+            job.sum.clear();
             fs::remove(job.partFile, ec);
         }
     } else {
@@ -312,6 +361,7 @@ gs::Ref<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         job->finalFile = downloadFile_;
         job->partFile = downloadFile_;
         job->partFile += ".part";
+        job->sumKind = static_cast<int>(sumKind_);
     }
     job_ = job;
     engine.web().Submit(job);
@@ -332,6 +382,7 @@ void WebRequest::Finish() {
     error_ = String::FromUtf8(j.error);
     responseCode_ = j.code;
     body_ = std::move(j.data);
+    downloadSum_ = std::move(j.sum);
     responseHeaders_ = std::move(j.responseHeaders);
 }
 
@@ -419,6 +470,13 @@ void WebService::Run() {
                 std::error_code ec;
                 if (job->partFile.has_parent_path()) fs::create_directories(job->partFile.parent_path(), ec);
                 job->out = std::fopen(job->partFile.c_str(), "wb");
+                if (job->out) {
+                    // curl hands the body over in 16 KiB pieces: gathered, the file gets 1 MiB
+                    // writes instead of two system calls a piece.
+                    job->outBuffer.resize(1u << 20);
+                    std::setvbuf(job->out, job->outBuffer.data(), _IOFBF, job->outBuffer.size());
+                    StartSum(*job);
+                }
                 if (!job->out) {
                     job->result = static_cast<int>(Result::DataProcessingError);
                     job->error = "Cannot create the download file";

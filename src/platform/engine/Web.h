@@ -68,6 +68,11 @@ public:
     // Writes the body into the file (through "<file>.part", renamed once the request
     // succeeded; a failed download leaves no file behind).
     void SetDownloadFile(std::filesystem::path file) { downloadFile_ = std::move(file); }
+    // A sum of the downloaded body, taken as the bytes are written so the file is not read
+    // again to check it. downloadSum(): lowercase hex after a successful download, else empty.
+    enum class Sum { None, Crc32, Sha256 };
+    void SetDownloadSum(Sum kind) noexcept { sumKind_ = kind; }
+    const std::string& downloadSum() const noexcept { return downloadSum_; }
     // False for a name or value with line breaks.
     bool SetRequestHeader(const String& name, const String& value);
 
@@ -99,6 +104,8 @@ private:
     std::vector<std::string> headers_;
     int timeout_ = 0;
     std::filesystem::path downloadFile_;
+    Sum sumKind_ = Sum::None;
+    std::string downloadSum_;
     std::shared_ptr<WebJob> job_;
     gs::Ref<WebRequestAsyncOperation> op_;
     bool done_ = false;

@@ -83,6 +83,14 @@ protected:
         server.Get("/blob", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100000, 'z'), "application/octet-stream");
         });
+        server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset >= 50000) return false;   // hangs up half way
+                                         const std::string half(50000, 'z');
+                                         return sink.write(half.data(), half.size());
+                                     });
+        });
         server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("server says no", "text/plain");
@@ -222,6 +230,42 @@ TEST_F(WebTest, DownloadToFileLeavesNoFileOnFailure) {
     EXPECT_EQ(bad->responseCode(), 404);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(std::filesystem::exists(missing.string() + ".part"));
+}
+
+// The sum is of exactly the bytes that reached the file; a download that failed has none. A
+// ".part" left by an earlier cut download is started anew, not summed on from.
+TEST_F(WebTest, DownloadSumIsTakenAsTheBytesArrive) {
+    struct Case {
+        const char* path;
+        WebRequest::Sum kind;
+        std::string sum;
+    };
+    const Case cases[] = {
+        {"/blob", WebRequest::Sum::None, ""},
+        {"/blob", WebRequest::Sum::Crc32, "ffe19724"},
+        {"/blob", WebRequest::Sum::Sha256, "7e9470bdc2048db4667681aed70b1dd034b5310feac2f34e96220565d47638b2"},
+        {"/cut", WebRequest::Sum::Crc32, ""},
+        {"/cut", WebRequest::Sum::Sha256, ""},
+        {"/missing", WebRequest::Sum::Crc32, ""},
+    };
+    for (const auto& c : cases) {
+        auto target = root / "cache" / "summed.ab";
+        std::filesystem::remove(target);
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target.string() + ".part", std::ios::binary) << std::string(70000, 'q');
+        gs::Ref<WebRequest> req = WebRequest::Get(Url(c.path));
+        req->SetDownloadFile(target);
+        req->SetDownloadSum(c.kind);
+        auto op = req->SendWebRequest();
+        Await(op);
+        EXPECT_EQ(req->downloadSum(), c.sum) << c.path;
+        EXPECT_EQ(req->error().IsEmpty(), std::string(c.path) == "/blob") << c.path;
+        EXPECT_EQ(std::filesystem::exists(target), std::string(c.path) == "/blob") << c.path;
+        if (std::filesystem::exists(target)) {
+            EXPECT_EQ(std::filesystem::file_size(target), 100000u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(target.string() + ".part")) << c.path;
+    }
 }
 
 TEST_F(WebTest, StreamingAssetsAndLocalFilesThroughTheSamePath) {
