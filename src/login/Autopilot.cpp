@@ -18,9 +18,11 @@
 #include "platform/widgets/UIButtons.h"
 #include "platform/widgets/UICamera.h"
 #include "platform/widgets/UIDriver.h"
+#include "platform/widgets/UITweener.h"
 #include "platform/widgets/WidgetTools.h"
 #include "ui/Boxes.h"
 #include "ui/Items.h"
+#include "ui/PanelParts.h"
 
 namespace gs {
 
@@ -165,24 +167,29 @@ Autopilot::Pressed Autopilot::Press(engine::GameObject* target, const char* func
         if (!ActiveObject(b) || b->functionName != fn) continue;
         engine::GameObject* to = engine::Alive(b->target) ? b->target.Get() : b->gameObject();
         if (to != target) continue;
-        // A panel in front (a notice, a text) is closed first, by its own button, as a player would.
-        widgets::UIDriver driver(engine_);
-        engine::Vector3 at;
-        if (!widgets::UICamera::list().empty() && driver.ScreenPoint(b->gameObject(), at)) {
-            engine::GameObject* hit = widgets::UICamera::Raycast(at);
-            if (hit && hit != b->gameObject()) {
-                if (++coverCloses_ > 10 || !CloseCover(hit)) {
-                    if (step_ != Step::Done)
-                        Fail(std::string("the ") + function + " button is covered by \"" +
-                             widgets::WidgetTools::GetHierarchy(hit).ToUtf8() + "\"");
-                    return Pressed::Failed;
-                }
-                return step_ == Step::Done ? Pressed::Failed : Pressed::Pending;
-            }
-        }
-        return Click(b->gameObject(), function) ? Pressed::Yes : Pressed::Failed;
+        return PressButton(b->gameObject(), function);
     }
     return Pressed::None;
+}
+
+Autopilot::Pressed Autopilot::PressButton(engine::GameObject* button, const char* what) {
+    if (!engine::Alive(button)) return Pressed::None;
+    // A panel in front (a notice, a text) is closed first, by its own button, as a player would.
+    widgets::UIDriver driver(engine_);
+    engine::Vector3 at;
+    if (!widgets::UICamera::list().empty() && driver.ScreenPoint(button, at)) {
+        engine::GameObject* hit = widgets::UICamera::Raycast(at);
+        if (hit && hit != button) {
+            if (++coverCloses_ > 10 || !CloseCover(hit)) {
+                if (step_ != Step::Done)
+                    Fail(std::string("the ") + what + " button is covered by \"" +
+                         widgets::WidgetTools::GetHierarchy(hit).ToUtf8() + "\"");
+                return Pressed::Failed;
+            }
+            return step_ == Step::Done ? Pressed::Failed : Pressed::Pending;
+        }
+    }
+    return Click(button, what) ? Pressed::Yes : Pressed::Failed;
 }
 
 bool Autopilot::ReadAgreementTexts(PanelKvoLogin* login) {
@@ -233,6 +240,18 @@ std::string Autopilot::Closed() {
     return out;
 }
 
+bool Autopilot::ListSettled(engine::GameObject* list, engine::GameObject* entry) {
+    widgets::UIDriver driver(engine_);
+    engine::Vector3 at;
+    if (!driver.ScreenPoint(entry, at)) at = entry->transform()->position();
+    const bool same = entryAtKnown_ && at.x == entryAt_.x && at.y == entryAt_.y;
+    entryAt_ = at;
+    entryAtKnown_ = true;
+    for (auto* t : list->GetComponentsInChildren<widgets::UITweener>(false))
+        if (t->enabled()) return false;
+    return same;
+}
+
 bool Autopilot::ServerListStep(PanelKvoLogin* login) {
     ServerList* chosen = login->selectServer();
     if (!chosen) return false;
@@ -245,27 +264,48 @@ bool Autopilot::ServerListStep(PanelKvoLogin* login) {
     if (listPhase_ == 0) {
         for (auto* b : engine_.FindObjectsOfType<widgets::UIButtonActivate>())
             if (ActiveObject(b) && b->target.Get() == listGo && b->state) {
-                Click(b->gameObject(), "the server list");
-                listPhase_ = 1;
+                if (PressButton(b->gameObject(), "server list") == Pressed::Yes) listPhase_ = 1;
                 return false;
             }
         return true;   // nothing opens it
     }
-    if (listPhase_ == 1 || listPhase_ == 2) {
-        for (auto* info : engine_.FindObjectsOfType<OneServerInfo>())
-            if (ActiveObject(info) && info->serverList() && info->serverList()->Id == chosen->Id) {
-                Click(info->gameObject(), "a server entry");   // the first click selects, the second closes
-                ++listPhase_;
-                return false;
-            }
-        if (++listLooks_ > 60) {
-            log::Warning(String("road: the server list does not show the chosen server"));
-            listPhase_ = 3;
-            return true;
+    if (!listGo->activeInHierarchy()) return true;   // closed again: the selection stands
+    if (listPhase_ == 3) return false;                 // closing
+    OneServerInfo* entry = nullptr;
+    for (auto* info : engine_.FindObjectsOfType<OneServerInfo>())
+        if (ActiveObject(info) && !info->gameObject()->IsDestroyed() && info->serverList() && info->serverList()->Id == chosen->Id)
+            entry = info;
+    if (!entry) {
+        entryAtKnown_ = false;
+        if (++listLooks_ < 60) return false;
+        // Not in the tab shown at opening: the tab of its group of ten, once.
+        listLooks_ = 0;
+        if (!listTabAsked_) {
+            listTabAsked_ = true;
+            for (auto* tab : engine_.FindObjectsOfType<OneServerSelect>())
+                if (ActiveObject(tab) && tab->serverIndex() == chosen->Id / 10) {
+                    Click(tab->gameObject(), "a server tab");
+                    return false;
+                }
         }
+        log::Warning(String("road: the server list does not show the chosen server"));
+        listPhase_ = 3;
+        return true;
+    }
+    HidePopup* hider = entry->gameObject()->GetComponent<HidePopup>();
+    if (listPhase_ == 2 && hider && hider->isStart) {   // closing as the game closes it
+        listPhase_ = 3;
         return false;
     }
-    return !listGo->activeInHierarchy();
+    // A click inside the game's short block after a pop-up click would be lost.
+    if (!ListSettled(listGo, entry->gameObject()) || (listPhase_ == 2 && !Main::popupClickEnabled)) return false;
+    // The first click selects the server, the next one on it closes the list.
+    if (!Click(entry->gameObject(), "a server entry")) return false;
+    if (listPhase_ == 1 && engine::Alive(entry) && entry->gameObject()->GetComponent<HidePopup>()) {
+        listPicked_ = true;
+        listPhase_ = 2;
+    }
+    return false;
 }
 
 void Autopilot::EngineQuit() {
@@ -334,7 +374,7 @@ bool Autopilot::Look() {
         if (!login) return false;
         if (!ServerListStep(login)) return true;
         if (ServerList* s = login->selectServer())
-            Pass(std::string(listPhase_ > 0 ? "chosen from the list: " : "as the gateway chose: ") + std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
+            Pass(std::string(listPicked_ ? "chosen from the list: " : "as the gateway chose: ") + std::to_string(s->Id) + " \"" + s->HostName.ToUtf8() + "\" state " + std::to_string(s->state) + " at " +
                  g.serverHost.ToUtf8() + ":" + std::to_string(g.serverPort));
         return true;
     }

@@ -71,6 +71,8 @@ private:
     // the toolkit refused the touch).
     enum class Pressed { Yes, None, Pending, Failed };
     Pressed Press(engine::GameObject* target, const char* function);
+    // Presses `button` the same way, `what` naming it in the failure.
+    Pressed PressButton(engine::GameObject* button, const char* what);
     // Closes the panel holding `cover` (or one above it) by its close button; false without one.
     bool CloseCover(engine::GameObject* cover);
     // Opens each agreement text the screen offers, waits for its words and closes it; true
@@ -84,6 +86,9 @@ private:
     // Opens the server list, if the screen has one, and picks the chosen server in it; true
     // once that is done (or there is no list).
     bool ServerListStep(PanelKvoLogin* login);
+    // Whether the list and `entry` in it stand still since the last look (no tween running,
+    // the entry where it was): a click on something moving misses it.
+    bool ListSettled(engine::GameObject* list, engine::GameObject* entry);
 
     engine::Engine& engine_;
     AutopilotOptions options_;
@@ -106,7 +111,11 @@ private:
     int textIndex_ = 0, textPhase_ = 0;
     std::string read_;
     std::vector<std::string> closed_;
-    int listPhase_ = 0;   // 0 closed, 1 opened, 2 entry selected, 3 closed again
+    int listPhase_ = 0;   // 0 closed, 1 opened, 2 entry selected, 3 closing
+    bool listPicked_ = false;   // the chosen server was selected in the list
+    bool listTabAsked_ = false;
+    bool entryAtKnown_ = false;
+    engine::Vector3 entryAt_{};
 };
 
 }  // namespace gs

@@ -53,6 +53,8 @@ TEST(Road, InAndOutInOrder) {
         at = found;
     }
     EXPECT_NE(r.lines.find("road: summary: done", at), std::string::npos) << r.lines;
+    // The server was picked in the list its button opened, and the list closed again.
+    EXPECT_TRUE(r.Line("road: server list: chosen from the list: ")) << r.lines;
     // Both agreement texts were read before the tick.
     EXPECT_TRUE(r.Line("user agreement read") && r.Line("privacy policy read")) << r.lines;
 
