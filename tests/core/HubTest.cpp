@@ -1,7 +1,9 @@
 // The hub in a running engine: clocks, delayed calls, deferred destruction, the watchdog,
 // reconnect budgets, stuck-wait reports, boxes, tips, sounds and bad calls.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -508,27 +510,33 @@ TEST_F(HubTest, ScriptsReachTheRestOfThePublicMembersByName) {
          "trace Main.instance.bgmGO == null && Main.instance.asGO != null && Main.instance.mLastEscapeTime == 0"
          " && Main.musicSource == null && Main.gMusicControl == null && Main.unloadOperation == null;",
          "True"},
+        {"bad arguments",   // host errors reach the script wrapped, as reflection reports them
+         "List<int> ints = new List<int>(); ints.Add(1);"
+         " try { Main.CompileScript(\"x.cs\", ints, true, null); }"
+         " catch (Exception e) { trace e.ToString().Contains(\"ArgumentException: CompileScript\"); }"
+         " try { Main.CompileScript(\"y.cs\", ForTestScript.envs[0].ParserToken(\"class Y { }\"), true, null); }"
+         " catch (Exception e) { trace e.ToString().Contains(\"ArgumentNullException\"); }",
+         "True\nTrue"},
         {"sound collections", "trace Main.soundSources.Length * 10 + Main.mAudioSources.Count + Main.mAudioLoopSources.Count;",
          "10"},
     };
     std::string program = "class Program {\n";
-    std::string want;
-    for (size_t i = 0; i < std::size(rows); ++i) {
+    for (size_t i = 0; i < std::size(rows); ++i)
         program += "    public static void R" + std::to_string(i) + "() { " + rows[i].code + " }\n";
-        want += std::string(rows[i].traced) + "\n";
-    }
     program += "    public static void Run() {";
     for (size_t i = 0; i < std::size(rows); ++i) program += " R" + std::to_string(i) + "();";
     program += " }\n}\n";
     std::ostringstream out, err;
     const int rc = ScriptRunner::Run({{String("p.cs"), String::FromUtf8(program)}}, String("Program.Run"), out, err);
     ASSERT_EQ(rc, 0) << out.str() << err.str() << Dump();
-    std::istringstream got(out.str()), expected(want);
+    std::istringstream got(out.str());
     for (const Row& row : rows) {
-        std::string g, w;
-        std::getline(got, g);
-        std::getline(expected, w);
-        EXPECT_EQ(g, w) << row.member;
+        std::string g, line;
+        for (size_t n = 1 + std::count(row.traced, row.traced + std::strlen(row.traced), '\n'); n-- > 0;) {
+            std::getline(got, line);
+            g += (g.empty() ? "" : "\n") + line;
+        }
+        EXPECT_EQ(g, row.traced) << row.member;
     }
     // The later effects: the confirm box replaced the first one and its buttons call the
     // script's lambdas; the preload reset its renderer; the post failed and was logged.
@@ -553,6 +561,7 @@ TEST_F(HubTest, ScriptsReachTheRestOfThePublicMembersByName) {
     EXPECT_NE(calls().find("reset Main"), std::string::npos) << calls();
     EXPECT_TRUE(Logged("HTTP POST http://127.0.0.1:1/post")) << Dump();
     EXPECT_FALSE(Logged("token=1"));
+    engine->Quit();   // joins the preload thread
 }
 
 // Quit stops script code that would otherwise never end: a script thread in an endless loop
