@@ -3,7 +3,7 @@ BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 # The tests that run script code on several threads.
-TSAN_TESTS := tests/core/test_core:ScriptThread*:ScriptThreadCaches*:ForTestScript*:BehaviourTest.Worker*:BehaviourTest.ACall*:BehaviourTest.Rate*:HubTest.DataSync* tests/app/test_app:RunnerThreads* tests/script/test_script:EnvironmentRegistry*
+TSAN_TESTS := tests/core/test_core:ScriptThread*:ScriptThreadCaches*:ForTestScript*:BehaviourTest.Worker*:BehaviourTest.ACall*:BehaviourTest.Rate*:HubTest.DataSync*:HubTest.QuitStops* tests/app/test_app:RunnerThreads* tests/script/test_script:EnvironmentRegistry*
 JOBS      ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 

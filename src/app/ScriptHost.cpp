@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 
-#include "core/BgTheadManager.h"
 #include "core/CoreDataBindings.h"
 #include "core/DynScirptBehaviour.h"
 #include "core/ForTestScript.h"
@@ -41,13 +39,7 @@ void registerEngineTypes(VKS_Environment& env) {
 }
 
 void finishRun() {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + seconds(5);
-    while (steady_clock::now() < deadline && (ScriptThread::RunningCount() > 0 || BgTheadManager::Pending() > 0))
-        std::this_thread::sleep_for(milliseconds(5));
-    BgTheadManager::Stop();
-    ScriptThread::Clear();
-    ScriptThread::JoinAll(milliseconds(1000));
+    StopScriptThreads(std::chrono::seconds(5), std::chrono::milliseconds(1000));
     ForTestScript::Shutdown();
 }
 

@@ -142,14 +142,14 @@ void BgTheadManager::run() {
                 if (stopFlag.Requested()) break;
                 try {
                     GcPauseScope gcPause;
+                    ScriptInstanceHelper::ClearLastFailureStack();
                     op->run();
                 } catch (...) {
                     if (stopFlag.Requested()) break;
-                    // One operation's error never ends the pass.
-                    String stack;
-                    if (op->helper && op->helper->content) stack = op->helper->content->DumpStack(nullptr);
+                    // One operation's error never ends the pass. The helper has cut its
+                    // context back by now: the stack is the one it kept at the failure.
                     Logger::LogError(String("BgTheadManager:") + op->strFuncName + String(" ") +
-                                     CaptureCurrentException()->ToString() + stack);
+                                     CaptureCurrentException()->ToString() + ScriptInstanceHelper::LastFailureStack());
                 }
                 {
                     std::lock_guard<std::mutex> g(mLock);

@@ -1,6 +1,7 @@
 // The hub's life events, per-frame passes, watchdog, reconnect and server clock.
 #include "core/Main.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "core/HubServices.h"
 #include "core/HubSupport.h"
 #include "core/Logger.h"
+#include "core/ScriptThread.h"
 #include "net/NetSession.h"
 #include "net/RPCManager.h"
 #include "net/RPCServices.h"
@@ -278,6 +280,9 @@ void Main::OnApplicationQuit() {
     conn->Disconnect();
     conn->JoinReceiveThread();
     hub::JoinPreloadThreads();
+    // Script code must not run on while the process ends: the worker and the script threads
+    // stop at their next statement and are joined, within a bound.
+    StopScriptThreads(std::chrono::milliseconds(0), std::chrono::milliseconds(1000));
 }
 
 void Main::OnApplicationPause(bool) {}

@@ -3,11 +3,18 @@
 #include "core/GlobalData.h"
 #include "core/HubSupport.h"
 #include "core/Main.h"
+#include "net/NetBindings.h"
 #include "platform/clr/Exceptions.h"
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Media.h"
 #include "platform/engine/Serialize.h"
 #include "platform/engine/Web.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
+#include "platform/reflect/Delegate.h"
+#include "platform/widgets/Bindings.h"
+#include "script/Token.h"
+#include "script/VKS_Environment.h"
 
 namespace gs {
 
@@ -40,10 +47,129 @@ void BindDelayOverloads(B& b, std::index_sequence<N...>) {
 
 String TextOrEmpty(const Value& v) { return v.Kind() == ValueKind::Null ? String() : v.ToString(); }
 
+Value AsValue(engine::Routine r) { return Value(MakeRef<engine::RoutineObject>(std::move(r))); }
+
+Main& Hub(Main* self) {
+    if (!self) throw NullReferenceException(String("Main"));
+    return *self;
+}
+
+// A box callback: a delegate without arguments, or none.
+std::function<void()> Callback(const Value& v) {
+    if (v.Kind() == ValueKind::Null) return {};
+    Ref<Delegate> d(v.As<Delegate>());
+    if (!d) throw ArgumentException(String("a box callback is a delegate without arguments"));
+    return [d] { d->Invoke({}); };
+}
+
+// The box forms with host callbacks, whose parameters are the boxes' own delegate types so
+// that a script's lambda or method converts to them.
+void BindBoxCallbacks(HostType& t) {
+    const CoreTypeSet& c = CoreTypes();
+    const HostType* confirm = FindOrDefineDelegateType("MessageBox+OnPopupConfirm", c.Void, {});
+    const HostType* ok = FindOrDefineDelegateType("MessageBox2+OnConfirm", c.Void, {});
+    const HostType* cancel = FindOrDefineDelegateType("MessageBox2+OnCancel", c.Void, {});
+    auto p = [](const char* n, const HostType* type) { return ParameterInfo{String(n), type}; };
+    t.AddMethod(String("ShowMessageBox"), true, c.Void, {p("text", c.String), p("confirm", confirm)},
+                [](const Value&, const Value* a) {
+                    Main::ShowMessageBox(TextOrEmpty(a[0]), Callback(a[1]));
+                    return Value();
+                });
+    t.AddMethod(String("ShowMessageBox"), true, c.Void,
+                {p("title", c.String), p("text", c.String), p("button", c.String), p("confirm", confirm)},
+                [](const Value&, const Value* a) {
+                    Main::ShowMessageBox(TextOrEmpty(a[0]), TextOrEmpty(a[1]), TextOrEmpty(a[2]), Callback(a[3]));
+                    return Value();
+                });
+    t.AddMethod(String("ShowConfirmBox"), true, c.Void, {p("text", c.String), p("ok", ok)},
+                [](const Value&, const Value* a) {
+                    Main::ShowConfirmBox(TextOrEmpty(a[0]), Callback(a[1]));
+                    return Value();
+                });
+    t.AddMethod(String("ShowConfirmBox"), true, c.Void, {p("text", c.String), p("ok", ok), p("cancel", cancel)},
+                [](const Value&, const Value* a) {
+                    Main::ShowConfirmBox(TextOrEmpty(a[0]), Callback(a[1]), Callback(a[2]));
+                    return Value();
+                });
+    t.AddMethod(String("ShowConfirmBox"), true, c.Void,
+                {p("title", c.String), p("text", c.String), p("okButton", c.String), p("cancelButton", c.String),
+                 p("ok", ok), p("cancel", cancel)},
+                [](const Value&, const Value* a) {
+                    Main::ShowConfirmBox(TextOrEmpty(a[0]), TextOrEmpty(a[1]), TextOrEmpty(a[2]), TextOrEmpty(a[3]),
+                                         Callback(a[4]), Callback(a[5]));
+                    return Value();
+                });
+}
+
+// The three sound collections, typed so that scripts reach their members, as copies: their
+// sources are the live ones, while adding to or removing from a copy leaves the hub's own
+// collection as it is. Main-thread state.
+void BindSoundCollections(HostType& t) {
+    const HostType* source = TypeOf<engine::AudioSource>();
+    auto property = [&t](const char* name, const HostType* type, MethodBody get) {
+        const MethodInfo* getter = t.AddMethod(String("get_") + String(name), true, type, {}, std::move(get));
+        t.AddProperty(String(name), true, type, getter, nullptr);
+    };
+    property("soundSources", source->MakeArrayType(), [source](const Value&, const Value*) {
+        hub::RequireMainThread("Main.soundSources");
+        std::vector<Value> all(Main::soundSources.begin(), Main::soundSources.end());
+        return Value(ArrayObject::FromValues(source, std::move(all)));
+    });
+    property("mAudioSources", ListType(source), [source](const Value&, const Value*) {
+        hub::RequireMainThread("Main.mAudioSources");
+        auto list = MakeList(source);
+        for (const auto& a : Main::mAudioSources) list->Add(Value(a));
+        return Value(list);
+    });
+    property("mAudioLoopSources", DictionaryType(CoreTypes().String, source), [source](const Value&, const Value*) {
+        hub::RequireMainThread("Main.mAudioLoopSources");
+        auto map = MakeDictionary(CoreTypes().String, source);
+        for (const auto& [name, a] : Main::mAudioLoopSources) map->Set(Value(name), Value(a));
+        return Value(map);
+    });
+}
+
+// The token list a script holds (List of Token), changed in place as the compile retypes it.
+void CompileScriptList(const String& name, const Value& tokenList, bool embDebugToken, const Value& env) {
+    auto* list = tokenList.As<ListObject>();
+    if (!list) {
+        if (tokenList.Kind() == ValueKind::Null) throw ArgumentNullException(String("tokens"));
+        throw ArgumentException(String("CompileScript: tokens is no list of tokens"));
+    }
+    std::vector<Token> tokens;
+    tokens.reserve(list->Items().size());
+    for (const Value& e : list->Items()) {
+        auto* b = e.As<Boxed<Token>>();
+        if (!b) throw ArgumentException(String("CompileScript: the token list holds something else than tokens"));
+        tokens.push_back(b->value);
+    }
+    Ref<VKS_Environment> keep(env.As<VKS_Environment>());
+    if (!keep && env.Kind() != ValueKind::Null) throw ArgumentException(String("CompileScript: env is no environment"));
+    // Retyping happens before the compile, so the list shows it even when the compile fails.
+    struct WriteBack {
+        ListObject* list;
+        const std::vector<Token>& tokens;
+        ~WriteBack() {
+            try {
+                for (size_t i = 0; i < tokens.size() && i < static_cast<size_t>(list->Count()); ++i) {
+                    auto* b = list->Items()[i].As<Boxed<Token>>();
+                    if (b && b->value.type != tokens[i].type)
+                        list->Set(static_cast<int32_t>(i), bind_detail::ToValue(tokens[i]));
+                }
+            } catch (...) {
+                // The compile's own outcome is what the caller gets.
+            }
+        }
+    } writeBack{list, tokens};
+    Main::CompileScript(name, tokens, embDebugToken, keep.Get());
+}
+
 }  // namespace
 
 void RegisterHubTypes() {
     static const bool once = [] {
+        // The hub's bases first: a type's member list is fixed at its first lookup.
+        widgets::RegisterWidgetBindings();
         engine::ComponentRegistry::Register<Main>(String("Main"));
         engine::ComponentRegistry::Register<ButtonRecoonect>(String("ButtonRecoonect"));
         engine::ComponentRegistry::Register<ChangeMap>(String("ChangeMap"));
@@ -85,6 +211,7 @@ void RegisterHubTypes() {
                 self->QuitGame();
             })
             .static_method("SetServerTime", [](uint32_t s) { Main::SetServerTime(s); })
+            .static_method("GetServerTime", [] { return Main::GetServerTime(); })
             .static_method("UnloadUnusedAssets", [] { Main::UnloadUnusedAssets(); })
             .static_method("UnloadUnusedAssets", [](float dt) { Main::UnloadUnusedAssets(dt); })
             .static_method("CollectGarbage", [] { Main::CollectGarbage(); })
@@ -177,6 +304,17 @@ void RegisterHubTypes() {
             .method("SetObjectLater",
                     [](Main* self, const String& n, const Value& v, float d) { self->SetObjectLater(n, v, d); })
             .static_method("HttpGet", [](const String& url, D dsb, const String& f) { Main::HttpGet(url, dsb, f); })
+            .static_method("HttpPost", [](const String& url, const engine::WWWForm& form, D dsb, const String& f) {
+                Main::HttpPost(url, form, dsb, f);
+            })
+            .method("DispatchChatMessages",
+                    [](Main* self, NetGroupRef* g) { Hub(self).DispatchChatMessages(g ? g->group : nullptr); })
+            .static_method("CompileScript", [](const String& name, const Value& tokens, bool emb, const Value& env) {
+                CompileScriptList(name, tokens, emb, env);
+            })
+            .method("CorPreloadSkeleton", [](Main* self, const String& key, engine::Component* renderer) {
+                return AsValue(Hub(self).CorPreloadSkeleton(key, renderer));
+            })
             .method("CallWithList", [](Main* self, ListObject* l) { self->CallWithList(l); })
             .static_method("Md5Hex", [](const Value& t) {
                 if (t.Kind() == ValueKind::Null) throw ArgumentNullException(String("text"));
@@ -193,6 +331,28 @@ void RegisterHubTypes() {
                 Main::LogServer(TextOrEmpty(a), TextOrEmpty(b), TextOrEmpty(c));
             })
             .static_method("RestartLogTimer", [] { Main::RestartLogTimer(); });
+        // The rest of the public members: scene-set fields, the registered objects, push
+        // callbacks and the routine factories (the caller starts what they answer).
+        b.property("bgmGO", [](Main& m) { return m.bgmGO; }, [](Main& m, GameObject* g) { m.bgmGO = gs::Ref<GameObject>(g); })
+            .property("asGO", [](Main& m) { return m.asGO; }, [](Main& m, GameObject* g) { m.asGO = gs::Ref<GameObject>(g); })
+            .property("mLastEscapeTime", [](Main& m) { return m.mLastEscapeTime; },
+                      [](Main& m, int64_t v) { m.mLastEscapeTime = v; })
+            .static_property("panelKvoLogin", [] { return Main::panelKvoLogin.Lock(); },
+                             [](engine::Component* c) { Main::panelKvoLogin = gs::WeakRef<engine::Component>(c); })
+            .static_property("gMusicControl", [] { return Main::gMusicControl.Lock(); },
+                             [](engine::Component* c) { Main::gMusicControl = gs::WeakRef<engine::Component>(c); })
+            .static_property("musicSource", [] { return Main::musicSource; },
+                             [](engine::AudioSource* a) { Main::musicSource = gs::Ref<engine::AudioSource>(a); })
+            .static_property("unloadOperation", [] { return Main::unloadOperation; })
+            .method("OnPushRequestSucc", [](Main* self, const Value& json) { Hub(self).OnPushRequestSucc(TextOrEmpty(json)); })
+            .method("OnPushRequestErr", [](Main* self, const Value& json) { Hub(self).OnPushRequestErr(TextOrEmpty(json)); })
+            .method("CorLoadBootScript", [](Main* self) { return AsValue(Hub(self).CorLoadBootScript()); })
+            .method("CorReconnect", [](Main* self) { return AsValue(Hub(self).CorReconnect()); })
+            .method("CorHeartbeatTimeout", [](Main* self) { return AsValue(Hub(self).CorHeartbeatTimeout()); })
+            .method("CorExitGame", [](Main* self, float d) { return AsValue(Hub(self).CorExitGame(d)); })
+            .method("CorUnloadUnusedAssets", [](Main* self, float dt) { return AsValue(Hub(self).CorUnloadUnusedAssets(dt)); });
+        BindBoxCallbacks(*const_cast<HostType*>(TypeOf<Main>()));
+        BindSoundCollections(*const_cast<HostType*>(TypeOf<Main>()));
         BindDelayOverloads(b, std::make_index_sequence<9>());
         return true;
     }();

@@ -102,6 +102,7 @@ void Main::HttpPost(const String& url, const engine::WWWForm& form, DynScirptBeh
 }
 
 void Main::DispatchChatMessages(const std::shared_ptr<NetGroup>& group) {
+    hub::RequireMainThread("Main.DispatchChatMessages");
     if (!group) return;
     StartRoutine(CorDispatchChatMessages(group));
 }

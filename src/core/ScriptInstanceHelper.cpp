@@ -79,6 +79,7 @@ private:
 void ScriptInstanceHelper::SetLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs.store(timeout.count()); }
 
 const String& ScriptInstanceHelper::LastFailureStack() { return tLastFailureStack; }
+void ScriptInstanceHelper::ClearLastFailureStack() { tLastFailureStack = String(); }
 
 ScriptInstanceHelper::ScriptInstanceHelper(const String& scriptTypeName, DynScirptBehaviour* owner) {
     Ref<VKS_Content> ctx;

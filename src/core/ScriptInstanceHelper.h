@@ -64,6 +64,7 @@ public:
     static void SetLockTimeout(std::chrono::milliseconds timeout);
     // The script stack of the last call that failed on this thread (the worker logs it).
     static const String& LastFailureStack();
+    static void ClearLastFailureStack();
 
     bool HasClass() const noexcept { return type_ != nullptr; }
     IVKS_Type* type() const noexcept { return type_; }

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "core/BgTheadManager.h"
 #include "core/DynScirptBehaviour.h"
 #include "core/Logger.h"
 #include "platform/clr/Exceptions.h"
@@ -219,6 +220,18 @@ bool ScriptThread::JoinAll(std::chrono::milliseconds timeout) {
         if (!h->Join(static_cast<int32_t>(std::max<int64_t>(0, left.count())))) ended = false;
     }
     ReapEnded();
+    return ended;
+}
+
+bool StopScriptThreads(std::chrono::milliseconds grace, std::chrono::milliseconds joinBound) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + grace;
+    while (steady_clock::now() < deadline && (ScriptThread::RunningCount() > 0 || BgTheadManager::Pending() > 0))
+        std::this_thread::sleep_for(milliseconds(5));
+    BgTheadManager::Stop();
+    ScriptThread::Clear();
+    const bool ended = ScriptThread::JoinAll(joinBound);
+    if (!ended) Logger::LogWarning("StopScriptThreads: a script thread did not end in time");
     return ended;
 }
 

@@ -107,6 +107,12 @@ private:
     WeakRef<ScriptThreadHandle> thread;   // the registry and the script hold it
 };
 
+// Ends the script worker and the script threads (quit, the runner's end): waits up to
+// `grace` for the queued operations and the running threads to finish, then stops the
+// worker, signals every script thread and joins them within `joinBound`. True when every
+// thread ended.
+bool StopScriptThreads(std::chrono::milliseconds grace, std::chrono::milliseconds joinBound);
+
 // A few values shared between a script's main-thread code and its thread code.
 class MyThreadParam final : public Object {
 public:

@@ -228,10 +228,11 @@ Value CallbackValue(const ui::Callback& c) { return c.script; }
 void BindPanels() {
     using widgets::UILabel;
     using widgets::UISprite;
-    // The box callbacks' delegate types (scripts hand delegates of these to the boxes).
-    DefineDelegateType("MessageBox+OnPopupConfirm", CoreTypes().Void, {});
-    DefineDelegateType("MessageBox2+OnConfirm", CoreTypes().Void, {});
-    DefineDelegateType("MessageBox2+OnCancel", CoreTypes().Void, {});
+    // The box callbacks' delegate types (scripts hand delegates of these to the boxes; the
+    // hub's box statics name them too).
+    FindOrDefineDelegateType("MessageBox+OnPopupConfirm", CoreTypes().Void, {});
+    FindOrDefineDelegateType("MessageBox2+OnConfirm", CoreTypes().Void, {});
+    FindOrDefineDelegateType("MessageBox2+OnCancel", CoreTypes().Void, {});
     Component_<MessageBox>("MessageBox")
         .field("labelTitle", &MessageBox::labelTitle)
         .field("labelContent", &MessageBox::labelContent)

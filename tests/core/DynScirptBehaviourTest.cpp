@@ -40,6 +40,8 @@ class Panel {
     public void Nothing() { Logger.LogInfo("ev:nothing"); }
     public void Slow() { Logger.LogInfo("ev:slow start"); Thread.Sleep(2000); Logger.LogInfo("ev:slow done"); }
     public void Boom() { int z = 0; int q = 5 / z; }
+    public void Outer() { Logger.LogInfo("ev:outer"); Inner(); }
+    public void Inner() { object o = null; o.ToString(); }
     public static void OnScriptClick() { Logger.LogInfo("ev:static click"); }
     public void SetRate(float r) { dsb.scriptUpdateFPS = r; }
     public void DropHelper() { dsb.instanceHelper = null; Logger.LogInfo("ev:dropped"); }
@@ -356,6 +358,28 @@ TEST_F(BehaviourTest, WorkerCallsBesideTheMainThread) {
     BgTheadManager::AddOperation(p, String("Nothing"));
     EXPECT_TRUE(LogHas(capture, "AddOperation after the worker ended"));
     BgTheadManager::SetPassSleep(milliseconds(16));
+}
+
+// The worker's line for a failed operation carries the script stack of the failure, which the
+// helper kept before it cut its context back.
+TEST_F(BehaviourTest, WorkerErrorLineNamesTheFailingScriptFunction) {
+    BgTheadManager::SetPassSleep(milliseconds(1));
+    Template("W", "Panel");
+    DynScirptBehaviour* p = DynScirptBehaviour::ShowPanel(String("W"), nullptr);
+    ASSERT_NE(p, nullptr);
+    BgTheadManager::AddOperation(p, String("Outer"));
+    ASSERT_TRUE(BgTheadManager::WaitIdle(seconds(60)));
+    BgTheadManager::SetPassSleep(milliseconds(16));
+    std::string line;
+    for (const auto& e : capture.Entries())
+        if (e.text.ToUtf8().rfind("BgTheadManager:Outer", 0) == 0) line = e.text.ToUtf8();
+    ASSERT_FALSE(line.empty()) << "no error line";
+    EXPECT_NE(line.find("Panel:Inner"), std::string::npos) << line;
+    EXPECT_NE(line.find("Panel:Outer"), std::string::npos) << line;
+    EXPECT_NE(line.find("<Vusk>:line("), std::string::npos) << line;   // with the failing lines
+    // The context was cut back: the main thread's next call runs on a clean stack.
+    p->CallFunction(String("Nothing"));
+    EXPECT_EQ(Count("nothing"), 1);
 }
 
 // A script that drops its own helper in the middle of a call ends the call on a live helper

@@ -1,17 +1,23 @@
 // The hub in a running engine: clocks, delayed calls, deferred destruction, the watchdog,
 // reconnect budgets, stuck-wait reports, boxes, tips, sounds and bad calls.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
 
 #include "HubFixture.h"
+#include "core/BgTheadManager.h"
+#include "core/ForTestScript.h"
 #include "core/HubRoutines.h"
+#include "core/ScriptThread.h"
 #include "core/HubSupport.h"
 #include "platform/clr/Exceptions.h"
 #include "platform/engine/Media.h"
+#include "platform/engine/Web.h"
 #include "platform/widgets/Tweens.h"
 #include "platform/reflect/Collections.h"
 #include "script/ScriptRunner.h"
@@ -422,6 +428,170 @@ TEST_F(HubTest, ScriptsCallMainByName) {
                                      String("Program.Run"), out, err);
     EXPECT_EQ(rc, 0) << err.str();
     EXPECT_EQ(out.str(), "01:01:01\n0cc175b9c0f1b6a831c399e269772661\nMSG_CN_NUM1MSG_CN_NUM10MSG_CN_NUM5\nFalse\n");
+}
+
+
+// A pool of one environment built after the hub's first start (which builds one of its own),
+// with `code` compiled into environment 0; shut down with the test.
+class HubPool {
+public:
+    explicit HubPool(const char* code) {
+        ForTestScript::Platform p;
+        p.processorCount = [] { return 1; };
+        ForTestScript::SetPlatform(p);
+        ForTestScript::ResetEnvs();
+        if (!code) return;
+        Ref<VKS_Environment> env = ForTestScript::envs().at(0);
+        VKS_Project project;
+        project.Set(String("t.cs"), env->ParserToken(String::FromUtf8(code)));
+        env->Project_Compile(project, true);
+    }
+    ~HubPool() {
+        ForTestScript::Shutdown();
+        ForTestScript::SetPlatform({});
+    }
+};
+
+// The members scripts reach besides the helpers above: each row runs in a function of its
+// own and traces what it saw; the effects that come later are checked after the run.
+TEST_F(HubTest, ScriptsReachTheRestOfThePublicMembersByName) {
+    Main* hub = StartHub();
+    ASSERT_NE(hub, nullptr);
+    Frames(2);
+    HubPool pool(nullptr);
+    ScriptRunner::AddHostRegistration([](VKS_Environment& env) {
+        RegisterHubTypes();
+        RegisterScriptHostBindings();
+        const std::pair<const char*, const HostType*> keywords[] = {
+            {"Main", TypeOf<Main>()},
+            {"ForTestScript", TypeOf<ForTestScript>()},
+            {"WWWForm", TypeOf<engine::WWWForm>()},
+        };
+        for (const auto& [k, t] : keywords)
+            if (!env.GetTypeByKeywordQuiet(String(k))) env.RegType(RegHelper_Type::MakeType(t, String(k)));
+    });
+    HubServices::Get().resetRenderer = [](engine::Component* r) {
+        HubServices::Recorded().calls.push_back(String("reset ") + r->objectName());
+    };
+    struct Row {
+        const char* member;
+        const char* code;
+        const char* traced;
+    };
+    const Row rows[] = {
+        {"GetServerTime", "Main.SetServerTime(331257600); trace Main.GetServerTime().Year;", "1980"},
+        {"CompileScript",
+         "var env = ForTestScript.envs[0]; var tokens = env.ParserToken(\"class Compiled { public int x; }\");"
+         " Main.CompileScript(\"c.cs\", tokens, true, env); trace env.HasType(\"Compiled\");",
+         "True"},
+        {"HttpPost", "WWWForm form = new WWWForm(); form.AddField(\"k\", \"v\");"
+                     " Main.HttpPost(\"http://127.0.0.1:1/post?token=1\", form, null, \"\"); trace \"posted\";",
+         "posted"},
+        {"DispatchChatMessages", "Main.instance.DispatchChatMessages(null); trace \"none\";", "none"},
+        {"CorPreloadSkeleton",
+         "Main.instance.StartCoroutine(Main.instance.CorPreloadSkeleton(\"hero\", Main.instance)); trace \"preloading\";",
+         "preloading"},
+        {"a routine starts once",
+         "var r = Main.instance.CorUnloadUnusedAssets(0); Main.instance.StartCoroutine(r);"
+         " try { Main.instance.StartCoroutine(r); } catch (Exception e) { trace \"once\"; }",
+         "once"},
+        {"ShowMessageBox with a callback",
+         "Main.ShowMessageBox(\"title\", \"text\", \"button\", () => { Main.strSpace = \"confirmed\"; });"
+         " trace Main.messageBoxGo != null;",
+         "True"},
+        {"ShowConfirmBox with callbacks",
+         "Main.ShowConfirmBox(\"sure?\", () => { Main.strSpace = \"ok\"; }, () => { Main.strSpace = \"cancel\"; });"
+         " trace Main.messageBoxGo != null;",
+         "True"},
+        {"OnPushRequestSucc",
+         "Main.instance.OnPushRequestSucc(\"{\\\"selector\\\":\\\"bindDeviceToken:\\\"}\"); trace Main.isPushRegistered;",
+         "True"},
+        {"scene fields and registered objects",
+         "trace Main.instance.bgmGO == null && Main.instance.asGO != null && Main.instance.mLastEscapeTime == 0"
+         " && Main.musicSource == null && Main.gMusicControl == null && Main.unloadOperation == null;",
+         "True"},
+        {"bad arguments",   // host errors reach the script wrapped, as reflection reports them
+         "List<int> ints = new List<int>(); ints.Add(1);"
+         " try { Main.CompileScript(\"x.cs\", ints, true, null); }"
+         " catch (Exception e) { trace e.ToString().Contains(\"ArgumentException: CompileScript\"); }"
+         " try { Main.CompileScript(\"y.cs\", ForTestScript.envs[0].ParserToken(\"class Y { }\"), true, null); }"
+         " catch (Exception e) { trace e.ToString().Contains(\"ArgumentNullException\"); }",
+         "True\nTrue"},
+        {"sound collections", "trace Main.soundSources.Length * 10 + Main.mAudioSources.Count + Main.mAudioLoopSources.Count;",
+         "10"},
+    };
+    std::string program = "class Program {\n";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        program += "    public static void R" + std::to_string(i) + "() { " + rows[i].code + " }\n";
+    program += "    public static void Run() {";
+    for (size_t i = 0; i < std::size(rows); ++i) program += " R" + std::to_string(i) + "();";
+    program += " }\n}\n";
+    std::ostringstream out, err;
+    const int rc = ScriptRunner::Run({{String("p.cs"), String::FromUtf8(program)}}, String("Program.Run"), out, err);
+    ASSERT_EQ(rc, 0) << out.str() << err.str() << Dump();
+    std::istringstream got(out.str());
+    for (const Row& row : rows) {
+        std::string g, line;
+        for (size_t n = 1 + std::count(row.traced, row.traced + std::strlen(row.traced), '\n'); n-- > 0;) {
+            std::getline(got, line);
+            g += (g.empty() ? "" : "\n") + line;
+        }
+        EXPECT_EQ(g, row.traced) << row.member;
+    }
+    // The later effects: the confirm box replaced the first one and its buttons call the
+    // script's lambdas; the preload reset its renderer; the post failed and was logged.
+    const BoxSetup* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->twoButtons);
+    EXPECT_EQ(box->text.ToUtf8(), "sure?");
+    ASSERT_TRUE(HubServices::PressBoxButton(Main::messageBoxGo.Lock().Get(), false));
+    EXPECT_EQ(Main::strSpace.ToUtf8(), "cancel");
+    Main::strSpace = String();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto calls = [] {
+        std::string all;
+        for (const auto& c : HubServices::Recorded().calls) all += c.ToUtf8() + ";";
+        return all;
+    };
+    while (std::chrono::steady_clock::now() < deadline &&
+           (calls().find("reset Main") == std::string::npos || !Logged("HTTP POST"))) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_NE(calls().find("reset Main"), std::string::npos) << calls();
+    EXPECT_TRUE(Logged("HTTP POST http://127.0.0.1:1/post")) << Dump();
+    EXPECT_FALSE(Logged("token=1"));
+    engine->Quit();   // joins the preload thread
+}
+
+// Quit stops script code that would otherwise never end: a script thread in an endless loop
+// and the worker.
+TEST_F(HubTest, QuitStopsTheScriptThreadsAndTheWorker) {
+    StartHub();
+    Frames(2);
+    HubPool pool(R"(
+class Looper {
+    public static void Spin(int v) { int i = 0; while (true) { i = i + v; } }
+    public static void Go() {
+        ScriptThread st = new ScriptThread();
+        st.iValue = 1;
+        st.onEvenInt += Spin;
+        ScriptThread.NewThread(st).Start();
+    }
+})");
+    ForTestScript::RunCodeIn0(String("Looper.Go();"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ScriptThread::RunningCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(ScriptThread::RunningCount(), 1) << Dump();
+    BgTheadManager::AddOperation(Behaviour("Worker"), String("Nothing"));
+    ASSERT_TRUE(BgTheadManager::Started());
+    engine->Quit();
+    EXPECT_FALSE(BgTheadManager::Started());   // the worker is joined by then
+    while (ScriptThread::RunningCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(ScriptThread::RunningCount(), 0);
+    EXPECT_FALSE(Logged("crack in thread"));   // stopped, not failed
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Web.h"
+#include "platform/clr/Exceptions.h"
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/SystemTypes.h"
@@ -185,6 +186,9 @@ void BindObjects() {
             return (Alive(a) ? a : nullptr) != (Alive(b) ? b : nullptr);
         });
 
+    // Answered by the routine factories that scripts may call; StartCoroutine takes it.
+    gs::bind<RoutineObject>("UnityEngine.RoutineObject");
+
     auto component = gs::bind<Component>("UnityEngine.Component")
         .base<EngineObject>()
         .property("gameObject", [](Component& c) { return c.gameObject(); })
@@ -214,6 +218,10 @@ void BindObjects() {
             if (c.gameObject()) c.gameObject()->SendMessage(n, &v);
         })
         .method("StartCoroutine", [](Component& c, const String& n) { c.StartRoutine(n); })
+        .method("StartCoroutine", [](Component& c, RoutineObject* r) {
+            if (!r) throw gs::NullReferenceException(String("StartCoroutine: no routine"));
+            c.StartRoutine(r->Take());
+        })
         .method("StopCoroutine", [](Component& c, const String& n) { c.StopRoutine(n); })
         .method("StopAllCoroutines", [](Component& c) { c.StopAllRoutines(); });
     GenericComponentMembers(component);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/clr/Exceptions.h"
 #include "platform/clr/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Serialize.h"
@@ -71,6 +72,11 @@ void Component::set_enabled(bool value) {
             }
         }
     }
+}
+
+Routine RoutineObject::Take() {
+    if (!routine_.valid()) throw InvalidOperationException(String("this routine was started already"));
+    return std::move(routine_);
 }
 
 RoutineId Component::StartRoutine(Routine routine) { return StartRoutine(String(), std::move(routine)); }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/reflect/HostType.h"
 #include "platform/reflect/Object.h"
 
 namespace gs::engine {
@@ -183,6 +184,19 @@ struct RoutineId {
     uint64_t value = 0;
     explicit operator bool() const noexcept { return value != 0; }
     friend bool operator==(RoutineId a, RoutineId b) noexcept { return a.value == b.value; }
+};
+
+// A routine as a script value: a routine factory that scripts call answers one, and
+// StartCoroutine on the component that is to own it starts it, once.
+class RoutineObject final : public gs::Object {
+public:
+    GS_HOST_OBJECT(RoutineObject)
+    explicit RoutineObject(Routine r) noexcept : routine_(std::move(r)) {}
+    // The routine; InvalidOperationException when it was taken already.
+    Routine Take();
+
+private:
+    Routine routine_;
 };
 
 }  // namespace gs::engine

@@ -1,5 +1,7 @@
 #include "platform/reflect/Delegate.h"
 
+#include <mutex>
+
 #include "platform/reflect/Bind.h"
 #include "platform/reflect/Invoke.h"
 #include "platform/reflect/ReflectionErrors.h"
@@ -204,6 +206,16 @@ const HostType* DefineDelegateType(const char* fullName, const HostType* returnT
     t->SetDelegateInvoke(inv);
     HostType::Register(t);
     return t;
+}
+
+const HostType* FindOrDefineDelegateType(const char* fullName, const HostType* returnType,
+                                         std::vector<const HostType*> parameterTypes) {
+    static std::mutex once;
+    std::lock_guard<std::mutex> g(once);
+    String name, ns, full;
+    bind_detail::SplitFullName(fullName, name, ns, full);
+    if (const HostType* t = HostType::Find(full); t && t->IsDelegate()) return t;
+    return DefineDelegateType(fullName, returnType, std::move(parameterTypes));
 }
 
 Value Event::Raise(std::span<const Value> args) const {

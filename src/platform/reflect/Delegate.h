@@ -80,6 +80,10 @@ private:
 // `fullName` as bind() takes it, e.g. "UIEventListener+VoidDelegate".
 const HostType* DefineDelegateType(const char* fullName, const HostType* returnType,
                                    std::vector<const HostType*> parameterTypes);
+// The delegate type registered under `fullName`, defined as above when there is none yet:
+// for a type that two folders name in their signatures, whichever binds first.
+const HostType* FindOrDefineDelegateType(const char* fullName, const HostType* returnType,
+                                         std::vector<const HostType*> parameterTypes);
 
 // The storage of a host event: a delegate field with add/remove/raise. Bind it with
 // .event("onClick", &T::onClick, handlerType).
