@@ -75,15 +75,18 @@ bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const De
                                                  bool& exact) noexcept {
     exact = false;
     DecimalFast::Wide w;
-    switch (opCode) {
-        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
-        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
-        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
-        case u'/':
-            if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
-            return SlowQuotient(R, opCode, a, b, out);
-        case u'%': return SlowQuotient(R, opCode, a, b, out);
-        default: return false;
+    // Plain compares, not a jump table: a program's steps repeat the same few operators.
+    if (opCode == u'+' || opCode == u'-') {
+        if (!DecimalFast::AddSub(a, b, opCode == u'-', w)) return false;
+    } else if (opCode == u'*') {
+        if (!DecimalFast::Mul(a, b, w)) return false;
+    } else if (opCode == u'/') {
+        if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
+        return SlowQuotient(R, opCode, a, b, out);
+    } else if (opCode == u'%') {
+        return SlowQuotient(R, opCode, a, b, out);
+    } else {
+        return false;
     }
     if (R == T_Double) {
         out = DecimalFast::ToDouble(w);

@@ -25,7 +25,7 @@ constexpr bool IsSigned(int r) { return r == T_Long || r == T_Int || r == T_Shor
 // route decides).
 [[gnu::always_inline]] inline bool TakeOf(const VKS_Num& n, DecimalFast::Scaled& out) noexcept {
     if (n.taken) {
-        out = n.s;
+        VKS_Num::CopyScaled(n.s, out);
         return true;
     }
     switch (n.rank) {
@@ -35,8 +35,8 @@ constexpr bool IsSigned(int r) { return r == T_Long || r == T_Int || r == T_Shor
         case T_ULong:
         case T_UInt:
         case T_UShort:
-        case T_Byte: out = DecimalFast::FromUInt64(n.u); return true;
-        default: out = DecimalFast::FromInt64(n.i); return true;
+        case T_Byte: out.Set(n.u, 0, false); return true;
+        default: out.Set(n.i < 0 ? 0 - n.u : n.u, 0, n.i < 0); return true;   // FromInt64, in place
     }
 }
 
@@ -256,7 +256,7 @@ template <bool Bound>
             return false;
         ++k;
     }
-    out = at(resultKind_, result_, resultPlace_);
+    at(resultKind_, result_, resultPlace_).CopyTo(out);
     return true;
 }
 
@@ -478,7 +478,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
         }
     }
     v.Take();
-    target = v;
+    v.CopyTo(target);
     if (Value* cell = frame.cells[s.target]) v.Store(*cell);
     return true;
 }
@@ -494,13 +494,13 @@ VKS_NumLoop::Stop VKS_NumLoop::Run(VKS_Content& content, std::size_t& statement)
         if (!condition_->RunOn(frame.regs, go)) return Stop::AtCondition;
         if (!go.i) return Stop::Done;
         if (putBack)
-            for (uint8_t w : written_) saved[w] = frame.regs[w];
+            for (uint8_t w : written_) frame.regs[w].CopyTo(saved[w]);
         for (std::size_t k = 0; k < body_.size(); ++k) {
             if (!Exec(body_[k], frame)) {
                 if (k > firstDefine_) {
                     // The round's locals exist only here: the round again from its start.
                     for (uint8_t w : written_) {
-                        frame.regs[w] = saved[w];
+                        saved[w].CopyTo(frame.regs[w]);
                         if (Value* cell = frame.cells[w]) saved[w].Store(*cell);
                     }
                     k = 0;

@@ -47,6 +47,19 @@ struct VKS_Num {
     void Take() noexcept;
     // Into a cell of rank int, double or float (what programs answer).
     void Store(Value& cell) const noexcept;
+    // Field by field: a number a step has just written one field at a time is read back the
+    // same way, not as a wider load that has to wait for those stores to reach the cache.
+    [[gnu::always_inline]] void CopyTo(VKS_Num& to) const noexcept {
+        to.u = u;
+        to.rank = rank;
+        to.taken = taken;
+        CopyScaled(s, to.s);
+    }
+    [[gnu::always_inline]] static void CopyScaled(const DecimalFast::Scaled& from, DecimalFast::Scaled& to) noexcept {
+        to.coef = from.coef;
+        to.scale = from.scale;
+        to.neg = from.neg;
+    }
 };
 
 class VKS_NumProgram {

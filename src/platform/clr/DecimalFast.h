@@ -21,6 +21,13 @@ struct Scaled {
     uint64_t coef = 0;
     int32_t scale = 0;
     bool neg = false;
+    // Field by field, never through a temporary: a temporary copied whole is read back
+    // wider than it was written, and that load waits for the stores to reach the cache.
+    [[gnu::always_inline]] void Set(uint64_t c, int32_t s, bool n) noexcept {
+        coef = c;
+        scale = s;
+        neg = n;
+    }
 };
 
 // A result below 2^96 with a scale 0..28, as the decimal operation would give it.
@@ -28,6 +35,11 @@ struct Wide {
     u128 coef = 0;
     int32_t scale = 0;
     bool neg = false;
+    [[gnu::always_inline]] void Set(u128 c, int32_t s, bool n) noexcept {
+        coef = c;
+        scale = s;
+        neg = n;
+    }
 };
 
 enum class Take : uint8_t {
@@ -106,7 +118,7 @@ template <int K>
     if (power < 0) {
         u128 c = u128(mant) * kTables.pow10[-power];
         if ((c >> 64) != 0) return Take::Slow;
-        out = {static_cast<uint64_t>(c), 0, neg};
+        out.Set(static_cast<uint64_t>(c), 0, neg);
         return Take::Ok;
     }
     int lmax = power < keep ? power : keep;
@@ -114,7 +126,7 @@ template <int K>
     if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
     if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
     if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
-    out = {mant, power, neg};
+    out.Set(mant, power, neg);
     return Take::Ok;
 }
 
@@ -122,7 +134,7 @@ template <int K>
 
 // 15 significant digits, half to even, by the platform's scaling in double arithmetic.
 [[gnu::always_inline]] inline Take FromDouble(double input, Scaled& out) noexcept {
-    out = Scaled{};
+    out.Set(0, 0, false);
     const uint64_t bits = std::bit_cast<uint64_t>(input);
     const int exp = static_cast<int>((bits >> 52) & 0x7FF) - 1022;
     if (exp < -94) return Take::Ok;
@@ -151,7 +163,7 @@ template <int K>
 
 // 7 significant digits, half to even.
 [[gnu::always_inline]] inline Take FromSingle(float input, Scaled& out) noexcept {
-    out = Scaled{};
+    out.Set(0, 0, false);
     const uint32_t bits = std::bit_cast<uint32_t>(input);
     const int exp = static_cast<int>((bits >> 23) & 0xFF) - 126;
     if (exp < -94) return Take::Ok;
@@ -201,11 +213,11 @@ inline Scaled FromUInt64(uint64_t v) noexcept { return Scaled{v, 0, false}; }
     if (na == nb) {
         const u128 sum = ca + cb;
         if (sum >= detail::kCoefLimit) return false;
-        out = {sum, sb, na};
+        out.Set(sum, sb, na);
     } else if (ca >= cb) {
-        out = {ca - cb, sb, na};   // an exact zero keeps the left sign
+        out.Set(ca - cb, sb, na);   // an exact zero keeps the left sign
     } else {
-        out = {cb - ca, sb, nb};
+        out.Set(cb - ca, sb, nb);
     }
     return true;
 }
@@ -216,16 +228,16 @@ inline Scaled FromUInt64(uint64_t v) noexcept { return Scaled{v, 0, false}; }
     const int scale = a.scale + b.scale;
     if (scale > Decimal::kMaxScale) return false;
     if ((a.coef >> 32) == 0 && (b.coef >> 32) == 0) {
-        out = {u128(a.coef * b.coef), scale, neg};   // a zero product keeps the sign here
+        out.Set(u128(a.coef * b.coef), scale, neg);   // a zero product keeps the sign here
         return true;
     }
     const u128 p = u128(a.coef) * b.coef;
     if (p == 0) {
-        out = Wide{};
+        out.Set(0, 0, false);
         return true;
     }
     if (p >= detail::kCoefLimit) return false;
-    out = {p, scale, neg};
+    out.Set(p, scale, neg);
     return true;
 }
 
@@ -383,7 +395,7 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     if ((w.coef >> 64) != 0) return false;
     uint64_t m = static_cast<uint64_t>(w.coef);
     if (m == 0) {
-        out = Scaled{};   // FromDouble of either zero
+        out.Set(0, 0, false);   // FromDouble of either zero
         return true;
     }
     int s = w.scale;
@@ -392,7 +404,7 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
     if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
     if (m >= 1000000000000000ull) return false;
-    out = {m, s, w.neg};
+    out.Set(m, s, w.neg);
     return true;
 }
 
