@@ -410,12 +410,17 @@ std::unique_ptr<VKS_NumLoop> VKS_NumLoop::Build(IVKS_Expression* node) {
         l->hasStep_ = true;
     }
     // The variables the body writes, put back when a round must be run again from its start.
+    auto add = [](std::vector<uint8_t>& to, uint8_t w) {
+        for (uint8_t seen : to)
+            if (seen == w) return;
+        to.push_back(w);
+    };
     for (const Statement& s : l->body_)
         if (s.kind != Kind::Define) {
-            bool seen = false;
-            for (uint8_t w : l->written_) seen = seen || w == s.target;
-            if (!seen) l->written_.push_back(s.target);
+            add(l->written_, s.target);
+            add(l->stored_, s.target);
         }
+    if (l->hasStep_) add(l->stored_, l->step_.target);
     return l->table_.size() <= 32 ? std::move(l) : nullptr;
 }
 
@@ -457,7 +462,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
         case Kind::Define:
         case Kind::Set:
             // The value in the target's own type; another needs the conversion the nodes make.
-            if (!s.program->RunOn(frame.regs, v) || v.rank != target.rank) return false;
+            if (!s.program->Compute<true>(frame.regs, v) || v.rank != target.rank) return false;
             break;
         case Kind::Increment: {
             // x++ is x + the int 1, brought back to x's type.
@@ -471,7 +476,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
         }
         case Kind::Compound: {
             VKS_Num r;
-            if (!s.program->RunOn(frame.regs, r)) return false;
+            if (!s.program->Compute<true>(frame.regs, r)) return false;
             if (!ApplyStep(s.code, s.op, target, r, v) || v.rank != target.rank) return false;
             if (v.rank != T_Int && !BackToOwnType(v)) return false;
             break;
@@ -479,19 +484,28 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
     }
     v.Take();
     v.CopyTo(target);
-    if (Value* cell = frame.cells[s.target]) v.Store(*cell);
     return true;
 }
 
 VKS_NumLoop::Stop VKS_NumLoop::Run(VKS_Content& content, std::size_t& statement) const {
     Frame frame;
     if (!Resolve(content, frame)) return Stop::NotRun;
+    // The variables live in registers while the loop runs; their cells get them however it
+    // stops (a stop request throws), before the nodes or anyone else reads them.
+    struct WriteBack {
+        const VKS_NumLoop& loop;
+        Frame& frame;
+        ~WriteBack() {
+            for (uint8_t w : loop.stored_)
+                if (Value* cell = frame.cells[w]) frame.regs[w].Store(*cell);
+        }
+    } writeBack{*this, frame};
     VKS_Num saved[32];
     const bool putBack = firstDefine_ != SIZE_MAX && firstDefine_ + 1 < body_.size();
     for (;;) {
         VKS_CheckStop();
         VKS_Num go;
-        if (!condition_->RunOn(frame.regs, go)) return Stop::AtCondition;
+        if (!condition_->Compute<true>(frame.regs, go)) return Stop::AtCondition;
         if (!go.i) return Stop::Done;
         if (putBack)
             for (uint8_t w : written_) frame.regs[w].CopyTo(saved[w]);
@@ -499,10 +513,7 @@ VKS_NumLoop::Stop VKS_NumLoop::Run(VKS_Content& content, std::size_t& statement)
             if (!Exec(body_[k], frame)) {
                 if (k > firstDefine_) {
                     // The round's locals exist only here: the round again from its start.
-                    for (uint8_t w : written_) {
-                        saved[w].CopyTo(frame.regs[w]);
-                        if (Value* cell = frame.cells[w]) saved[w].Store(*cell);
-                    }
+                    for (uint8_t w : written_) saved[w].CopyTo(frame.regs[w]);
                     k = 0;
                 }
                 statement = k;

@@ -87,6 +87,7 @@ public:
     static bool Apply(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b, VKS_Num& out) noexcept;
 
 private:
+    friend class VKS_NumLoop;   // runs the programs of its statements inline
     static constexpr std::size_t kMax = 32;
     struct Step {
         VKS_IntOp code;
@@ -164,6 +165,8 @@ private:
     bool hasStep_ = false;
     std::size_t firstDefine_ = SIZE_MAX;   // body index of the first local of the round
     std::vector<uint8_t> written_;         // variables the body writes (put back on a stop)
+    std::vector<uint8_t> stored_;          // variables the body or step writes, kept in registers
+                                           // and written to their cells when the loop stops
     std::vector<const IVKS_Expression*> nodes_;   // the nodes it runs in place of
 };
 
