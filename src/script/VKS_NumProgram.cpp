@@ -19,26 +19,38 @@ constexpr uint32_t kRetryEvery = 256;
 constexpr uint8_t kVariableBase = 64;
 constexpr uint8_t kAnswerBase = 128;
 
+static_assert(T_Double < T_Float, "a step takes the lower float rank as its result");
+
 constexpr bool IsSigned(int r) { return r == T_Long || r == T_Int || r == T_Short || r == T_SByte; }
 
-// The short decimal the route takes a number as; false where it has none (then the general
-// route decides).
-[[gnu::always_inline]] inline bool TakeOf(const VKS_Num& n, DecimalFast::Scaled& out) noexcept {
-    if (n.taken) {
-        VKS_Num::CopyScaled(n.s, out);
-        return true;
-    }
+// The short decimal the route takes a number as: the one it holds, or one made in `tmp`;
+// null where it has none (then the general route decides).
+[[gnu::always_inline]] inline const DecimalFast::Scaled* TakenOf(const VKS_Num& n, DecimalFast::Scaled& tmp) noexcept {
+    if (n.taken) return &n.s;
     switch (n.rank) {
-        case T_Double: return DecimalFast::FromDouble(n.d, out) == DecimalFast::Take::Ok;
-        case T_Float: return DecimalFast::FromSingle(n.f, out) == DecimalFast::Take::Ok;
+        case T_Double: return DecimalFast::FromDouble(n.d, tmp) == DecimalFast::Take::Ok ? &tmp : nullptr;
+        case T_Float: return DecimalFast::FromSingle(n.f, tmp) == DecimalFast::Take::Ok ? &tmp : nullptr;
         case T_Char:
         case T_ULong:
         case T_UInt:
         case T_UShort:
-        case T_Byte: out.Set(n.u, 0, false); return true;
-        default: out.Set(n.i < 0 ? 0 - n.u : n.u, 0, n.i < 0); return true;   // FromInt64, in place
+        case T_Byte: tmp.Set(n.u, 0, false); return &tmp;
+        default: tmp.Set(n.i < 0 ? 0 - n.u : n.u, 0, n.i < 0); return &tmp;   // FromInt64, in place
     }
 }
+[[gnu::always_inline]] inline bool TakeOf(const VKS_Num& n, DecimalFast::Scaled& out) noexcept {
+    const DecimalFast::Scaled* s = TakenOf(n, out);
+    if (s && s != &out) VKS_Num::CopyScaled(*s, out);
+    return s != nullptr;
+}
+
+// Room for a short decimal a step makes, left unmade (every use writes it first).
+struct Scratch {
+    union {
+        DecimalFast::Scaled s;
+    };
+    Scratch() noexcept {}
+};
 
 inline bool Holds(VKS_IntOp code, int c) noexcept {
     switch (code) {
@@ -105,8 +117,12 @@ namespace {
 
 [[gnu::always_inline]] inline bool ApplyStep(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b,
                                              VKS_Num& out) noexcept {
-    if (a.rank == T_Int && b.rank == T_Int) {
-        // The int rule, as the operators apply it to two ints.
+    // Ranks as unsigned: an unloaded -1 is past every number rank.
+    const unsigned ra = static_cast<uint8_t>(a.rank), rb = static_cast<uint8_t>(b.rank);
+    const unsigned lo = ra < rb ? ra : rb, hi = ra < rb ? rb : ra;
+    if (lo > T_Float || hi >= kCount) {
+        // No double or float: two ints by the int rule, as the operators apply it.
+        if (ra != T_Int || rb != T_Int) return false;
         int64_t v;
         if (!VKS_IntApply(code, a.i, b.i, v)) return false;
         out.i = v;
@@ -114,19 +130,22 @@ namespace {
         out.taken = false;
         return true;
     }
-    if (a.rank < 0 || b.rank < 0 || (!IsFloatRank(a.rank) && !IsFloatRank(b.rank))) return false;
-    DecimalFast::Scaled sa, sb;
-    if (!TakeOf(a, sa) || !TakeOf(b, sb)) return false;
+    Scratch ta, tb;
+    const DecimalFast::Scaled* sa = TakenOf(a, ta.s);
+    if (!sa) return false;
+    const DecimalFast::Scaled* sb = TakenOf(b, tb.s);
+    if (!sb) return false;
     if (VKS_IntOpCompares(code)) {
-        out.i = Holds(code, DecimalFast::Compare(sa, sb));
+        out.i = Holds(code, DecimalFast::Compare(*sa, *sb));
         out.rank = T_Int;
         out.taken = false;
         return true;
     }
-    const int R = a.rank == T_Double || b.rank == T_Double ? T_Double : T_Float;
+    // A double operand makes the result a double, else it is a float (T_Double < T_Float).
+    const int R = static_cast<int>(lo);
     double d;
     bool exact;
-    if (!FastMathTaken(R, op, sa, sb, d, &out.s, exact)) return false;
+    if (!FastMathTaken(R, op, *sa, *sb, d, &out.s, exact)) return false;
     out.rank = static_cast<int8_t>(R);
     out.taken = exact;
     if (R == T_Double) out.d = d;
