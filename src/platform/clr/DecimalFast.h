@@ -91,6 +91,11 @@ inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
 #endif
 }
 
+// c * 10^k exactly for k <= 19, where the power fits 64 bits: one 64-bit multiply.
+[[gnu::always_inline]] inline u128 TimesSmallPow10(uint64_t c, int k) noexcept {
+    return u128(c) * static_cast<uint64_t>(kTables.pow10[k]);
+}
+
 // The inverse of an odd number modulo 2^64.
 inline constexpr uint64_t InverseOdd(uint64_t a) {
     uint64_t x = a;   // right to 3 bits; each step doubles them
@@ -207,8 +212,13 @@ inline Scaled FromUInt64(uint64_t v) noexcept { return Scaled{v, 0, false}; }
             std::swap(na, nb);
         }
         const int diff = sb - sa;
-        if (ca > detail::kTables.maxQ[diff]) return false;
-        ca *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            ca = detail::TimesSmallPow10(static_cast<uint64_t>(ca), diff);
+            if ((ca >> 96) != 0) return false;   // ca was past maxQ[diff]
+        } else {
+            if (ca > detail::kTables.maxQ[diff]) return false;
+            ca *= detail::kTables.pow10[diff];
+        }
     }
     if (na == nb) {
         const u128 sum = ca + cb;
@@ -325,8 +335,10 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     }
     u128 n = a.coef, d = b.coef;
     const int e = b.scale - a.scale;
-    if (e > 0) n *= detail::kTables.pow10[e];
-    else if (e < 0) d *= detail::kTables.pow10[-e];
+    // A coefficient aligned by 10^20 or more needs more than 64 bits.
+    if (e > 19 || e < -19) return false;
+    if (e > 0) n = detail::TimesSmallPow10(a.coef, e);
+    else if (e < 0) d = detail::TimesSmallPow10(b.coef, -e);
     if ((n >> 64) != 0 || (d >> 64) != 0) return false;
     const int ln = 64 - std::countl_zero(static_cast<uint64_t>(n));
     const int ld = 64 - std::countl_zero(static_cast<uint64_t>(d));
@@ -365,12 +377,20 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     u128 ca = a.coef, cb = b.coef;
     if (a.scale < b.scale) {
         const int diff = b.scale - a.scale;
-        if (ca > detail::kTables.maxQ[diff]) return a.neg ? -1 : 1;
-        ca *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            ca = detail::TimesSmallPow10(a.coef, diff);   // exact, compared as it is
+        } else {
+            if (ca > detail::kTables.maxQ[diff]) return a.neg ? -1 : 1;
+            ca *= detail::kTables.pow10[diff];
+        }
     } else if (a.scale > b.scale) {
         const int diff = a.scale - b.scale;
-        if (cb > detail::kTables.maxQ[diff]) return a.neg ? 1 : -1;
-        cb *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            cb = detail::TimesSmallPow10(b.coef, diff);
+        } else {
+            if (cb > detail::kTables.maxQ[diff]) return a.neg ? 1 : -1;
+            cb *= detail::kTables.pow10[diff];
+        }
     }
     const int c = ca < cb ? -1 : ca > cb ? 1 : 0;
     return a.neg ? -c : c;
