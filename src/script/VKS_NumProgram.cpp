@@ -254,15 +254,8 @@ void VKS_NumProgram::Bind(std::vector<VKS_Symbol>& table) {
 
 // ---- running ----
 
-// Step answers, left unmade: a step writes all of its answer that is read.
-struct VKS_NumProgram::Answers {
-    alignas(VKS_Num) unsigned char raw[kMax * sizeof(VKS_Num)];
-    VKS_Num* At(std::size_t k) noexcept { return reinterpret_cast<VKS_Num*>(raw) + k; }
-};
-
 template <bool Bound>
-[[gnu::always_inline]] inline bool VKS_NumProgram::Compute(const VKS_Num* vars, VKS_Num& out) const {
-    Answers answers;
+[[gnu::always_inline]] inline const VKS_Num* VKS_NumProgram::Compute(const VKS_Num* vars, Answers& answers) const {
     VKS_Num* a = answers.At(0);
     // One load for every kind of operand (a literal's and an answer's place is its index).
     const VKS_Num* const base[3] = {literals_.data(), vars, a};
@@ -272,11 +265,10 @@ template <bool Bound>
     std::size_t k = 0;
     for (const Step& s : steps_) {
         if (!ApplyStep(s.code, s.op, at(s.leftKind, s.left, s.leftPlace), at(s.rightKind, s.right, s.rightPlace), a[k]))
-            return false;
+            return nullptr;
         ++k;
     }
-    at(resultKind_, result_, resultPlace_).CopyTo(out);
-    return true;
+    return &at(resultKind_, result_, resultPlace_);
 }
 
 bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
@@ -302,8 +294,10 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
             return false;
         }
     }
-    VKS_Num a;
-    if (!Compute<false>(vars, a)) return false;
+    Answers answers;
+    const VKS_Num* answer = Compute<false>(vars, answers);
+    if (!answer) return false;
+    const VKS_Num& a = *answer;
     if (misses) misses_.store(0, std::memory_order_relaxed);
     if (comparison_) {
         out.type = nodes::BoolId();
@@ -319,7 +313,13 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
     return true;
 }
 
-bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const { return Compute<true>(regs, out); }
+bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const {
+    Answers answers;
+    const VKS_Num* a = Compute<true>(regs, answers);
+    if (!a) return false;
+    a->CopyTo(out);
+    return true;
+}
 
 // ---- loops ----
 
@@ -479,10 +479,14 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
     VKS_Num v;
     switch (s.kind) {
         case Kind::Define:
-        case Kind::Set:
+        case Kind::Set: {
             // The value in the target's own type; another needs the conversion the nodes make.
-            if (!s.program->Compute<true>(frame.regs, v) || v.rank != target.rank) return false;
-            break;
+            const VKS_Num* r = s.program->Compute<true>(frame.regs, frame.answers);
+            if (!r || r->rank != target.rank) return false;
+            r->CopyTo(target);
+            target.Take();
+            return true;
+        }
         case Kind::Increment: {
             // x++ is x + the int 1, brought back to x's type.
             VKS_Num one;
@@ -494,9 +498,8 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
             break;
         }
         case Kind::Compound: {
-            VKS_Num r;
-            if (!s.program->Compute<true>(frame.regs, r)) return false;
-            if (!ApplyStep(s.code, s.op, target, r, v) || v.rank != target.rank) return false;
+            const VKS_Num* r = s.program->Compute<true>(frame.regs, frame.answers);
+            if (!r || !ApplyStep(s.code, s.op, target, *r, v) || v.rank != target.rank) return false;
             if (v.rank != T_Int && !BackToOwnType(v)) return false;
             break;
         }
@@ -523,9 +526,9 @@ VKS_NumLoop::Stop VKS_NumLoop::Run(VKS_Content& content, std::size_t& statement)
     const bool putBack = firstDefine_ != SIZE_MAX && firstDefine_ + 1 < body_.size();
     for (;;) {
         VKS_CheckStop();
-        VKS_Num go;
-        if (!condition_->Compute<true>(frame.regs, go)) return Stop::AtCondition;
-        if (!go.i) return Stop::Done;
+        const VKS_Num* go = condition_->Compute<true>(frame.regs, frame.answers);
+        if (!go) return Stop::AtCondition;
+        if (!go->i) return Stop::Done;
         if (putBack)
             for (uint8_t w : written_) frame.regs[w].CopyTo(saved[w]);
         for (std::size_t k = 0; k < body_.size(); ++k) {

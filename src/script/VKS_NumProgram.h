@@ -81,6 +81,13 @@ public:
 
     bool IsComparison() const noexcept { return comparison_; }
 
+    static constexpr std::size_t kMax = 32;
+    // Room for a program's step answers, left unmade: a step writes all of its answer that is read.
+    struct Answers {
+        alignas(VKS_Num) unsigned char raw[kMax * sizeof(VKS_Num)];
+        VKS_Num* At(std::size_t k) noexcept { return reinterpret_cast<VKS_Num*>(raw) + k; }
+    };
+
     // One step of two numbers as the operator nodes compute it on their fast forms: false
     // where they would take the general route. `op` is the operator character ('+' ...) for
     // arithmetic; comparisons answer the int 0 or 1.
@@ -88,7 +95,6 @@ public:
 
 private:
     friend class VKS_NumLoop;   // runs the programs of its statements inline
-    static constexpr std::size_t kMax = 32;
     struct Step {
         VKS_IntOp code;
         char16_t op;
@@ -100,9 +106,10 @@ private:
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool AddLiteral(int rank, const Value& v, uint8_t& reg);
     void Finish(uint8_t top);
-    struct Answers;
+    // The answer, in `answers` or one of the operands (the program's leaf); null where a step
+    // has no fast answer.
     template <bool Bound>
-    bool Compute(const VKS_Num* vars, VKS_Num& out) const;
+    const VKS_Num* Compute(const VKS_Num* vars, Answers& answers) const;
 
     // Registers: the literals (values fixed, taken once), then the variables (one per name),
     // then the step answers.
@@ -150,6 +157,7 @@ private:
     struct Frame {
         VKS_Num regs[32];
         Value* cells[32];   // null for a local of the round
+        VKS_NumProgram::Answers answers;   // of the program running
     };
     uint8_t Place(VKS_Symbol name, const VKS_Expression_GetValue* get);
     bool BindProgram(VKS_NumProgram& p);

@@ -116,6 +116,13 @@ template <int K>
     return true;
 }
 
+// Whether 10 divides m, by the same inverse multiply: most coefficients have no trailing
+// zero, and then one test stands for the whole chain of DropZeros.
+[[gnu::always_inline]] inline bool TenDivides(uint64_t m) noexcept {
+    constexpr uint64_t inv = InverseOdd(5);
+    return (m & 1) == 0 && (m >> 1) * inv <= ~uint64_t(0) / 5;
+}
+
 // A positive scaled integer `mant * 10^-power` made canonical the way the decimal
 // conversion leaves it: trailing zeros dropped down to scale 0, at most `keep` of them.
 [[gnu::always_inline]] inline Take Finish(uint64_t mant, int power, bool neg, int keep, Scaled& out) noexcept {
@@ -127,10 +134,12 @@ template <int K>
         return Take::Ok;
     }
     int lmax = power < keep ? power : keep;
-    if (lmax >= 8 && DropZeros<8>(mant)) { power -= 8; lmax -= 8; }
-    if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
-    if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
-    if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
+    if (lmax >= 1 && TenDivides(mant)) {
+        if (lmax >= 8 && DropZeros<8>(mant)) { power -= 8; lmax -= 8; }
+        if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
+        if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
+        if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
+    }
     out.Set(mant, power, neg);
     return Take::Ok;
 }
@@ -419,10 +428,12 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
         return true;
     }
     int s = w.scale;
-    while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
-    if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
-    if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
-    if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    if (s >= 1 && detail::TenDivides(m)) {
+        while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
+        if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
+        if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
+        if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    }
     if (m >= 1000000000000000ull) return false;
     out.Set(m, s, w.neg);
     return true;
