@@ -67,12 +67,15 @@ bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, 
 // The same on operands already taken, for a result of rank R (T_Double or T_Float): `out` the
 // double, or the float widened. When the result is an exact short decimal that FromDouble of
 // the double would give back (DecimalFast::ShortOfExact), `*taken` (when asked for) holds it and `exact` is true.
+// With `owed`, such a result whose double is one exact division (below 2^53, scale up to
+// 22, not zero) is left without its double: `out` is unset and `*owed` true, and the double is
+// ToDouble of `*taken`, the same value by the same single rounding.
 // `/` the fast quotient declined, and `%`, by the decimal.
 bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b,
                   double& out) noexcept;
 [[gnu::always_inline]] inline bool FastMathTaken(int R, char16_t opCode, const DecimalFast::Scaled& a,
                                                  const DecimalFast::Scaled& b, double& out, DecimalFast::Scaled* taken,
-                                                 bool& exact) noexcept {
+                                                 bool& exact, bool* owed = nullptr) noexcept {
     exact = false;
     DecimalFast::Wide w;
     // Plain compares, not a jump table: a program's steps repeat the same few operators.
@@ -89,8 +92,12 @@ bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const De
         return false;
     }
     if (R == T_Double) {
-        out = DecimalFast::ToDouble(w);
         exact = taken && DecimalFast::ShortOfExact(w, *taken);
+        if (owed) {
+            *owed = exact && w.coef != 0 && (w.coef >> 53) == 0 && w.scale <= 22;
+            if (*owed) return true;
+        }
+        out = DecimalFast::ToDouble(w);
     } else {
         out = static_cast<double>(DecimalFast::ToSingle(w));
     }

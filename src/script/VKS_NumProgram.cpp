@@ -88,6 +88,7 @@ bool VKS_Num::Load(int r, const Value& v) noexcept {
     if (r < 0 || v.Kind() != KindOf(r)) return false;
     rank = static_cast<int8_t>(r);
     taken = false;
+    owed = false;
     switch (r) {
         case T_Double: d = v.AsDouble(); break;
         case T_Float: f = v.AsSingle(); break;
@@ -108,7 +109,7 @@ void VKS_Num::Take() noexcept {
 void VKS_Num::Store(Value& cell) const noexcept {
     switch (rank) {
         case T_Int: cell.SetInt32(static_cast<int32_t>(i)); break;
-        case T_Double: cell = Value(d); break;
+        case T_Double: cell = Value(Double()); break;
         default: cell = Value(f); break;
     }
 }
@@ -128,6 +129,7 @@ namespace {
         out.i = v;
         out.rank = T_Int;
         out.taken = false;
+        out.owed = false;
         return true;
     }
     Scratch ta, tb;
@@ -139,15 +141,19 @@ namespace {
         out.i = Holds(code, DecimalFast::Compare(*sa, *sb));
         out.rank = T_Int;
         out.taken = false;
+        out.owed = false;
         return true;
     }
     // A double operand makes the result a double, else it is a float (T_Double < T_Float).
     const int R = static_cast<int>(lo);
     double d;
     bool exact;
-    if (!FastMathTaken(R, op, *sa, *sb, d, &out.s, exact)) return false;
+    bool owed = false;
+    if (!FastMathTaken(R, op, *sa, *sb, d, &out.s, exact, &owed)) return false;
     out.rank = static_cast<int8_t>(R);
     out.taken = exact;
+    out.owed = owed;
+    if (owed) return true;
     if (R == T_Double) out.d = d;
     else out.f = static_cast<float>(d);
     return true;
@@ -306,7 +312,7 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
         out.type = IdOf(a.rank);
         switch (a.rank) {
             case T_Int: out.value.SetInt32(static_cast<int32_t>(a.i)); break;
-            case T_Double: out.value = Value(a.d); break;
+            case T_Double: out.value = Value(a.Double()); break;
             default: out.value = Value(a.f); break;
         }
     }

@@ -28,7 +28,9 @@ struct VKS_TypedValue;
 
 // A number as a program holds it: its rank (NumericTypeUtils) and payload. A double or float
 // also keeps the short decimal the route takes it as once that is known (`taken`), so a value
-// read again, or one the previous step made exactly, is not rounded again.
+// read again, or one the previous step made exactly, is not rounded again. Such an exact
+// double may be `owed`: its double is made from the short decimal only when it is asked for
+// (Double()), as a local of the round that only feeds the next steps never is.
 struct VKS_Num {
     union {
         int64_t i;
@@ -38,6 +40,7 @@ struct VKS_Num {
     };
     int8_t rank = -1;
     bool taken = false;
+    bool owed = false;   // a double whose `d` is not made yet (then taken)
     DecimalFast::Scaled s;
 
     VKS_Num() noexcept : i(0) {}
@@ -45,6 +48,10 @@ struct VKS_Num {
     bool Load(int rank, const Value& v) noexcept;
     // Takes the short decimal of a double or float now, when it has one.
     void Take() noexcept;
+    // The double of a double-ranked number, made now when it was owed.
+    double Double() const noexcept {
+        return owed ? DecimalFast::ToDouble(DecimalFast::Wide{s.coef, s.scale, s.neg}) : d;
+    }
     // Into a cell of rank int, double or float (what programs answer).
     void Store(Value& cell) const noexcept;
     // Field by field: a number a step has just written one field at a time is read back the
@@ -53,6 +60,7 @@ struct VKS_Num {
         to.u = u;
         to.rank = rank;
         to.taken = taken;
+        to.owed = owed;
         CopyScaled(s, to.s);
     }
     [[gnu::always_inline]] static void CopyScaled(const DecimalFast::Scaled& from, DecimalFast::Scaled& to) noexcept {
