@@ -101,10 +101,15 @@ bool VKS_Num::Load(int r, const Value& v) noexcept {
     return true;
 }
 
-void VKS_Num::Take() noexcept {
-    if (taken || !IsFloatRank(rank)) return;
-    taken = TakeOf(*this, s);
+namespace {
+// Take, inline where a loop statement stores its answer.
+[[gnu::always_inline]] inline void TakeNow(VKS_Num& n) noexcept {
+    if (n.taken || !IsFloatRank(n.rank)) return;
+    n.taken = TakeOf(n, n.s);
 }
+}  // namespace
+
+void VKS_Num::Take() noexcept { TakeNow(*this); }
 
 void VKS_Num::Store(Value& cell) const noexcept {
     switch (rank) {
@@ -490,7 +495,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
             const VKS_Num* r = s.program->Compute<true>(frame.regs, frame.answers);
             if (!r || r->rank != target.rank) return false;
             r->CopyTo(target);
-            target.Take();
+            TakeNow(target);
             return true;
         }
         case Kind::Increment: {
@@ -510,7 +515,7 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
             break;
         }
     }
-    v.Take();
+    TakeNow(v);
     v.CopyTo(target);
     return true;
 }
