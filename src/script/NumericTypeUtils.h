@@ -67,27 +67,37 @@ bool FastMath2(int leftRank, int rightRank, char16_t opCode, const Value& left, 
 // The same on operands already taken, for a result of rank R (T_Double or T_Float): `out` the
 // double, or the float widened. When the result is an exact short decimal that FromDouble of
 // the double would give back (DecimalFast::ShortOfExact), `*taken` (when asked for) holds it and `exact` is true.
+// With `owed`, such a result whose double is one exact division (below 2^53, scale up to
+// 22, not zero) is left without its double: `out` is unset and `*owed` true, and the double is
+// ToDouble of `*taken`, the same value by the same single rounding.
 // `/` the fast quotient declined, and `%`, by the decimal.
 bool SlowQuotient(int R, char16_t opCode, const DecimalFast::Scaled& a, const DecimalFast::Scaled& b,
                   double& out) noexcept;
 [[gnu::always_inline]] inline bool FastMathTaken(int R, char16_t opCode, const DecimalFast::Scaled& a,
                                                  const DecimalFast::Scaled& b, double& out, DecimalFast::Scaled* taken,
-                                                 bool& exact) noexcept {
+                                                 bool& exact, bool* owed = nullptr) noexcept {
     exact = false;
     DecimalFast::Wide w;
-    switch (opCode) {
-        case u'+': if (!DecimalFast::AddSub(a, b, false, w)) return false; break;
-        case u'-': if (!DecimalFast::AddSub(a, b, true, w)) return false; break;
-        case u'*': if (!DecimalFast::Mul(a, b, w)) return false; break;
-        case u'/':
-            if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
-            return SlowQuotient(R, opCode, a, b, out);
-        case u'%': return SlowQuotient(R, opCode, a, b, out);
-        default: return false;
+    // Plain compares, not a jump table: a program's steps repeat the same few operators.
+    if (opCode == u'+' || opCode == u'-') {
+        if (!DecimalFast::AddSub(a, b, opCode == u'-', w)) return false;
+    } else if (opCode == u'*') {
+        if (!DecimalFast::Mul(a, b, w)) return false;
+    } else if (opCode == u'/') {
+        if (R == T_Double && DecimalFast::DivToDouble(a, b, out)) return true;
+        return SlowQuotient(R, opCode, a, b, out);
+    } else if (opCode == u'%') {
+        return SlowQuotient(R, opCode, a, b, out);
+    } else {
+        return false;
     }
     if (R == T_Double) {
-        out = DecimalFast::ToDouble(w);
         exact = taken && DecimalFast::ShortOfExact(w, *taken);
+        if (owed) {
+            *owed = exact && w.coef != 0 && (w.coef >> 53) == 0 && w.scale <= 22;
+            if (*owed) return true;
+        }
+        out = DecimalFast::ToDouble(w);
     } else {
         out = static_cast<double>(DecimalFast::ToSingle(w));
     }

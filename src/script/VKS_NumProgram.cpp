@@ -19,26 +19,38 @@ constexpr uint32_t kRetryEvery = 256;
 constexpr uint8_t kVariableBase = 64;
 constexpr uint8_t kAnswerBase = 128;
 
+static_assert(T_Double < T_Float, "a step takes the lower float rank as its result");
+
 constexpr bool IsSigned(int r) { return r == T_Long || r == T_Int || r == T_Short || r == T_SByte; }
 
-// The short decimal the route takes a number as; false where it has none (then the general
-// route decides).
-[[gnu::always_inline]] inline bool TakeOf(const VKS_Num& n, DecimalFast::Scaled& out) noexcept {
-    if (n.taken) {
-        out = n.s;
-        return true;
-    }
+// The short decimal the route takes a number as: the one it holds, or one made in `tmp`;
+// null where it has none (then the general route decides).
+[[gnu::always_inline]] inline const DecimalFast::Scaled* TakenOf(const VKS_Num& n, DecimalFast::Scaled& tmp) noexcept {
+    if (n.taken) return &n.s;
     switch (n.rank) {
-        case T_Double: return DecimalFast::FromDouble(n.d, out) == DecimalFast::Take::Ok;
-        case T_Float: return DecimalFast::FromSingle(n.f, out) == DecimalFast::Take::Ok;
+        case T_Double: return DecimalFast::FromDouble(n.d, tmp) == DecimalFast::Take::Ok ? &tmp : nullptr;
+        case T_Float: return DecimalFast::FromSingle(n.f, tmp) == DecimalFast::Take::Ok ? &tmp : nullptr;
         case T_Char:
         case T_ULong:
         case T_UInt:
         case T_UShort:
-        case T_Byte: out = DecimalFast::FromUInt64(n.u); return true;
-        default: out = DecimalFast::FromInt64(n.i); return true;
+        case T_Byte: tmp.Set(n.u, 0, false); return &tmp;
+        default: tmp.Set(n.i < 0 ? 0 - n.u : n.u, 0, n.i < 0); return &tmp;   // FromInt64, in place
     }
 }
+[[gnu::always_inline]] inline bool TakeOf(const VKS_Num& n, DecimalFast::Scaled& out) noexcept {
+    const DecimalFast::Scaled* s = TakenOf(n, out);
+    if (s && s != &out) VKS_Num::CopyScaled(*s, out);
+    return s != nullptr;
+}
+
+// Room for a short decimal a step makes, left unmade (every use writes it first).
+struct Scratch {
+    union {
+        DecimalFast::Scaled s;
+    };
+    Scratch() noexcept {}
+};
 
 inline bool Holds(VKS_IntOp code, int c) noexcept {
     switch (code) {
@@ -76,6 +88,7 @@ bool VKS_Num::Load(int r, const Value& v) noexcept {
     if (r < 0 || v.Kind() != KindOf(r)) return false;
     rank = static_cast<int8_t>(r);
     taken = false;
+    owed = false;
     switch (r) {
         case T_Double: d = v.AsDouble(); break;
         case T_Float: f = v.AsSingle(); break;
@@ -88,15 +101,20 @@ bool VKS_Num::Load(int r, const Value& v) noexcept {
     return true;
 }
 
-void VKS_Num::Take() noexcept {
-    if (taken || !IsFloatRank(rank)) return;
-    taken = TakeOf(*this, s);
+namespace {
+// Take, inline where a loop statement stores its answer.
+[[gnu::always_inline]] inline void TakeNow(VKS_Num& n) noexcept {
+    if (n.taken || !IsFloatRank(n.rank)) return;
+    n.taken = TakeOf(n, n.s);
 }
+}  // namespace
+
+void VKS_Num::Take() noexcept { TakeNow(*this); }
 
 void VKS_Num::Store(Value& cell) const noexcept {
     switch (rank) {
         case T_Int: cell.SetInt32(static_cast<int32_t>(i)); break;
-        case T_Double: cell = Value(d); break;
+        case T_Double: cell = Value(Double()); break;
         default: cell = Value(f); break;
     }
 }
@@ -105,30 +123,42 @@ namespace {
 
 [[gnu::always_inline]] inline bool ApplyStep(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b,
                                              VKS_Num& out) noexcept {
-    if (a.rank == T_Int && b.rank == T_Int) {
-        // The int rule, as the operators apply it to two ints.
+    // Ranks as unsigned: an unloaded -1 is past every number rank.
+    const unsigned ra = static_cast<uint8_t>(a.rank), rb = static_cast<uint8_t>(b.rank);
+    const unsigned lo = ra < rb ? ra : rb, hi = ra < rb ? rb : ra;
+    if (lo > T_Float || hi >= kCount) {
+        // No double or float: two ints by the int rule, as the operators apply it.
+        if (ra != T_Int || rb != T_Int) return false;
         int64_t v;
         if (!VKS_IntApply(code, a.i, b.i, v)) return false;
         out.i = v;
         out.rank = T_Int;
         out.taken = false;
+        out.owed = false;
         return true;
     }
-    if (a.rank < 0 || b.rank < 0 || (!IsFloatRank(a.rank) && !IsFloatRank(b.rank))) return false;
-    DecimalFast::Scaled sa, sb;
-    if (!TakeOf(a, sa) || !TakeOf(b, sb)) return false;
+    Scratch ta, tb;
+    const DecimalFast::Scaled* sa = TakenOf(a, ta.s);
+    if (!sa) return false;
+    const DecimalFast::Scaled* sb = TakenOf(b, tb.s);
+    if (!sb) return false;
     if (VKS_IntOpCompares(code)) {
-        out.i = Holds(code, DecimalFast::Compare(sa, sb));
+        out.i = Holds(code, DecimalFast::Compare(*sa, *sb));
         out.rank = T_Int;
         out.taken = false;
+        out.owed = false;
         return true;
     }
-    const int R = a.rank == T_Double || b.rank == T_Double ? T_Double : T_Float;
+    // A double operand makes the result a double, else it is a float (T_Double < T_Float).
+    const int R = static_cast<int>(lo);
     double d;
     bool exact;
-    if (!FastMathTaken(R, op, sa, sb, d, &out.s, exact)) return false;
+    bool owed = false;
+    if (!FastMathTaken(R, op, *sa, *sb, d, &out.s, exact, &owed)) return false;
     out.rank = static_cast<int8_t>(R);
     out.taken = exact;
+    out.owed = owed;
+    if (owed) return true;
     if (R == T_Double) out.d = d;
     else out.f = static_cast<float>(d);
     return true;
@@ -235,15 +265,8 @@ void VKS_NumProgram::Bind(std::vector<VKS_Symbol>& table) {
 
 // ---- running ----
 
-// Step answers, left unmade: a step writes all of its answer that is read.
-struct VKS_NumProgram::Answers {
-    alignas(VKS_Num) unsigned char raw[kMax * sizeof(VKS_Num)];
-    VKS_Num* At(std::size_t k) noexcept { return reinterpret_cast<VKS_Num*>(raw) + k; }
-};
-
 template <bool Bound>
-[[gnu::always_inline]] inline bool VKS_NumProgram::Compute(const VKS_Num* vars, VKS_Num& out) const {
-    Answers answers;
+[[gnu::always_inline]] inline const VKS_Num* VKS_NumProgram::Compute(const VKS_Num* vars, Answers& answers) const {
     VKS_Num* a = answers.At(0);
     // One load for every kind of operand (a literal's and an answer's place is its index).
     const VKS_Num* const base[3] = {literals_.data(), vars, a};
@@ -253,11 +276,10 @@ template <bool Bound>
     std::size_t k = 0;
     for (const Step& s : steps_) {
         if (!ApplyStep(s.code, s.op, at(s.leftKind, s.left, s.leftPlace), at(s.rightKind, s.right, s.rightPlace), a[k]))
-            return false;
+            return nullptr;
         ++k;
     }
-    out = at(resultKind_, result_, resultPlace_);
-    return true;
+    return &at(resultKind_, result_, resultPlace_);
 }
 
 bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
@@ -283,8 +305,10 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
             return false;
         }
     }
-    VKS_Num a;
-    if (!Compute<false>(vars, a)) return false;
+    Answers answers;
+    const VKS_Num* answer = Compute<false>(vars, answers);
+    if (!answer) return false;
+    const VKS_Num& a = *answer;
     if (misses) misses_.store(0, std::memory_order_relaxed);
     if (comparison_) {
         out.type = nodes::BoolId();
@@ -293,14 +317,20 @@ bool VKS_NumProgram::Run(VKS_Content& content, VKS_TypedValue& out) const {
         out.type = IdOf(a.rank);
         switch (a.rank) {
             case T_Int: out.value.SetInt32(static_cast<int32_t>(a.i)); break;
-            case T_Double: out.value = Value(a.d); break;
+            case T_Double: out.value = Value(a.Double()); break;
             default: out.value = Value(a.f); break;
         }
     }
     return true;
 }
 
-bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const { return Compute<true>(regs, out); }
+bool VKS_NumProgram::RunOn(const VKS_Num* regs, VKS_Num& out) const {
+    Answers answers;
+    const VKS_Num* a = Compute<true>(regs, answers);
+    if (!a) return false;
+    a->CopyTo(out);
+    return true;
+}
 
 // ---- loops ----
 
@@ -410,12 +440,17 @@ std::unique_ptr<VKS_NumLoop> VKS_NumLoop::Build(IVKS_Expression* node) {
         l->hasStep_ = true;
     }
     // The variables the body writes, put back when a round must be run again from its start.
+    auto add = [](std::vector<uint8_t>& to, uint8_t w) {
+        for (uint8_t seen : to)
+            if (seen == w) return;
+        to.push_back(w);
+    };
     for (const Statement& s : l->body_)
         if (s.kind != Kind::Define) {
-            bool seen = false;
-            for (uint8_t w : l->written_) seen = seen || w == s.target;
-            if (!seen) l->written_.push_back(s.target);
+            add(l->written_, s.target);
+            add(l->stored_, s.target);
         }
+    if (l->hasStep_) add(l->stored_, l->step_.target);
     return l->table_.size() <= 32 ? std::move(l) : nullptr;
 }
 
@@ -455,10 +490,14 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
     VKS_Num v;
     switch (s.kind) {
         case Kind::Define:
-        case Kind::Set:
+        case Kind::Set: {
             // The value in the target's own type; another needs the conversion the nodes make.
-            if (!s.program->RunOn(frame.regs, v) || v.rank != target.rank) return false;
-            break;
+            const VKS_Num* r = s.program->Compute<true>(frame.regs, frame.answers);
+            if (!r || r->rank != target.rank) return false;
+            r->CopyTo(target);
+            TakeNow(target);
+            return true;
+        }
         case Kind::Increment: {
             // x++ is x + the int 1, brought back to x's type.
             VKS_Num one;
@@ -470,39 +509,44 @@ bool VKS_NumLoop::Exec(const Statement& s, Frame& frame) const {
             break;
         }
         case Kind::Compound: {
-            VKS_Num r;
-            if (!s.program->RunOn(frame.regs, r)) return false;
-            if (!ApplyStep(s.code, s.op, target, r, v) || v.rank != target.rank) return false;
+            const VKS_Num* r = s.program->Compute<true>(frame.regs, frame.answers);
+            if (!r || !ApplyStep(s.code, s.op, target, *r, v) || v.rank != target.rank) return false;
             if (v.rank != T_Int && !BackToOwnType(v)) return false;
             break;
         }
     }
-    v.Take();
-    target = v;
-    if (Value* cell = frame.cells[s.target]) v.Store(*cell);
+    TakeNow(v);
+    v.CopyTo(target);
     return true;
 }
 
 VKS_NumLoop::Stop VKS_NumLoop::Run(VKS_Content& content, std::size_t& statement) const {
     Frame frame;
     if (!Resolve(content, frame)) return Stop::NotRun;
+    // The variables live in registers while the loop runs; their cells get them however it
+    // stops (a stop request throws), before the nodes or anyone else reads them.
+    struct WriteBack {
+        const VKS_NumLoop& loop;
+        Frame& frame;
+        ~WriteBack() {
+            for (uint8_t w : loop.stored_)
+                if (Value* cell = frame.cells[w]) frame.regs[w].Store(*cell);
+        }
+    } writeBack{*this, frame};
     VKS_Num saved[32];
     const bool putBack = firstDefine_ != SIZE_MAX && firstDefine_ + 1 < body_.size();
     for (;;) {
         VKS_CheckStop();
-        VKS_Num go;
-        if (!condition_->RunOn(frame.regs, go)) return Stop::AtCondition;
-        if (!go.i) return Stop::Done;
+        const VKS_Num* go = condition_->Compute<true>(frame.regs, frame.answers);
+        if (!go) return Stop::AtCondition;
+        if (!go->i) return Stop::Done;
         if (putBack)
-            for (uint8_t w : written_) saved[w] = frame.regs[w];
+            for (uint8_t w : written_) frame.regs[w].CopyTo(saved[w]);
         for (std::size_t k = 0; k < body_.size(); ++k) {
             if (!Exec(body_[k], frame)) {
                 if (k > firstDefine_) {
                     // The round's locals exist only here: the round again from its start.
-                    for (uint8_t w : written_) {
-                        frame.regs[w] = saved[w];
-                        if (Value* cell = frame.cells[w]) saved[w].Store(*cell);
-                    }
+                    for (uint8_t w : written_) saved[w].CopyTo(frame.regs[w]);
                     k = 0;
                 }
                 statement = k;

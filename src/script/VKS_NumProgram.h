@@ -28,7 +28,9 @@ struct VKS_TypedValue;
 
 // A number as a program holds it: its rank (NumericTypeUtils) and payload. A double or float
 // also keeps the short decimal the route takes it as once that is known (`taken`), so a value
-// read again, or one the previous step made exactly, is not rounded again.
+// read again, or one the previous step made exactly, is not rounded again. Such an exact
+// double may be `owed`: its double is made from the short decimal only when it is asked for
+// (Double()), as a local of the round that only feeds the next steps never is.
 struct VKS_Num {
     union {
         int64_t i;
@@ -38,6 +40,7 @@ struct VKS_Num {
     };
     int8_t rank = -1;
     bool taken = false;
+    bool owed = false;   // a double whose `d` is not made yet (then taken)
     DecimalFast::Scaled s;
 
     VKS_Num() noexcept : i(0) {}
@@ -45,8 +48,26 @@ struct VKS_Num {
     bool Load(int rank, const Value& v) noexcept;
     // Takes the short decimal of a double or float now, when it has one.
     void Take() noexcept;
+    // The double of a double-ranked number, made now when it was owed.
+    double Double() const noexcept {
+        return owed ? DecimalFast::ToDouble(DecimalFast::Wide{s.coef, s.scale, s.neg}) : d;
+    }
     // Into a cell of rank int, double or float (what programs answer).
     void Store(Value& cell) const noexcept;
+    // Field by field: a number a step has just written one field at a time is read back the
+    // same way, not as a wider load that has to wait for those stores to reach the cache.
+    [[gnu::always_inline]] void CopyTo(VKS_Num& to) const noexcept {
+        to.u = u;
+        to.rank = rank;
+        to.taken = taken;
+        to.owed = owed;
+        CopyScaled(s, to.s);
+    }
+    [[gnu::always_inline]] static void CopyScaled(const DecimalFast::Scaled& from, DecimalFast::Scaled& to) noexcept {
+        to.coef = from.coef;
+        to.scale = from.scale;
+        to.neg = from.neg;
+    }
 };
 
 class VKS_NumProgram {
@@ -68,13 +89,20 @@ public:
 
     bool IsComparison() const noexcept { return comparison_; }
 
+    static constexpr std::size_t kMax = 32;
+    // Room for a program's step answers, left unmade: a step writes all of its answer that is read.
+    struct Answers {
+        alignas(VKS_Num) unsigned char raw[kMax * sizeof(VKS_Num)];
+        VKS_Num* At(std::size_t k) noexcept { return reinterpret_cast<VKS_Num*>(raw) + k; }
+    };
+
     // One step of two numbers as the operator nodes compute it on their fast forms: false
     // where they would take the general route. `op` is the operator character ('+' ...) for
     // arithmetic; comparisons answer the int 0 or 1.
     static bool Apply(VKS_IntOp code, char16_t op, const VKS_Num& a, const VKS_Num& b, VKS_Num& out) noexcept;
 
 private:
-    static constexpr std::size_t kMax = 32;
+    friend class VKS_NumLoop;   // runs the programs of its statements inline
     struct Step {
         VKS_IntOp code;
         char16_t op;
@@ -86,9 +114,10 @@ private:
     bool Emit(IVKS_Expression* e, int depth, uint8_t& reg);
     bool AddLiteral(int rank, const Value& v, uint8_t& reg);
     void Finish(uint8_t top);
-    struct Answers;
+    // The answer, in `answers` or one of the operands (the program's leaf); null where a step
+    // has no fast answer.
     template <bool Bound>
-    bool Compute(const VKS_Num* vars, VKS_Num& out) const;
+    const VKS_Num* Compute(const VKS_Num* vars, Answers& answers) const;
 
     // Registers: the literals (values fixed, taken once), then the variables (one per name),
     // then the step answers.
@@ -136,6 +165,7 @@ private:
     struct Frame {
         VKS_Num regs[32];
         Value* cells[32];   // null for a local of the round
+        VKS_NumProgram::Answers answers;   // of the program running
     };
     uint8_t Place(VKS_Symbol name, const VKS_Expression_GetValue* get);
     bool BindProgram(VKS_NumProgram& p);
@@ -151,6 +181,8 @@ private:
     bool hasStep_ = false;
     std::size_t firstDefine_ = SIZE_MAX;   // body index of the first local of the round
     std::vector<uint8_t> written_;         // variables the body writes (put back on a stop)
+    std::vector<uint8_t> stored_;          // variables the body or step writes, kept in registers
+                                           // and written to their cells when the loop stops
     std::vector<const IVKS_Expression*> nodes_;   // the nodes it runs in place of
 };
 

@@ -389,7 +389,7 @@ namespace {
 Value valueOf(const VKS_Num& n) {
     switch (n.rank) {
         case N::T_Int: return Value(static_cast<int32_t>(n.i));
-        case N::T_Double: return Value(n.d);
+        case N::T_Double: return Value(n.Double());
         default: return Value(n.f);
     }
 }
@@ -452,6 +452,49 @@ TEST(NumericFast, ChainedProgramStepsMatchTheDecimalRoute) {
         }
     }
     EXPECT_GT(answered, n / 4);
+}
+
+// Program steps on edge pairs, each operand as loaded and as held: signed zeros of exact
+// results (an exact zero keeps its sign, so it is never left without its double), results at
+// scale 22 and 23 (the last held without their double and the first that is not), and the
+// answer used again by a second step and a comparison.
+TEST(NumericFast, ProgramStepsOnEdgePairs) {
+    const double doubles[] = {0.0, -0.0, 0.5, -0.5, 0.1, -0.1, 3.0, 1e-11, 1e-12, -1e-11, 1e-22, 1e-23,
+                              123456789012345.0, 0.000123456789012345, 4503599627370497.0, 1.0 / 3};
+    auto num = [](double d, bool held) {
+        VKS_Num n;
+        EXPECT_TRUE(n.Load(N::T_Double, Value(d)));
+        if (held) n.Take();
+        return n;
+    };
+    long checked = 0;
+    for (double x : doubles)
+        for (double y : doubles)
+            for (int held = 0; held < 4; ++held)
+                for (char16_t op : {u'+', u'-', u'*'}) {
+                    VKS_IntOp code;
+                    ASSERT_TRUE(VKS_IntOpOf(op, code));
+                    const VKS_Num a = num(x, held & 1), b = num(y, held & 2);
+                    VKS_Num ab;
+                    auto what = [&] { return show(Value(x)) + char(op) + show(Value(y)); };
+                    if (!VKS_NumProgram::Apply(code, op, a, b, ab)) continue;
+                    Value want;
+                    ASSERT_TRUE(refMath(N::T_Double, op, Value(x), N::T_Double, Value(y), want)) << what();
+                    ASSERT_TRUE(sameBits(valueOf(ab), want)) << what() << ": " << show(valueOf(ab)) << " vs " << show(want);
+                    ++checked;
+                    for (double z : {0.25, -0.0, 1e-6}) {
+                        const VKS_Num c = num(z, false);
+                        VKS_Num abc, less;
+                        if (VKS_NumProgram::Apply(VKS_IntOp::Add, u'+', ab, c, abc)) {
+                            Value want2;
+                            ASSERT_TRUE(refMath(N::T_Double, u'+', want, N::T_Double, Value(z), want2)) << what();
+                            ASSERT_TRUE(sameBits(valueOf(abc), want2)) << what() << " + " << show(Value(z));
+                        }
+                        if (VKS_NumProgram::Apply(VKS_IntOp::Less, u'<', ab, c, less))
+                            ASSERT_EQ(less.i != 0, want.AsDouble() < z) << what() << " < " << show(Value(z));
+                    }
+                }
+    EXPECT_GT(checked, 1000);
 }
 
 // Wide results (coefficients past 2^64, as aligned sums leave them) back to the double the

@@ -21,6 +21,13 @@ struct Scaled {
     uint64_t coef = 0;
     int32_t scale = 0;
     bool neg = false;
+    // Field by field, never through a temporary: a temporary copied whole is read back
+    // wider than it was written, and that load waits for the stores to reach the cache.
+    [[gnu::always_inline]] void Set(uint64_t c, int32_t s, bool n) noexcept {
+        coef = c;
+        scale = s;
+        neg = n;
+    }
 };
 
 // A result below 2^96 with a scale 0..28, as the decimal operation would give it.
@@ -28,6 +35,11 @@ struct Wide {
     u128 coef = 0;
     int32_t scale = 0;
     bool neg = false;
+    [[gnu::always_inline]] void Set(u128 c, int32_t s, bool n) noexcept {
+        coef = c;
+        scale = s;
+        neg = n;
+    }
 };
 
 enum class Take : uint8_t {
@@ -79,6 +91,11 @@ inline constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
 #endif
 }
 
+// c * 10^k exactly for k <= 19, where the power fits 64 bits: one 64-bit multiply.
+[[gnu::always_inline]] inline u128 TimesSmallPow10(uint64_t c, int k) noexcept {
+    return u128(c) * static_cast<uint64_t>(kTables.pow10[k]);
+}
+
 // The inverse of an odd number modulo 2^64.
 inline constexpr uint64_t InverseOdd(uint64_t a) {
     uint64_t x = a;   // right to 3 bits; each step doubles them
@@ -99,6 +116,13 @@ template <int K>
     return true;
 }
 
+// Whether 10 divides m, by the same inverse multiply: most coefficients have no trailing
+// zero, and then one test stands for the whole chain of DropZeros.
+[[gnu::always_inline]] inline bool TenDivides(uint64_t m) noexcept {
+    constexpr uint64_t inv = InverseOdd(5);
+    return (m & 1) == 0 && (m >> 1) * inv <= ~uint64_t(0) / 5;
+}
+
 // A positive scaled integer `mant * 10^-power` made canonical the way the decimal
 // conversion leaves it: trailing zeros dropped down to scale 0, at most `keep` of them.
 [[gnu::always_inline]] inline Take Finish(uint64_t mant, int power, bool neg, int keep, Scaled& out) noexcept {
@@ -106,15 +130,17 @@ template <int K>
     if (power < 0) {
         u128 c = u128(mant) * kTables.pow10[-power];
         if ((c >> 64) != 0) return Take::Slow;
-        out = {static_cast<uint64_t>(c), 0, neg};
+        out.Set(static_cast<uint64_t>(c), 0, neg);
         return Take::Ok;
     }
     int lmax = power < keep ? power : keep;
-    if (lmax >= 8 && DropZeros<8>(mant)) { power -= 8; lmax -= 8; }
-    if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
-    if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
-    if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
-    out = {mant, power, neg};
+    if (lmax >= 1 && TenDivides(mant)) {
+        if (lmax >= 8 && DropZeros<8>(mant)) { power -= 8; lmax -= 8; }
+        if (lmax >= 4 && DropZeros<4>(mant)) { power -= 4; lmax -= 4; }
+        if (lmax >= 2 && DropZeros<2>(mant)) { power -= 2; lmax -= 2; }
+        if (lmax >= 1 && DropZeros<1>(mant)) power -= 1;
+    }
+    out.Set(mant, power, neg);
     return Take::Ok;
 }
 
@@ -122,7 +148,7 @@ template <int K>
 
 // 15 significant digits, half to even, by the platform's scaling in double arithmetic.
 [[gnu::always_inline]] inline Take FromDouble(double input, Scaled& out) noexcept {
-    out = Scaled{};
+    out.Set(0, 0, false);
     const uint64_t bits = std::bit_cast<uint64_t>(input);
     const int exp = static_cast<int>((bits >> 52) & 0x7FF) - 1022;
     if (exp < -94) return Take::Ok;
@@ -151,7 +177,7 @@ template <int K>
 
 // 7 significant digits, half to even.
 [[gnu::always_inline]] inline Take FromSingle(float input, Scaled& out) noexcept {
-    out = Scaled{};
+    out.Set(0, 0, false);
     const uint32_t bits = std::bit_cast<uint32_t>(input);
     const int exp = static_cast<int>((bits >> 23) & 0xFF) - 126;
     if (exp < -94) return Take::Ok;
@@ -195,17 +221,22 @@ inline Scaled FromUInt64(uint64_t v) noexcept { return Scaled{v, 0, false}; }
             std::swap(na, nb);
         }
         const int diff = sb - sa;
-        if (ca > detail::kTables.maxQ[diff]) return false;
-        ca *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            ca = detail::TimesSmallPow10(static_cast<uint64_t>(ca), diff);
+            if ((ca >> 96) != 0) return false;   // ca was past maxQ[diff]
+        } else {
+            if (ca > detail::kTables.maxQ[diff]) return false;
+            ca *= detail::kTables.pow10[diff];
+        }
     }
     if (na == nb) {
         const u128 sum = ca + cb;
         if (sum >= detail::kCoefLimit) return false;
-        out = {sum, sb, na};
+        out.Set(sum, sb, na);
     } else if (ca >= cb) {
-        out = {ca - cb, sb, na};   // an exact zero keeps the left sign
+        out.Set(ca - cb, sb, na);   // an exact zero keeps the left sign
     } else {
-        out = {cb - ca, sb, nb};
+        out.Set(cb - ca, sb, nb);
     }
     return true;
 }
@@ -216,16 +247,16 @@ inline Scaled FromUInt64(uint64_t v) noexcept { return Scaled{v, 0, false}; }
     const int scale = a.scale + b.scale;
     if (scale > Decimal::kMaxScale) return false;
     if ((a.coef >> 32) == 0 && (b.coef >> 32) == 0) {
-        out = {u128(a.coef * b.coef), scale, neg};   // a zero product keeps the sign here
+        out.Set(u128(a.coef * b.coef), scale, neg);   // a zero product keeps the sign here
         return true;
     }
     const u128 p = u128(a.coef) * b.coef;
     if (p == 0) {
-        out = Wide{};
+        out.Set(0, 0, false);
         return true;
     }
     if (p >= detail::kCoefLimit) return false;
-    out = {p, scale, neg};
+    out.Set(p, scale, neg);
     return true;
 }
 
@@ -313,8 +344,10 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     }
     u128 n = a.coef, d = b.coef;
     const int e = b.scale - a.scale;
-    if (e > 0) n *= detail::kTables.pow10[e];
-    else if (e < 0) d *= detail::kTables.pow10[-e];
+    // A coefficient aligned by 10^20 or more needs more than 64 bits.
+    if (e > 19 || e < -19) return false;
+    if (e > 0) n = detail::TimesSmallPow10(a.coef, e);
+    else if (e < 0) d = detail::TimesSmallPow10(b.coef, -e);
     if ((n >> 64) != 0 || (d >> 64) != 0) return false;
     const int ln = 64 - std::countl_zero(static_cast<uint64_t>(n));
     const int ld = 64 - std::countl_zero(static_cast<uint64_t>(d));
@@ -353,12 +386,20 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     u128 ca = a.coef, cb = b.coef;
     if (a.scale < b.scale) {
         const int diff = b.scale - a.scale;
-        if (ca > detail::kTables.maxQ[diff]) return a.neg ? -1 : 1;
-        ca *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            ca = detail::TimesSmallPow10(a.coef, diff);   // exact, compared as it is
+        } else {
+            if (ca > detail::kTables.maxQ[diff]) return a.neg ? -1 : 1;
+            ca *= detail::kTables.pow10[diff];
+        }
     } else if (a.scale > b.scale) {
         const int diff = a.scale - b.scale;
-        if (cb > detail::kTables.maxQ[diff]) return a.neg ? 1 : -1;
-        cb *= detail::kTables.pow10[diff];
+        if (diff <= 19) {
+            cb = detail::TimesSmallPow10(b.coef, diff);
+        } else {
+            if (cb > detail::kTables.maxQ[diff]) return a.neg ? 1 : -1;
+            cb *= detail::kTables.pow10[diff];
+        }
     }
     const int c = ca < cb ? -1 : ca > cb ? 1 : 0;
     return a.neg ? -c : c;
@@ -383,16 +424,18 @@ inline double ScaledToDouble(u128 c, int s) noexcept {
     if ((w.coef >> 64) != 0) return false;
     uint64_t m = static_cast<uint64_t>(w.coef);
     if (m == 0) {
-        out = Scaled{};   // FromDouble of either zero
+        out.Set(0, 0, false);   // FromDouble of either zero
         return true;
     }
     int s = w.scale;
-    while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
-    if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
-    if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
-    if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    if (s >= 1 && detail::TenDivides(m)) {
+        while (s >= 8 && detail::DropZeros<8>(m)) s -= 8;
+        if (s >= 4 && detail::DropZeros<4>(m)) s -= 4;
+        if (s >= 2 && detail::DropZeros<2>(m)) s -= 2;
+        if (s >= 1 && detail::DropZeros<1>(m)) s -= 1;
+    }
     if (m >= 1000000000000000ull) return false;
-    out = {m, s, w.neg};
+    out.Set(m, s, w.neg);
     return true;
 }
 
