@@ -1,8 +1,8 @@
 // Game core data on its hot paths: a 10 MB CSV table read from a text asset (beside a
 // same-run memcpy of the same bytes), a cell lookup, the key-renaming lookups (hit, miss,
-// empty, and eight readers while the set is republished every millisecond), a record's
-// integer accessor from C++ and from a script loop (beside the host-call baseline), and a
-// 1,000-record group merge.
+// empty beside a bare String copy, and eight readers while the set is republished every
+// millisecond), a record's integer accessor from C++ and from a script loop (beside the
+// host-call baseline), and a 1,000-record group merge.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -135,6 +135,15 @@ void BM_KeyMapEmpty(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GlobalData::MapIntKey(keys[i++ & 1023]));
 }
 BENCHMARK(BM_KeyMapEmpty);
+
+// The floor of every lookup above: copying the answer out and dropping it (two atomic
+// count changes on the text's buffer).
+void BM_StringCopyBaseline(benchmark::State& state) {
+    std::vector<String> keys = LookupKeys("key");
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(String(keys[i++ & 1023]));
+}
+BENCHMARK(BM_StringCopyBaseline);
 
 // Eight readers (each with keys of its own) while another thread republishes every 1 ms.
 void BM_KeyMapHitDuringRepublish(benchmark::State& state) {

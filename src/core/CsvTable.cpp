@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <limits>
 
 #include "core/BundleType.h"
@@ -135,14 +138,24 @@ std::string_view KeyBytes(const String& key, char (&small)[96], std::string& big
 
 // Short keys compare without a library call.
 inline bool SameBytes(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() <= 8) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a.data(), a.size());
-        std::memcpy(&y, b.data(), b.size());
-        return x == y;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 4 && n <= 8) {   // two overlapping loads each
+        uint32_t x0, x1, y0, y1;
+        std::memcpy(&x0, x, 4);
+        std::memcpy(&y0, y, 4);
+        std::memcpy(&x1, x + n - 4, 4);
+        std::memcpy(&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
     }
-    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (x[i] != y[i]) return false;
+        return true;
+    }
+    return std::memcmp(x, y, n) == 0;
 }
 
 uint64_t Mix(uint64_t h) {
@@ -297,6 +310,42 @@ bool ForEachBreak(const char* p, std::size_t n, F&& f) {
     return quote;
 }
 
+#if defined(__x86_64__)
+// The same, thirty-two bytes to a compare, where the processor has AVX2.
+template <class F>
+[[gnu::target("avx2")]] bool ForEachBreakWide(const char* p, std::size_t n, F&& f) {
+    std::size_t base = 0;
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), dq = _mm256_set1_epi8('"');
+    __m256i quotes = _mm256_setzero_si256();
+    for (; base + 64 <= n; base += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + base));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + base + 32));
+        quotes = _mm256_or_si256(quotes, _mm256_or_si256(_mm256_cmpeq_epi8(a, dq), _mm256_cmpeq_epi8(b, dq)));
+        const uint32_t ma = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(a, cr))));
+        const uint32_t mb = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(b, lf), _mm256_cmpeq_epi8(b, cr))));
+        uint64_t mask = static_cast<uint64_t>(mb) << 32 | ma;
+        while (mask) {
+            f(base + static_cast<std::size_t>(__builtin_ctzll(mask)));
+            mask &= mask - 1;
+        }
+    }
+    bool quote = !_mm256_testz_si256(quotes, quotes);
+    for (; base < n; ++base) {
+        const char c = p[base];
+        if (c == '\n' || c == '\r') f(base);
+        else if (c == '"') quote = true;
+    }
+    return quote;
+}
+
+bool HasWideCompare() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 void CsvTable::Parse(const String& fileName, std::string_view bytes, const String& keyName, const String& keyName2) {
@@ -362,10 +411,14 @@ void CsvTable::ParseLines(const String& fileName, const String& keyName, const S
         }
         std::string_view a, b;
         if (!LineCell(line, key1, a) || (twoKeys && !LineCell(line, key2, b))) return;   // too few cells
-        Row r{static_cast<uint32_t>(start), static_cast<uint32_t>(line.size()), 0, 0};
+        // Written in place: a row built aside and copied in stalls on the copy.
+        Row& r = rows_.emplace_back();
+        r.start = static_cast<uint32_t>(start);
+        r.length = static_cast<uint32_t>(line.size());
         if (!twoKeys && IsValidUtf8(a)) {
             r.keyOff = static_cast<uint32_t>(a.data() - p);
             r.keyLen = static_cast<uint32_t>(a.size());
+            hashes.push_back(HashBytes(a));   // while the key is in the cache
         } else {
             std::string key(a);
             if (twoKeys) key.append("_").append(b);
@@ -374,14 +427,13 @@ void CsvTable::ParseLines(const String& fileName, const String& keyName, const S
             r.keyOff = static_cast<uint32_t>(extra_.size());
             r.keyLen = static_cast<uint32_t>(key.size());
             extra_ += key;
+            hashes.push_back(HashBytes(key));
         }
-        rows_.push_back(r);
-        hashes.push_back(HashBytes(Key(r)));   // while the key is in the cache
     };
 
     std::size_t lineStart = 0;
     std::size_t skip = SIZE_MAX;   // the '\n' of a CRLF
-    const bool quotes = ForEachBreak(p, n, [&](std::size_t i) {
+    auto onBreak = [&](std::size_t i) {
         if (i == skip) {
             lineStart = i + 1;
             return;
@@ -389,7 +441,12 @@ void CsvTable::ParseLines(const String& fileName, const String& keyName, const S
         endLine(lineStart, i);
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') skip = i + 1;
         lineStart = i + 1;
-    });
+    };
+#if defined(__x86_64__)
+    const bool quotes = HasWideCompare() ? ForEachBreakWide(p, n, onBreak) : ForEachBreak(p, n, onBreak);
+#else
+    const bool quotes = ForEachBreak(p, n, onBreak);
+#endif
     if (quotes) {
         // Every double quote is deleted: read again from a copy without them.
         std::string stripped;
@@ -420,13 +477,28 @@ void CsvTable::IndexRead(const std::vector<uint64_t>& hashes) {
     slots_.assign(size, 0);
     const std::size_t mask = slots_.size() - 1;
     constexpr std::size_t ahead = 16;
+    uint64_t* slots = slots_.data();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + ahead < count) __builtin_prefetch(&slots_[static_cast<std::size_t>(hashes[i + ahead] >> 32) & mask], 1);
-        if (!IndexRow(static_cast<uint32_t>(i), hashes[i])) {
-            rows_[i].dropped = true;
-            ++dropped_;
-            Logger::LogWarning(String("dulpucate key=") + DecodeValid(Key(rows_[i])));
+        if (i + ahead < count) __builtin_prefetch(&slots[static_cast<std::size_t>(hashes[i + ahead] >> 32) & mask], 1);
+        // The table is sized for every row: no growth check on the way.
+        const std::string_view key = Key(rows_[i]);
+        const uint64_t tag = hashes[i] >> 32;
+        std::size_t h = static_cast<std::size_t>(tag) & mask;
+        bool repeated = false;
+        while (uint64_t s = slots[h]) {
+            if ((s >> 32) == tag && SameBytes(Key(rows_[static_cast<uint32_t>(s) - 1]), key)) {
+                repeated = true;
+                break;
+            }
+            h = (h + 1) & mask;
         }
+        if (!repeated) {
+            slots[h] = tag << 32 | (static_cast<uint64_t>(i) + 1);
+            continue;
+        }
+        rows_[i].dropped = true;
+        ++dropped_;
+        Logger::LogWarning(String("dulpucate key=") + DecodeValid(key));
     }
 }
 

@@ -299,25 +299,4 @@ std::vector<String> GlobalData::GetCsvStringList(const String& fileName, const S
     return Pieces(text, u'|');
 }
 
-// ---- key maps
-
-String GlobalData::MapMsgKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::Msgs, name); }
-String GlobalData::MapIntKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetInts, name); }
-String GlobalData::MapObjectKey(const String& name) {
-    return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetObjects, name);
-}
-String GlobalData::MapStringKey(const String& name) {
-    return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetStrings, name);
-}
-String GlobalData::MapBoolKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetBools, name); }
-String GlobalData::MapFloatKey(const String& name) {
-    return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetFloats, name);
-}
-String GlobalData::MapMapIntKey(const String& name) {
-    return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetMapInts, name);
-}
-String GlobalData::MapMapTimeKey(const String& name) {
-    return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetMapTimes, name);
-}
-
 }  // namespace gs

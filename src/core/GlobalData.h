@@ -16,6 +16,7 @@
 
 #include "core/BundleType.h"
 #include "core/CsvTable.h"
+#include "core/ObfuscationMaps.h"
 #include "net/NetSession.h"
 #include "net/PacketBuff.h"
 #include "net/SharedSlot.h"
@@ -151,14 +152,25 @@ public:
     std::vector<String> GetCsvStringList(const String& fileName, const String& row, const String& column) const;
 
     // The eight key-renaming lookups: the mapped name, or name itself.
-    static String MapMsgKey(const String& name);
-    static String MapIntKey(const String& name);
-    static String MapObjectKey(const String& name);
-    static String MapStringKey(const String& name);
-    static String MapBoolKey(const String& name);
-    static String MapFloatKey(const String& name);
-    static String MapMapIntKey(const String& name);
-    static String MapMapTimeKey(const String& name);
+    // Inline, so an empty section answers with no call.
+    static String MapMsgKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::Msgs, name); }
+    static String MapIntKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetInts, name); }
+    static String MapObjectKey(const String& name) {
+        return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetObjects, name);
+    }
+    static String MapStringKey(const String& name) {
+        return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetStrings, name);
+    }
+    static String MapBoolKey(const String& name) { return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetBools, name); }
+    static String MapFloatKey(const String& name) {
+        return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetFloats, name);
+    }
+    static String MapMapIntKey(const String& name) {
+        return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetMapInts, name);
+    }
+    static String MapMapTimeKey(const String& name) {
+        return ObfuscationMaps::Lookup(ObfuscationMaps::GetSetMapTimes, name);
+    }
 
     // Local time of the last successful login and the server clock offset (device minus
     // server), in 100 ns ticks.

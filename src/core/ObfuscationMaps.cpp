@@ -1,6 +1,7 @@
 #include "core/ObfuscationMaps.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <string>
@@ -18,7 +19,6 @@ struct Published {
     std::shared_ptr<const ObfuscationMaps::Set> current = std::make_shared<ObfuscationMaps::Set>();
     std::atomic<uint64_t> generation{0};
     std::atomic<uint64_t> edition{0};
-    std::atomic<uint32_t> filled{0};   // bit k: section k of the current set has entries
 };
 
 Published& published() {
@@ -39,9 +39,12 @@ thread_local const ObfuscationMaps::Set* t_set = nullptr;
 
 const ObfuscationMaps::Set& Refresh(Published& p) {
     LocalSnapshot& local = t_local;
-    std::lock_guard l(p.lock);
-    local.set = p.current;
-    local.generation = p.generation.load(std::memory_order_relaxed);
+    std::shared_ptr<const ObfuscationMaps::Set> old;   // may be the last holder: freed outside the lock
+    {
+        std::lock_guard l(p.lock);
+        old = std::exchange(local.set, p.current);
+        local.generation = p.generation.load(std::memory_order_relaxed);
+    }
     t_set = local.set.get();
     t_generation = local.generation;
     return *t_set;
@@ -55,7 +58,72 @@ inline const ObfuscationMaps::Set& Current() {
     return Refresh(p);
 }
 
-void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
+// Every copy of a String writes its buffer's count, so readers on many threads answering
+// the same keys from the set's own values would all write one cache line. Each thread
+// answers from copies of its own instead, made at its first hit of a value in the current
+// set (open addressing by the value's address; emptied when the set changes or it fills).
+using LocalSlot = std::pair<const String*, String>;
+struct LocalValues {
+    static constexpr std::size_t kMaxCount = 4096;
+    std::size_t count = 0;
+    std::vector<LocalSlot> slots;
+    // The table before the last regrowth or reset, so an answer handed out just before one
+    // stays readable until the next.
+    std::vector<LocalSlot> retired;
+};
+thread_local LocalValues t_values;
+// The fast path reads only these trivially destructible copies.
+thread_local uint64_t t_valuesGeneration = ~0ull;
+thread_local LocalSlot* t_valueSlots = nullptr;
+thread_local unsigned t_valueBits = 0;
+
+inline std::size_t LocalIndex(const String* v, unsigned bits) {
+    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(v) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - bits));
+}
+
+[[gnu::noinline]] const String& AddLocalCopy(const String& value) {
+    LocalValues& c = t_values;
+    if (t_valuesGeneration != t_generation || c.count >= LocalValues::kMaxCount || c.slots.empty()) {
+        if (c.slots.empty()) t_valueBits = 6;
+        c.retired = std::exchange(c.slots, std::vector<LocalSlot>(std::size_t{1} << t_valueBits));
+        c.count = 0;
+        t_valuesGeneration = t_generation;
+    } else if ((c.count + 1) * 2 > c.slots.size()) {
+        c.retired = std::exchange(c.slots, std::vector<LocalSlot>(std::size_t{1} << ++t_valueBits));
+        const std::size_t m = c.slots.size() - 1;
+        for (const auto& s : c.retired) {
+            if (!s.first) continue;
+            std::size_t j = LocalIndex(s.first, t_valueBits);
+            while (c.slots[j].first) j = (j + 1) & m;
+            c.slots[j] = s;
+        }
+    }
+    t_valueSlots = c.slots.data();
+    const std::size_t m = c.slots.size() - 1;
+    std::size_t i = LocalIndex(&value, t_valueBits);
+    while (c.slots[i].first) i = (i + 1) & m;
+    ++c.count;
+    c.slots[i] = {&value, String(value.View())};
+    return c.slots[i].second;
+}
+
+inline const String& LocalCopy(const String& value) {
+    if (t_valuesGeneration == t_generation) [[likely]] {
+        const unsigned bits = t_valueBits;
+        const std::size_t mask = (std::size_t{1} << bits) - 1;
+        for (std::size_t i = LocalIndex(&value, bits);; i = (i + 1) & mask) {
+            const LocalSlot& s = t_valueSlots[i];
+            if (s.first == &value) [[likely]]
+                return s.second;
+            if (!s.first) break;
+        }
+    }
+    return AddLocalCopy(value);
+}
+
+}  // namespace
+
+void ObfuscationMaps::PublishSet(std::shared_ptr<Set> set) {
     uint32_t filled = 0;
     for (int32_t k = 0; k < ObfuscationMaps::SectionCount; ++k) {
         set->index[static_cast<std::size_t>(k)].Build(set->maps[static_cast<std::size_t>(k)]);
@@ -69,9 +137,11 @@ void PublishSet(std::shared_ptr<ObfuscationMaps::Set> set) {
         old = std::exchange(p.current, std::move(set));
         p.generation.store(p.current->generation, std::memory_order_release);
         p.edition.store(NextDataEdition(), std::memory_order_release);
-        p.filled.store(filled, std::memory_order_release);
+        filled_.store(filled, std::memory_order_release);
     }
 }
+
+namespace {
 
 int32_t byte2int(std::span<const uint8_t> bytes, std::size_t index) {
     return static_cast<int32_t>(static_cast<uint32_t>(bytes[index]) | static_cast<uint32_t>(bytes[index + 1]) << 8 |
@@ -96,18 +166,9 @@ void ObfuscationMaps::Index::Build(const Map& map) {
     }
 }
 
-// An empty section answers the name itself without taking the snapshot: the flags are
-// published with the set, so reading them is reading that set.
-String ObfuscationMaps::Lookup(int32_t section, const String& name) {
-    if (section < 0 || section >= SectionCount) return name;
-    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
-    return Current().Ref(section, name);
-}
-
-const String& ObfuscationMaps::LookupRef(int32_t section, const String& name) {
-    if (section < 0 || section >= SectionCount) return name;
-    if (!(published().filled.load(std::memory_order_acquire) & (1u << section))) return name;
-    return Current().Ref(section, name);
+const String& ObfuscationMaps::LookupInSet(int32_t section, const String& name) {
+    const String* v = Current().index[static_cast<std::size_t>(section)].Find(name);
+    return v ? LocalCopy(*v) : name;
 }
 
 std::shared_ptr<const ObfuscationMaps::Set> ObfuscationMaps::Snapshot() {

@@ -7,6 +7,7 @@
 // one store, so a reader on any thread sees either the old set or the new one, never a
 // half-filled one. Each lookup reads one snapshot.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -70,11 +71,16 @@ public:
         }
     };
 
-    // The lookup of one section through the current set.
-    static String Lookup(int32_t section, const String& name);
+    // The lookup of one section through the current set. An empty section answers the name
+    // itself without taking the snapshot: its flag is published with the set.
+    static String Lookup(int32_t section, const String& name) { return LookupRef(section, name); }
     // The same without a copy: valid until this thread's next lookup (which may move it to a
     // newer set); for an accessor that uses the key at once.
-    static const String& LookupRef(int32_t section, const String& name);
+    static const String& LookupRef(int32_t section, const String& name) {
+        if (static_cast<uint32_t>(section) >= SectionCount) return name;
+        if (!(filled_.load(std::memory_order_acquire) & (1u << section))) return name;
+        return LookupInSet(section, name);
+    }
     // The current set (never null): several lookups that must agree read one snapshot.
     static std::shared_ptr<const Set> Snapshot();
     static uint64_t Generation() noexcept;
@@ -93,6 +99,12 @@ public:
     // Adds the entries of one deciphered section to a map (first entry wins; a trailing CR
     // on a line is dropped before the '=' split).
     static void AddEntries(Map& map, std::span<const uint8_t> text);
+
+private:
+    static const String& LookupInSet(int32_t section, const String& name);
+    static void PublishSet(std::shared_ptr<Set> set);
+    // Bit k: section k of the current set has entries.
+    static inline std::atomic<uint32_t> filled_{0};
 };
 
 }  // namespace gs

@@ -50,6 +50,28 @@ TEST(CsvTableTest, LineBreaksAndCells) {
     EXPECT_EQ(t->GetIntKeys(), (std::vector<int32_t>{1, 2}));
 }
 
+// Breaks and quotes at every offset of the block-wise scan (a CRLF split between blocks
+// included), checked against the table read a line at a time.
+TEST(CsvTableTest, BreaksAndQuotesAtEveryBlockOffset) {
+    for (const char* brk : {"\n", "\r", "\r\n"})
+        for (bool quoted : {false, true})
+            for (int shift = 0; shift < 70; ++shift) {
+                std::string text = std::string("id,name") + brk;
+                std::vector<std::string> names;
+                for (int r = 0; r < 6; ++r) {
+                    std::string name(static_cast<std::size_t>(shift + r * 13), 'x');
+                    names.push_back(name + (quoted ? "q" : ""));
+                    text += "r" + std::to_string(r) + "," + name + (quoted ? "\"q\"" : "") + brk;
+                }
+                auto t = Read(text);
+                ASSERT_EQ(Keys(*t), (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r5"}))
+                    << shift << " " << quoted << " " << int(brk[0]) << int(brk[1]);
+                for (int r = 0; r < 6; ++r)
+                    EXPECT_EQ(S(t->GetCell(String::FromUtf8("r" + std::to_string(r)), String("name"))), names[r])
+                        << shift << " " << quoted;
+            }
+}
+
 TEST(CsvTableTest, QuotesVanishAndEveryCommaSplits) {
     auto t = Read("id,name,more\n1,\"a,b\",c\n2,\"say \"\"hi\"\"\"");
     EXPECT_EQ(S(t->GetCell(String("1"), String("name"))), "a");

@@ -97,6 +97,38 @@ TEST_F(ObfuscationMapsTest, ASectionPastTheEndKeepsTheSectionsBeforeIt) {
     }
 }
 
+// A thread answers from copies of its own: they must follow every new set (whose values may
+// sit where the old set's were) and stay right past the copies' regrowth and their limit.
+TEST_F(ObfuscationMapsTest, AnswersFollowEachSetPastManyKeys) {
+    constexpr int kKeys = 6000;
+    auto publish = [](const char* prefix) {
+        std::array<M::Map, M::SectionCount> maps;
+        for (int i = 0; i < kKeys; ++i)
+            maps[M::GetSetInts].emplace(String::FromUtf8("k" + std::to_string(i)),
+                                        String::FromUtf8(prefix + std::to_string(i)));
+        M::Publish(std::move(maps));
+    };
+    int wrong = 0;
+    std::thread reader([&] {
+        for (const char* prefix : {"v", "w", "v"}) {
+            publish(prefix);
+            for (int round = 0; round < 2; ++round)
+                for (int i = 0; i < kKeys; ++i) {
+                    const String key = String::FromUtf8("k" + std::to_string(i));
+                    const String& held = M::LookupRef(M::GetSetInts, key);
+                    // Two more lookups, so a regrowth or a reset falls after the held answer too.
+                    for (int other : {kKeys - 1 - i, (i * 7) % kKeys}) {
+                        const String k = String::FromUtf8("k" + std::to_string(other));
+                        if (S(GlobalData::MapIntKey(k)) != prefix + std::to_string(other)) ++wrong;
+                    }
+                    if (S(held) != prefix + std::to_string(i)) ++wrong;
+                }
+        }
+    });
+    reader.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ObfuscationMapsTest, ReadersSeeWholeGenerationsThroughReloads) {
     // Generation g maps "k" to "g<g>" in all eight sections.
     std::atomic<bool> done{false};
