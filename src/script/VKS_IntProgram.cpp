@@ -27,6 +27,20 @@ constexpr uint8_t kAnswerBase = 128;
 
 }  // namespace
 
+bool VKS_VariableRegister(std::vector<const VKS_Expression_GetValue*>& vars, const VKS_Expression_GetValue* var,
+                          std::size_t max, uint8_t base, uint8_t& reg) {
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        if (vars[i]->value_name == var->value_name) {
+            reg = static_cast<uint8_t>(base + i);
+            return true;
+        }
+    }
+    if (vars.size() >= max) return false;
+    reg = static_cast<uint8_t>(base + vars.size());
+    vars.push_back(var);
+    return true;
+}
+
 bool VKS_IntOpOf(char16_t op, VKS_IntOp& out) noexcept {
     switch (op) {
         case u'+': out = VKS_IntOp::Add; return true;
@@ -58,19 +72,8 @@ bool VKS_IntProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         literals_.push_back(lit->value_value);
         return true;
     }
-    if (auto* var = dynamic_cast<VKS_Expression_GetValue*>(e)) {
-        // One register per name: the same name is the same variable throughout.
-        for (std::size_t i = 0; i < variables_.size(); ++i) {
-            if (variables_[i]->value_name == var->value_name) {
-                reg = static_cast<uint8_t>(kVariableBase + i);
-                return true;
-            }
-        }
-        if (variables_.size() >= kMaxRegisters) return false;
-        reg = static_cast<uint8_t>(kVariableBase + variables_.size());
-        variables_.push_back(var);
-        return true;
-    }
+    if (auto* var = dynamic_cast<VKS_Expression_GetValue*>(e))
+        return VKS_VariableRegister(variables_, var, kMaxRegisters, kVariableBase, reg);
     if (auto* m = dynamic_cast<VKS_Expression_MemberFind*>(e)) {
         // list.Count
         static const VKS_Symbol count = VKS_Symbol::Intern(String("Count"));

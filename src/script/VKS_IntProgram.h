@@ -28,6 +28,11 @@ class VKS_IntFunction;
 class VKS_Content;
 class VKS_Expression_GetValue;
 
+// The register of a variable a flat program reads: one per name (the same name is the same
+// variable throughout), numbered from `base`; false once `max` are taken.
+bool VKS_VariableRegister(std::vector<const VKS_Expression_GetValue*>& vars, const VKS_Expression_GetValue* var,
+                          std::size_t max, uint8_t base, uint8_t& reg);
+
 // The int operators the fast paths compute, with the rules the nodes apply to two ints.
 // Max, Min and Abs are Math's int overloads (Abs takes its one operand twice).
 enum class VKS_IntOp : uint8_t { Add, Sub, Mul, Div, Mod, Max, Min, Abs, Less, LessEqual, More, MoreEqual, Equal, NotEqual };

@@ -187,18 +187,8 @@ bool VKS_NumProgram::Emit(IVKS_Expression* e, int depth, uint8_t& reg) {
         // A number literal, as the operator reads it in place.
         return AddLiteral(RankOf(lit->type()), lit->value(), reg);
     }
-    if (auto* var = dynamic_cast<VKS_Expression_GetValue*>(e)) {
-        for (std::size_t i = 0; i < variables_.size(); ++i) {
-            if (variables_[i]->value_name == var->value_name) {
-                reg = static_cast<uint8_t>(kVariableBase + i);
-                return true;
-            }
-        }
-        if (variables_.size() >= kMax) return false;
-        reg = static_cast<uint8_t>(kVariableBase + variables_.size());
-        variables_.push_back(var);
-        return true;
-    }
+    if (auto* var = dynamic_cast<VKS_Expression_GetValue*>(e))
+        return VKS_VariableRegister(variables_, var, kMax, kVariableBase, reg);
     Step s{VKS_IntOp::Mul, u'*', 0, 0};
     if (auto* m = dynamic_cast<VKS_Expression_Math2Value*>(e)) {
         if (!VKS_IntOpOf(m->mathop, s.code) || m->childCount() != 2) return false;
