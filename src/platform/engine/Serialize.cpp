@@ -411,9 +411,8 @@ gs::Ref<GameObject> BuildObject(const Json& j, std::vector<PendingFields>& pendi
         else LogError(where + ": 'active' is not a bool");
     }
     {
-        Json header = j;
         DocumentCodec none({}, true, AssetResolver{});
-        FieldIO io(FieldIO::Mode::Read, header, none, where);
+        FieldIO io(j, none, where);
         go->transform()->Serialize(io);
     }
     if (auto it = j.find("components"); it != j.end()) {
@@ -456,9 +455,8 @@ gs::Ref<GameObject> BuildObject(const Json& j, std::vector<PendingFields>& pendi
 
 void ReadPending(std::vector<PendingFields>& pending, RefCodec& codec, const std::string& context) {
     for (auto& p : pending) {
-        Json fields = *p.fields;
         std::string where = context + " " + U8(p.component->objectName()) + "/" + U8(p.component->TypeName());
-        FieldIO io(FieldIO::Mode::Read, fields, codec, where);
+        FieldIO io(*p.fields, codec, where);
         try {
             p.component->Serialize(io);
         } catch (const std::exception& ex) {
