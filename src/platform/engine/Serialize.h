@@ -42,9 +42,10 @@ public:
     enum class Mode { Read, Write };
     FieldIO(Mode mode, Json& fields, RefCodec& codec, std::string context)
         : mode_(mode), fields_(&fields), in_(&fields), codec_(codec), context_(std::move(context)) {}
-    // Reads straight from a document's own tree, which stays untouched.
-    FieldIO(const Json& fields, RefCodec& codec, std::string context)
-        : mode_(Mode::Read), fields_(nullptr), in_(&fields), codec_(codec), context_(std::move(context)) {}
+    // Reads straight from a document's own tree, which stays untouched. The context is
+    // only put together when a field is bad: building a template reads thousands of good ones.
+    FieldIO(const Json& fields, RefCodec& codec, std::function<std::string()> context)
+        : mode_(Mode::Read), fields_(nullptr), in_(&fields), codec_(codec), makeContext_(std::move(context)) {}
     bool reading() const noexcept { return mode_ == Mode::Read; }
     // The fields read from (reading) or written to (writing).
     const Json& fields() const noexcept { return *in_; }
@@ -170,6 +171,7 @@ private:
     const Json* in_;
     RefCodec& codec_;
     std::string context_;
+    std::function<std::string()> makeContext_;
 };
 
 // Component types that documents and Instantiate can make, by type name. Process-wide.
