@@ -67,6 +67,15 @@ String::String(std::u16string_view units) : String(units.data(), units.size()) {
 String::String(const char* utf8) : String(FromUtf8(utf8 ? std::string_view(utf8) : std::string_view())) {}
 
 String String::FromUtf8(std::string_view s) {
+    // Plain ASCII (names, keys, type names) widens straight into the result.
+    const auto* a = reinterpret_cast<const unsigned char*>(s.data());
+    if (std::all_of(a, a + s.size(), [](unsigned char c) { return c < 0x80; })) {
+        String r;
+        if (s.empty()) return r;
+        r.rep_ = allocate(s.size());
+        std::copy(a, a + s.size(), r.rep_->data);
+        return r;
+    }
     std::u16string out;
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());

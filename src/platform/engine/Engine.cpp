@@ -489,6 +489,15 @@ void Engine::QueueStart(Component* c) {
     pendingStart_.push_back(gs::Ref<Component>(c));
 }
 
+// Drops the dead in place; still more than half full, the list doubles, so a list of
+// live templates is not swept again at every insert.
+void Engine::PruneTemplates() {
+    templates_.erase(std::remove_if(templates_.begin(), templates_.end(), [](const auto& w) { return !w.IsAlive(); }),
+                     templates_.end());
+    if (templates_.size() > templates_.capacity() / 2) templates_.reserve(2 * templates_.capacity());
+    templatesPruned_ = std::min(templatesPruned_, templates_.size());
+}
+
 void Engine::Compact() {
     if (templates_.size() > 2 * templatesPruned_ + 256) {
         std::vector<gs::WeakRef<GameObject>> keep;
@@ -858,6 +867,8 @@ void Engine::AdoptAsset(gs::Ref<EngineObject> asset) {
 
 gs::Ref<GameObject> Engine::CreateTemplate(String name) {
     gs::Ref<GameObject> go(new GameObject(std::move(name), GameObject::AssetTag{}));
+    // Loads between two frames would only grow the list (Compact runs once a frame).
+    if (templates_.size() == templates_.capacity()) PruneTemplates();
     templates_.emplace_back(go);
     return go;
 }

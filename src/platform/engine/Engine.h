@@ -160,6 +160,7 @@ private:
     void DoLoadScene(const String& name, LoadSceneMode mode);
     void DoUnloadScene(Scene* scene);
     void Compact();
+    void PruneTemplates();
     void ShutdownObjects();
     void ApplyUpdateWant(Component* c);
     void DropUpdateSlot(Component* c);

@@ -141,7 +141,8 @@ private:
     Transform* transform_ = nullptr;
     gs::Ref<Transform> transformKeep_;   // set once destroyed
     Scene* scene_ = nullptr;
-    String tag_ = String("Untagged");
+    static const String& UntaggedTag();
+    String tag_ = UntaggedTag();
     int32_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

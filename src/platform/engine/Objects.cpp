@@ -134,14 +134,22 @@ void PrepareComponent(Component* c, String typeName) {
 
 // ---------------------------------------------------------------- GameObject
 
+const String& GameObject::UntaggedTag() {
+    static const String tag("Untagged");
+    return tag;
+}
+
 GameObject::GameObject(String name, AssetTag) {
     set_name(std::move(name));
     gs::Ref<Transform> t(new Transform());
     t->isBehaviour_ = false;
     t->callsUpdate_ = t->callsLateUpdate_ = false;
-    PrepareComponent(t.Get(), String("Transform"));
+    static const String kTransform("Transform");
+    PrepareComponent(t.Get(), kTransform);
     t->go_ = gs::Ref<GameObject>(this);
     transform_ = t.Get();
+    // The smallest heap block holds three: most objects never grow their list.
+    components_.reserve(3);
     components_.push_back(gs::Ref<Component>(std::move(t)));
 }
 

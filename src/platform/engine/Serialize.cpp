@@ -133,6 +133,10 @@ bool FieldIO::read(const Json& j, Rect& v) {
 }
 
 void FieldIO::badField(const char* name) {
+    if (makeContext_) {
+        context_ = makeContext_();
+        makeContext_ = nullptr;
+    }
     LogError(context_ + ": field '" + name + "' has a value of the wrong kind or names a missing object; kept the default");
 }
 
@@ -403,32 +407,32 @@ gs::Ref<GameObject> BuildObject(const Json& j, std::vector<PendingFields>& pendi
         LogError(context + ": objects nested too deeply");
         return nullptr;
     }
-    gs::Ref<GameObject> go = Engine::Get().CreateTemplate(String("GameObject"));
+    static const String kDefaultName("GameObject");
+    gs::Ref<GameObject> go = Engine::Get().CreateTemplate(kDefaultName);
     ReadObjectHeader(go.Get(), j, context);
-    std::string where = context + " object '" + U8(go->name()) + "'";
+    auto where = [&context, &go] { return context + " object '" + U8(go->name()) + "'"; };
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) go->SetActive(it->get<bool>());
-        else LogError(where + ": 'active' is not a bool");
+        else LogError(where() + ": 'active' is not a bool");
     }
     {
-        Json header = j;
         DocumentCodec none({}, true, AssetResolver{});
-        FieldIO io(FieldIO::Mode::Read, header, none, where);
+        FieldIO io(j, none, where);
         go->transform()->Serialize(io);
     }
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) {
-            LogError(where + ": 'components' is not an array");
+            LogError(where() + ": 'components' is not an array");
         } else {
             for (const Json& cj : *it) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    LogError(where + ": a component entry has no type name");
+                    LogError(where() + ": a component entry has no type name");
                     continue;
                 }
                 String type = String::FromUtf8(cj["type"].get_ref<const std::string&>());
                 gs::Ref<Component> c = ComponentRegistry::Create(type);
                 if (!c) {
-                    LogError(where + ": unknown component type '" + U8(type) + "'");
+                    LogError(where() + ": unknown component type '" + U8(type) + "'");
                     continue;
                 }
                 if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->set_enabled(en->get<bool>());
@@ -436,14 +440,14 @@ gs::Ref<GameObject> BuildObject(const Json& j, std::vector<PendingFields>& pendi
                 go->AddComponentFromDocument(std::move(c));
                 if (auto f = cj.find("fields"); f != cj.end()) {
                     if (f->is_object()) pending.push_back({gs::Ref<Component>(raw), &*f});
-                    else LogError(where + ": 'fields' of " + U8(type) + " is not an object");
+                    else LogError(where() + ": 'fields' of " + U8(type) + " is not an object");
                 }
             }
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) {
-            LogError(where + ": 'children' is not an array");
+            LogError(where() + ": 'children' is not an array");
         } else {
             for (const Json& cj : *it) {
                 gs::Ref<GameObject> child = BuildObject(cj, pending, context, depth + 1);
@@ -456,13 +460,13 @@ gs::Ref<GameObject> BuildObject(const Json& j, std::vector<PendingFields>& pendi
 
 void ReadPending(std::vector<PendingFields>& pending, RefCodec& codec, const std::string& context) {
     for (auto& p : pending) {
-        Json fields = *p.fields;
-        std::string where = context + " " + U8(p.component->objectName()) + "/" + U8(p.component->TypeName());
-        FieldIO io(FieldIO::Mode::Read, fields, codec, where);
+        Component* c = p.component.Get();
+        auto where = [&context, c] { return context + " " + U8(c->objectName()) + "/" + U8(c->TypeName()); };
+        FieldIO io(*p.fields, codec, where);
         try {
-            p.component->Serialize(io);
+            c->Serialize(io);
         } catch (const std::exception& ex) {
-            LogError(where + ": " + ex.what());
+            LogError(where() + ": " + ex.what());
         }
     }
 }

@@ -41,19 +41,26 @@ class FieldIO {
 public:
     enum class Mode { Read, Write };
     FieldIO(Mode mode, Json& fields, RefCodec& codec, std::string context)
-        : mode_(mode), fields_(fields), codec_(codec), context_(std::move(context)) {}
+        : mode_(mode), fields_(&fields), in_(&fields), codec_(codec), context_(std::move(context)) {}
+    // Reads straight from a document's own tree, which stays untouched. The context is
+    // only put together when a field is bad: building a template reads thousands of good ones.
+    FieldIO(const Json& fields, RefCodec& codec, std::function<std::string()> context)
+        : mode_(Mode::Read), fields_(nullptr), in_(&fields), codec_(codec), makeContext_(std::move(context)) {}
     bool reading() const noexcept { return mode_ == Mode::Read; }
-    Json& fields() noexcept { return fields_; }
+    // The fields read from (reading) or written to (writing).
+    const Json& fields() const noexcept { return *in_; }
+    // The fields written to; writing only.
+    Json& output() noexcept { return *fields_; }
 
     template <class T>
     void field(const char* name, T& value) {
         if (mode_ == Mode::Write) {
-            fields_[name] = write(value);
+            (*fields_)[name] = write(value);
             return;
         }
-        auto it = fields_.find(name);
-        if (it == fields_.end() || it->is_null()) {
-            if (it != fields_.end()) clearIfRef(value);
+        auto it = in_->find(name);
+        if (it == in_->end() || it->is_null()) {
+            if (it != in_->end()) clearIfRef(value);
             return;
         }
         T tmp = value;
@@ -160,9 +167,11 @@ private:
     void badField(const char* name);
 
     Mode mode_;
-    Json& fields_;
+    Json* fields_;
+    const Json* in_;
     RefCodec& codec_;
     std::string context_;
+    std::function<std::string()> makeContext_;
 };
 
 // Component types that documents and Instantiate can make, by type name. Process-wide.

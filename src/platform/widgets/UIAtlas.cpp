@@ -97,7 +97,7 @@ void UIAtlas::Serialize(engine::FieldIO& io) {
                 e["padding"] = engine::Json::array({s.paddingLeft, s.paddingRight, s.paddingTop, s.paddingBottom});
             list.push_back(std::move(e));
         }
-        io.fields()["sprites"] = std::move(list);
+        io.output()["sprites"] = std::move(list);
         return;
     }
     auto it = io.fields().find("sprites");

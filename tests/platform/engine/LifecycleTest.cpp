@@ -298,6 +298,21 @@ TEST_F(LifecycleTest, InactiveTemplateInstantiatesWithoutEvents) {
     EXPECT_EQ(Take(), (Events{"T(Clone).Awake", "T(Clone).OnEnable"}));
 }
 
+// Many templates made and dropped between two frames: the list of templates is swept
+// as it fills, and the ones still alive are still destroyed at shutdown.
+TEST_F(LifecycleTest, TemplatesMadeBetweenFramesStayKnownToShutdown) {
+    std::vector<gs::Ref<GameObject>> kept;
+    for (int i = 0; i < 3000; ++i) {
+        gs::Ref<GameObject> t = engine->CreateTemplate(String("T"));
+        if (i % 97 == 0) kept.push_back(t);
+        else engine->DestroyImmediate(t.Get());
+    }
+    ASSERT_EQ(kept.size(), 31u);
+    for (auto& t : kept) EXPECT_FALSE(t->IsDestroyed());
+    engine.reset();
+    for (auto& t : kept) EXPECT_TRUE(t->IsDestroyed());
+}
+
 TEST_F(LifecycleTest, TransformsComposeWorldPositions) {
     gs::Ref<GameObject> a = GameObject::Create(String("A"));
     gs::Ref<GameObject> b = GameObject::Create(String("B"));
