@@ -11,6 +11,7 @@
 // on their variables in place.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,7 +67,9 @@ struct VKS_Num {
     [[gnu::always_inline]] static void CopyScaled(const DecimalFast::Scaled& from, DecimalFast::Scaled& to) noexcept {
         to.coef = from.coef;
         to.scale = from.scale;
-        to.neg = from.neg;
+        // As bytes: the short decimal of a number that has none is left unmade, and a bool
+        // holding no value must not be read as one.
+        std::memcpy(&to.neg, &from.neg, sizeof to.neg);
     }
 };
 
