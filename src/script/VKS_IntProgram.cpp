@@ -27,6 +27,16 @@ constexpr uint8_t kAnswerBase = 128;
 
 }  // namespace
 
+bool VKS_LoopNodesOnStack(VKS_Content& content, const std::vector<const IVKS_Expression*>& nodes) {
+    if (!content.useDebug) return false;
+    const auto& s = content.stackExpr();
+    if (s.empty()) return false;
+    if (s.back()->answersFresh()) return true;
+    for (const IVKS_Expression* n : nodes)
+        if (s.back() == n) return true;
+    return false;
+}
+
 bool VKS_VariableRegister(std::vector<const VKS_Expression_GetValue*>& vars, const VKS_Expression_GetValue* var,
                           std::size_t max, uint8_t base, uint8_t& reg) {
     for (std::size_t i = 0; i < vars.size(); ++i) {
@@ -536,14 +546,7 @@ bool VKS_IntLoop::Exec(const Statement& s, Frame& frame) const {
 // fast rounds need (no int, no int list), or one of its nodes was left on the stack by an
 // error (the nodes report that).
 bool VKS_IntLoop::Resolve(VKS_Content& content, Frame& frame) const {
-    if (content.useDebug) {
-        const auto& s = content.stackExpr();
-        if (!s.empty()) {
-            if (s.back()->answersFresh()) return false;
-            for (const IVKS_Expression* n : nodes_)
-                if (s.back() == n) return false;
-        }
-    }
+    if (VKS_LoopNodesOnStack(content, nodes_)) return false;
     VKType* const intId = nodes::IntId();
     for (std::size_t i = 0; i < variables_.size(); ++i) {
         VKS_ContentValue* c = variables_[i]->Peek(content);

@@ -33,6 +33,10 @@ class VKS_Expression_GetValue;
 bool VKS_VariableRegister(std::vector<const VKS_Expression_GetValue*>& vars, const VKS_Expression_GetValue* var,
                           std::size_t max, uint8_t base, uint8_t& reg);
 
+// Whether an error left one of a fast loop's nodes on the debug stack (or a node whose answer
+// is still to be read): the nodes then run, so that they report it.
+bool VKS_LoopNodesOnStack(VKS_Content& content, const std::vector<const IVKS_Expression*>& nodes);
+
 // The int operators the fast paths compute, with the rules the nodes apply to two ints.
 // Max, Min and Abs are Math's int overloads (Abs takes its one operand twice).
 enum class VKS_IntOp : uint8_t { Add, Sub, Mul, Div, Mod, Max, Min, Abs, Less, LessEqual, More, MoreEqual, Equal, NotEqual };

@@ -232,6 +232,15 @@ VKS_CellRef VKS_Expression_LoopIf::ComputeValue(VKS_Content& content) {
     return r;
 }
 
+VKS_IntLoop::Stop VKS_FastLoops::Run(IVKS_Expression* loop, VKS_Content& content, std::size_t& at) {
+    if (const VKS_IntLoop* fast = ints.Get(loop)) {
+        const VKS_IntLoop::Stop stop = fast->Run(content, at);
+        if (stop != VKS_IntLoop::Stop::NotRun) return stop;
+    }
+    if (const VKS_NumLoop* fast = numbers.Get(loop)) return fast->Run(content, at);
+    return VKS_IntLoop::Stop::NotRun;
+}
+
 VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
     VKS_NodeFrame frame(content, this);
     content.DepthAdd();
@@ -248,11 +257,7 @@ VKS_CellRef VKS_Expression_LoopFor::ComputeValue(VKS_Content& content) {
         bool done = false;
         // The rounds a fast loop can do; the nodes carry on from where it stopped.
         std::size_t at = 0;
-        VKS_IntLoop::Stop stop = VKS_IntLoop::Stop::NotRun;
-        if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
-        if (stop == VKS_IntLoop::Stop::NotRun)
-            if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
-        switch (stop) {
+        switch (fast_.Run(this, content, at)) {
             case VKS_IntLoop::Stop::Done: done = true; break;
             case VKS_IntLoop::Stop::AtStatement:
                 done = LeaveLoop(run.From(content, at), result);
@@ -381,11 +386,7 @@ VKS_CellRef VKS_Expression_LoopWhile::ComputeValue(VKS_Content& content) {
     if (body) {
         // As in a for loop: the nodes carry on from where the fast rounds stopped.
         std::size_t at = 0;
-        VKS_IntLoop::Stop stop = VKS_IntLoop::Stop::NotRun;
-        if (const VKS_IntLoop* fast = intLoop_.Get(this)) stop = fast->Run(content, at);
-        if (stop == VKS_IntLoop::Stop::NotRun)
-            if (const VKS_NumLoop* fast = numLoop_.Get(this)) stop = fast->Run(content, at);
-        switch (stop) {
+        switch (fast_.Run(this, content, at)) {
             case VKS_IntLoop::Stop::Done: done = true; break;
             case VKS_IntLoop::Stop::AtStatement: done = LeaveLoop(LoopBody(body).From(content, at), result); break;
             default: break;

@@ -155,6 +155,14 @@ public:
     String ToString() const override { return String("If|"); }
 };
 
+// The fast rounds of a for or while loop: the int loop, else the number loop. `at` is the
+// statement they stopped at, where the nodes carry on.
+struct VKS_FastLoops {
+    VKS_IntLoop::Stop Run(IVKS_Expression* loop, VKS_Content& content, std::size_t& at);
+    VKS_BuiltOnce<VKS_IntLoop> ints;
+    VKS_BuiltOnce<VKS_NumLoop> numbers;   // tried when the int loop does not run
+};
+
 // `for (init; cond; step) body`: [0] init, [1] cond, [2] step (each may be null), [3] body.
 class VKS_Expression_LoopFor final : public VKS_ExpressionList {
 public:
@@ -164,8 +172,7 @@ public:
     String ToString() const override { return String("For|"); }
 
 private:
-    VKS_BuiltOnce<VKS_IntLoop> intLoop_;
-    VKS_BuiltOnce<VKS_NumLoop> numLoop_;   // tried when the int loop does not run
+    VKS_FastLoops fast_;
 };
 
 // The parts of a for loop (init, condition, step, body) or a while loop (condition, body),
@@ -197,8 +204,7 @@ public:
     String ToString() const override { return String("While|"); }
 
 private:
-    VKS_BuiltOnce<VKS_IntLoop> intLoop_;
-    VKS_BuiltOnce<VKS_NumLoop> numLoop_;   // tried when the int loop does not run
+    VKS_FastLoops fast_;
 };
 
 // `do body while (cond)`: [0] body, [1] condition.

@@ -448,14 +448,7 @@ std::unique_ptr<VKS_NumLoop> VKS_NumLoop::Build(IVKS_Expression* node) {
 // local (or own field), a local of the round is defined already (the nodes report that), or
 // one of its nodes was left on the stack by an error.
 bool VKS_NumLoop::Resolve(VKS_Content& content, Frame& frame) const {
-    if (content.useDebug) {
-        const auto& s = content.stackExpr();
-        if (!s.empty()) {
-            if (s.back()->answersFresh()) return false;
-            for (const IVKS_Expression* n : nodes_)
-                if (s.back() == n) return false;
-        }
-    }
+    if (VKS_LoopNodesOnStack(content, nodes_)) return false;
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const Entry& e = table_[i];
         VKS_Num& r = frame.regs[i];
